@@ -1,0 +1,35 @@
+#pragma once
+
+#include "DbEngineOptions.h"
+
+#include <QString>
+#include <memory>
+
+class DbConnection;
+
+// The one connection provider of the process. Connect() opens the shared connection that every
+// DbSession of every screen uses.
+class DbConnector
+{
+public:
+    explicit DbConnector(DbEngineOptions options = {});
+    ~DbConnector();
+
+    void SetServer(const QString& server);
+    void SetUser(const QString& user);
+    void SetPassword(const QString& password);
+    void SetDatabase(const QString& database);
+
+    // Opens the connection; throws DbError when it cannot be opened (also for the Boolean-ignoring
+    // caller at start-up). Returns true on success.
+    bool Connect();
+    std::shared_ptr<DbConnection> Connection() const;
+
+    // The ODBC connection string that Connect() uses for the sqlserver engine; the password is
+    // shown as "***" unless withPassword is true.
+    QString ConnectionString(bool withPassword = false) const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <memory>
+
+class DbConnection;
+
+// Runs SQL text on the shared connection and holds at most one open result.
+// Results are read completely when opened (forward-only on the wire), so RecordCount, MoveFirst
+// and MoveNext work on the rows in memory. Cheap to create: it only holds the shared connection.
+class DbSession
+{
+public:
+    DbSession();
+    ~DbSession();
+    DbSession(const DbSession&) = delete;
+    DbSession& operator=(const DbSession&) = delete;
+
+    void SetConnection(std::shared_ptr<DbConnection> connection);
+
+    // cursorType/lockType are accepted for the callers' sake (always 1 and 3: keyset, optimistic).
+    // False when the statement was refused; the result is then closed.
+    bool OpenQuery(const QString& sql, int cursorType = 1, int lockType = 3);
+    bool IsEof() const;
+    int RecordCount() const;
+    void MoveFirst();
+    void MoveNext();
+    // Column value of the current row as text: numbers as plain decimal text, dates and times as
+    // "yyyy-MM-dd HH:mm:ss", NULL as "". Throws DbError when there is no current row or column.
+    QString FieldText(int column) const;
+    bool FieldIsNull(int column) const;
+    int FieldCount() const;
+    void CloseQuery();
+
+    // False when the statement was refused.
+    bool Execute(const QString& sql);
+
+    bool BeginTrans();
+    bool CommitTrans();
+    bool RollbackTrans();
+
+    // The driver's text for the last refused statement (diagnostics only).
+    QString LastError() const;
+
+private:
+    std::shared_ptr<DbConnection> m_connection;
+    QVector<QVector<QVariant>> m_rows;
+    int m_position = -1;
+    bool m_open = false;
+    QString m_lastError;
+};
