@@ -1,0 +1,47 @@
+#pragma once
+
+#include "db/DbEngineOptions.h"
+
+#include <QString>
+
+// The deployment settings of one terminal: knitterm.ini beside the connection file in the
+// configuration directory. Every key has a default that works; nothing secret is stored in clear.
+//
+// [Database] Engine, Transport, OdbcDriver, Port, TdsVersion, Encryption, LoginTimeout,
+//            SqliteOdbcDriver, ExtensionPath
+// [Scale]    Device                      (default /dev/ttyS1: the port that stands for COM2)
+// [Label]    Printer                     ("default" = CUPS default printer, "pdf", or a CUPS name)
+//            PdfFolder, WidthMm, HeightMm (PDF folder relative to the configuration directory)
+// [Terminal] ExitCodeHash                ("sha256:<salt hex>:<digest hex>"; default = the original code)
+//            FullScreen, LocalAddress    (empty LocalAddress = read from the network interfaces)
+// [Odbc]     OdbcIni, FreeTdsConf, DriverPath  (where the report data source is registered)
+struct DeploymentSettings
+{
+    QString configDir;
+
+    DbEngineOptions database;
+
+    QString scaleDevice = QStringLiteral("/dev/ttyS1");
+
+    QString labelPrinter = QStringLiteral("pdf");
+    QString labelPdfFolder; // absolute after load()
+    double labelWidthMm = 100.0;
+    double labelHeightMm = 70.0;
+
+    QString exitCodeHash; // empty = the built-in default code
+    bool fullScreen = true;
+    QString localAddress;
+
+    QString odbcIni = QStringLiteral("/etc/odbc.ini");
+    QString freeTdsConf = QStringLiteral("/etc/freetds/freetds.conf");
+    QString odbcDriverPath;
+
+    // Reads configDir/knitterm.ini (a missing file gives the defaults). A value that does not
+    // parse fails with an error text that names the key, e.g. "knitterm.ini: [Database] Port: ...".
+    static bool load(const QString& configDir, DeploymentSettings* out, QString* error);
+
+    // Exact comparison of a typed exit code with the stored salted hash (no trimming).
+    bool exitCodeMatches(const QString& typed) const;
+    // "sha256:<salt>:<digest>" for a code, with a fresh random salt.
+    static QString hashExitCode(const QString& code);
+};
