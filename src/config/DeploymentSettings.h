@@ -23,7 +23,7 @@ struct DeploymentSettings
 
     QString scaleDevice = QStringLiteral("/dev/ttyS1");
 
-    QString labelPrinter = QStringLiteral("pdf");
+    QString labelPrinter = QStringLiteral("default");
     QString labelPdfFolder; // absolute after load()
     double labelWidthMm = 100.0;
     double labelHeightMm = 70.0;
