@@ -1,5 +1,8 @@
 #include "MessageBox.h"
 
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QQueue>
 
@@ -16,12 +19,29 @@ TestState& state()
     static TestState s;
     return s;
 }
+
+// Whole-program tests (a second instance, a failed start) run the real executable: with
+// KNITTERM_MESSAGE_LOG set, messages are appended there as JSON lines and answered by default.
+void logToFile(const MessageBox::Record& r)
+{
+    const QString path = qEnvironmentVariable("KNITTERM_MESSAGE_LOG");
+    QFile f(path);
+    if (!f.open(QIODevice::Append | QIODevice::Text)) {
+        return;
+    }
+    QJsonObject o{{"text", r.text}, {"title", r.title}, {"icon", int(r.icon)}, {"buttons", int(r.buttons)}};
+    f.write(QJsonDocument(o).toJson(QJsonDocument::Compact) + "\n");
+}
 } // namespace
 
 MessageBox::Answer MessageBox::show(const QString& text, const QString& title, Icon icon, Buttons buttons,
                                     QWidget* parent)
 {
     auto& s = state();
+    if (!s.enabled && qEnvironmentVariableIsSet("KNITTERM_MESSAGE_LOG")) {
+        logToFile({text, title, icon, buttons});
+        return buttons == YesNo ? Yes : AnswerOk;
+    }
     if (s.enabled) {
         s.records.append({text, title, icon, buttons});
         if (!s.answers.isEmpty()) {
