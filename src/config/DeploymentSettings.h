@@ -32,15 +32,19 @@ struct DeploymentSettings
     bool fullScreen = true;
     QString localAddress;
 
+    // Relative paths are taken in the configuration directory.
     QString odbcIni = QStringLiteral("/etc/odbc.ini");
     QString freeTdsConf = QStringLiteral("/etc/freetds/freetds.conf");
-    QString odbcDriverPath;
+    // The FreeTDS ODBC driver that the report data source names.
+    QString odbcDriverPath = QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so");
 
     // Reads configDir/knitterm.ini (a missing file gives the defaults). A value that does not
-    // parse fails with an error text that names the key, e.g. "knitterm.ini: [Database] Port: ...".
+    // parse fails with an error text that names the key, e.g. "knitterm.ini: [Database] Port: ...";
+    // *out is then left as it was.
     static bool load(const QString& configDir, DeploymentSettings* out, QString* error);
 
-    // Exact comparison of a typed exit code with the stored salted hash (no trimming).
+    // Exact comparison of a typed exit code with the stored salted hash (no trimming). The hash is
+    // SHA-256 over the salt bytes followed by the code's UTF-8 bytes.
     bool exitCodeMatches(const QString& typed) const;
     // "sha256:<salt>:<digest>" for a code, with a fresh random salt.
     static QString hashExitCode(const QString& code);

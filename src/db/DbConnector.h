@@ -25,8 +25,9 @@ public:
     bool Connect();
     std::shared_ptr<DbConnection> Connection() const;
 
-    // The ODBC connection string that Connect() uses for the sqlserver engine; the password is
-    // shown as "***" unless withPassword is true.
+    // What Connect() opens: the ODBC connection string for the sqlserver engine (the password
+    // shown as "***" unless withPassword is true), the ODBC connection string or the database file
+    // path for the embedded engine.
     QString ConnectionString(bool withPassword = false) const;
 
 private:

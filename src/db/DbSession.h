@@ -28,7 +28,8 @@ public:
     void MoveFirst();
     void MoveNext();
     // Column value of the current row as text: numbers as plain decimal text, dates and times as
-    // "yyyy-MM-dd HH:mm:ss", NULL as "". Throws DbError when there is no current row or column.
+    // "yyyy-MM-dd HH:mm:ss", NULL as "" (details in FieldText.h). Throws DbError when there is no
+    // current row or column.
     QString FieldText(int column) const;
     bool FieldIsNull(int column) const;
     int FieldCount() const;
@@ -37,6 +38,9 @@ public:
     // False when the statement was refused.
     bool Execute(const QString& sql);
 
+    // BeginTrans and CommitTrans throw DbError when the connection refuses them, so a write is
+    // never reported as saved when it was not; a refused commit is rolled back first.
+    // RollbackTrans runs on error paths: it never throws, false means nothing was rolled back.
     bool BeginTrans();
     bool CommitTrans();
     bool RollbackTrans();
@@ -45,8 +49,13 @@ public:
     QString LastError() const;
 
 private:
+    std::shared_ptr<DbConnection> requireConnection() const;
+    // Runs one statement; rows (if any) are read into memory when keepRows is set.
+    bool run(const QString& sql, bool keepRows);
+
     std::shared_ptr<DbConnection> m_connection;
     QVector<QVector<QVariant>> m_rows;
+    int m_columnCount = 0;
     int m_position = -1;
     bool m_open = false;
     QString m_lastError;

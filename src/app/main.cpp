@@ -1,0 +1,40 @@
+// The terminal: one instance per configuration directory, its settings, the shared database
+// connection, then the main screen until the operator types the exit code.
+#include "main_screen/FRMFAC.h"
+
+#include "app/SingleInstance.h"
+#include "app/Startup.h"
+#include "config/DeploymentSettings.h"
+#include "config/DsnRegistration.h"
+#include "db/DbConnector.h"
+
+#include <QApplication>
+#include <QFont>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("knitterm"));
+    QApplication::setFont(QFont(QStringLiteral("NanumGothic")));
+
+    const QString configDir = Startup::useConfigDir(QApplication::arguments());
+    SingleInstance guard(configDir);
+    if (!Startup::checkSingleInstance(guard)) {
+        return 1;
+    }
+    DeploymentSettings settings;
+    if (!Startup::loadSettings(configDir, &settings)) {
+        return 1;
+    }
+    const std::unique_ptr<DbConnector> connector = Startup::sbStartup(settings);
+    if (!connector) {
+        return 1;
+    }
+    sbRegisterDsn(settings);
+
+    // The main screen ends the program itself (exit code, or a failed clock read) with its status.
+    QApplication::setQuitOnLastWindowClosed(false);
+    FRMFAC screen(connector->Connection(), settings);
+    screen.showTerminal();
+    return QApplication::exec();
+}

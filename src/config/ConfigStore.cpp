@@ -1,0 +1,187 @@
+#include "ConfigStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <stdexcept>
+
+namespace {
+
+QString& systemDirOverride()
+{
+    static QString dir;
+    return dir;
+}
+
+class ScrambleSequence
+{
+public:
+    explicit ScrambleSequence(quint32 seed) : m_state(seed) {}
+    int next()
+    {
+        m_state = m_state * 1664525u + 1013904223u;
+        return int((m_state >> 16) % 95u);
+    }
+
+private:
+    quint32 m_state;
+};
+
+bool isPrintable(QChar c)
+{
+    return c.unicode() >= 32 && c.unicode() <= 126;
+}
+
+QString trimBlanks(const QString& s)
+{
+    qsizetype begin = 0;
+    qsizetype end = s.size();
+    while (begin < end && s.at(begin) == QLatin1Char(' ')) {
+        ++begin;
+    }
+    while (end > begin && s.at(end - 1) == QLatin1Char(' ')) {
+        --end;
+    }
+    return s.mid(begin, end - begin);
+}
+
+} // namespace
+
+QString fnSystemDir()
+{
+    if (!systemDirOverride().isEmpty()) {
+        return systemDirOverride();
+    }
+    QString dir = qEnvironmentVariable("KNITTERM_CONFIG_DIR");
+    if (dir.isEmpty()) {
+        dir = QStringLiteral("/etc/knitterm");
+    }
+    return dir.remove(QChar(0));
+}
+
+void fnSetSystemDir(const QString& dir)
+{
+    systemDirOverride() = QString(dir).remove(QChar(0));
+}
+
+QString fnConfigDirFromArguments(const QStringList& arguments)
+{
+    const QString option = QStringLiteral("--config-dir");
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& a = arguments.at(i);
+        if (a == option && i + 1 < arguments.size()) {
+            return arguments.at(i + 1);
+        }
+        if (a.startsWith(option + QLatin1Char('='))) {
+            return a.mid(option.size() + 1);
+        }
+    }
+    return {};
+}
+
+QString fnConfigFilePath()
+{
+    return QDir(fnSystemDir()).filePath(QString::fromLatin1(kConfigFileName));
+}
+
+quint32 fnSeedFromName(const QString& name)
+{
+    quint32 h = 2166136261u;
+    for (const char b : name.toUtf8()) {
+        h ^= quint8(b);
+        h *= 16777619u;
+    }
+    return h;
+}
+
+QString fnConfigUnscramble(const QString& text)
+{
+    ScrambleSequence seq(fnSeedFromName(QString::fromLatin1(kConfigName)));
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (!isPrintable(c)) {
+            continue;
+        }
+        int code = c.unicode() - seq.next();
+        if (code < 32) {
+            code += 95;
+        }
+        out.append(QChar(code));
+    }
+    return out;
+}
+
+QString fnConfigScramble(const QString& text)
+{
+    ScrambleSequence seq(fnSeedFromName(QString::fromLatin1(kConfigName)));
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (!isPrintable(c)) {
+            continue;
+        }
+        int code = c.unicode() + seq.next();
+        if (code > 126) {
+            code -= 95;
+        }
+        out.append(QChar(code));
+    }
+    return out;
+}
+
+QString fnConfigReadText(const QByteArray& fileContent)
+{
+    // Bytes map one to one to characters; anything outside 32..126 is dropped by the unscrambling.
+    const QString text = QString::fromLatin1(fileContent);
+    QStringList pieces;
+    QString piece;
+    bool open = false; // a piece has been started since the last line end
+    auto finish = [&] {
+        pieces.append(trimBlanks(piece.left(255)));
+        piece.clear();
+        open = false;
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char(',')) {
+            finish();
+            open = true; // the comma itself starts the next piece, even at a line's end
+        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) {
+                ++i;
+            }
+            finish();
+        } else {
+            piece.append(c);
+            open = true;
+        }
+    }
+    if (open) {
+        finish();
+    }
+    return pieces.join(QLatin1Char(','));
+}
+
+QString fnConfigField(const QString& record, int n)
+{
+    if (n < 1) {
+        return {};
+    }
+    return trimBlanks(record.mid(1 + kConfigFieldLength * (n - 1), kConfigFieldLength));
+}
+
+QString fnConfigItem(int n)
+{
+    const QString path = fnConfigFilePath();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error(
+            QStringLiteral("Cannot read the configuration file %1: %2").arg(path, file.errorString()).toStdString());
+    }
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        throw std::runtime_error(
+            QStringLiteral("Cannot read the configuration file %1: %2").arg(path, file.errorString()).toStdString());
+    }
+    return fnConfigField(fnConfigUnscramble(fnConfigReadText(content)), n);
+}

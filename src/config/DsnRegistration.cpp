@@ -1,0 +1,66 @@
+#include "DsnRegistration.h"
+
+#include "ConfigStore.h"
+#include "DeploymentSettings.h"
+#include "IniLineEditor.h"
+
+#include <exception>
+
+namespace {
+
+// The client entries that the data source relies on: the server's port and protocol version.
+const QString kPort = QStringLiteral("1433");
+const QString kTdsVersion = QStringLiteral("7.0");
+
+bool writeOdbcIni(const DeploymentSettings& settings, const DsnFields& f)
+{
+    const QString dsn = QString::fromLatin1(kDsnName);
+    IniLineEditor ini;
+    if (!ini.load(settings.odbcIni)) {
+        return false;
+    }
+    bool ok = ini.setValue(dsn, QStringLiteral("Database"), f.database);
+    ok = ini.setValue(dsn, QStringLiteral("Description"), QStringLiteral("DSN for HVCONF Report")) && ok;
+    ok = ini.setValue(dsn, QStringLiteral("Driver"), settings.odbcDriverPath) && ok;
+    ok = ini.setValue(dsn, QStringLiteral("LastUser"), f.user) && ok;
+    ok = ini.setValue(dsn, QStringLiteral("Server"), f.server) && ok;
+    ok = ini.setValue(dsn, QStringLiteral("Port"), kPort) && ok;
+    ok = ini.setValue(dsn, QStringLiteral("TDS_Version"), kTdsVersion) && ok;
+    ok = ini.setValue(QStringLiteral("ODBC Data Sources"), dsn, QStringLiteral("SQL Server")) && ok;
+    return ini.save(settings.odbcIni) && ok;
+}
+
+bool writeFreeTdsConf(const DeploymentSettings& settings, const DsnFields& f)
+{
+    IniLineEditor conf(QStringLiteral("\t%1 = %2"));
+    if (!conf.load(settings.freeTdsConf)) {
+        return false;
+    }
+    // A server name that cannot be a section name (empty, or with brackets) leaves the file alone.
+    bool ok = conf.setValue(f.server, QStringLiteral("host"), f.server);
+    ok = ok && conf.setValue(f.server, QStringLiteral("port"), kPort);
+    ok = ok && conf.setValue(f.server, QStringLiteral("tds version"), kTdsVersion);
+    return ok && conf.save(settings.freeTdsConf);
+}
+
+} // namespace
+
+bool fnRegisterDsnFiles(const DeploymentSettings& settings, const DsnFields& fields)
+{
+    const bool odbc = writeOdbcIni(settings, fields);
+    const bool tds = writeFreeTdsConf(settings, fields);
+    return odbc && tds;
+}
+
+void sbRegisterDsn(const DeploymentSettings& settings)
+{
+    DsnFields fields;
+    try {
+        fields.database = fnConfigItem(4);
+        fields.user = fnConfigItem(2);
+        fields.server = fnConfigItem(1);
+    } catch (const std::exception&) {
+        return;
+    }
+    fnRegisterDsnFiles(settings, fields);
+}

@@ -1,0 +1,7 @@
+#include "devices/CurrentRoll.h"
+
+CurrentRoll& CurrentRoll::instance()
+{
+    static CurrentRoll roll;
+    return roll;
+}

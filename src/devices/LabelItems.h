@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct CurrentRoll;
+
+// The nine texts of a roll label, in the order the print component takes them.
+struct LabelItems
+{
+    QString orderDate;
+    QString rollNumber;
+    QString styleNumber;
+    QString customer;
+    QString lot;
+    QString fabricName;
+    QString patternKind;
+    QString weight;
+    QString needleCount;
+
+    // Taken as the record holds them; only the lot is composed: "(" + PASS_COM + ") " + LOT_NO.
+    static LabelItems fromRoll(const CurrentRoll& roll);
+    QStringList inOrder() const;
+};

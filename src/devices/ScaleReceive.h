@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+
+// What the receive side keeps between reads of the serial port.
+struct ScaleReceiveState
+{
+    // Characters received since the last accepted reading (RecvBuffer).
+    QString recvBuffer;
+    // Set when recvBuffer overflowed: the rest of that line is dropped up to the next carriage
+    // return, so a reading cut in the middle never yields a weight.
+    bool skipToCr = false;
+};
+
+struct ScaleReceiveResult
+{
+    ScaleReceiveState state;
+    // How many of the waiting bytes were taken; the rest stay in the port for the next read.
+    qsizetype consumed = 0;
+    // The weight text of an accepted reading, e.g. "12.45kg".
+    std::optional<QString> weight;
+};
+
+// A scale that never sends a carriage return (or never "kg") must not grow memory without bound.
+inline constexpr qsizetype kRecvBufferLimit = 1024;
+
+// One pass of the receive event over the bytes waiting in the port. A carriage return ends a
+// reading only when at most one byte is still waiting after it; a reading is accepted when it
+// holds "kg" (case-sensitive) and the correction buttons are not shown. Stops after an accepted
+// reading.
+ScaleReceiveResult scaleReceive(const ScaleReceiveState& state, QByteArrayView waiting,
+                                bool correctionVisible);
+
+// The weight text of an accepted buffer: trimmed, cut after the first "kg", its last ten
+// characters, trimmed again.
+QString scaleWeightText(const QString& recvBuffer);

@@ -1,0 +1,48 @@
+#include "ThreeDButton.h"
+
+#include "ThreeDPanel.h"
+#include "Twips.h"
+
+#include <QPainter>
+#include <algorithm>
+
+ThreeDButton::ThreeDButton(QWidget* parent, const QString& objectName, const QString& caption)
+    : QPushButton(caption, parent)
+{
+    setObjectName(objectName);
+}
+
+void ThreeDButton::setBackColor(const QColor& color)
+{
+    m_backColor = color;
+    update();
+}
+
+void ThreeDButton::setForeColor(const QColor& color)
+{
+    m_foreColor = color;
+    update();
+}
+
+void ThreeDButton::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRect r = rect();
+    p.fillRect(r, isEnabled() ? m_backColor : m_backColor.lighter(110));
+    const int w = std::max(1, static_cast<int>(2 * Twips::scaleOf(this) + 0.5));
+    p.setPen(QColor(0x40, 0x40, 0x40));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    drawThreeDBevel(p, r.adjusted(1, 1, -1, -1), m_backColor, !isDown(), w);
+
+    QString caption = text();
+    caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QRect textRect = r.adjusted(w + 1, w + 1, -w - 1, -w - 1);
+    if (isDown()) {
+        textRect.translate(1, 1);
+    }
+    if (!icon().isNull()) {
+        icon().paint(&p, textRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    }
+    p.setPen(m_foreColor.isValid() ? m_foreColor : palette().color(QPalette::ButtonText));
+    p.drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap, caption);
+}

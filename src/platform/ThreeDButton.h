@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QColor>
+#include <QPushButton>
+
+// A 3-D command button for the touch screen: a back colour, a bevel that sinks while pressed and
+// a caption of one or more lines ("\r\n" or "\n" break it) centred on the face.
+class ThreeDButton : public QPushButton
+{
+    Q_OBJECT
+    Q_PROPERTY(QColor backColor READ backColor WRITE setBackColor)
+
+public:
+    explicit ThreeDButton(QWidget* parent = nullptr, const QString& objectName = QString(),
+                          const QString& caption = QString());
+
+    QColor backColor() const { return m_backColor; }
+    void setBackColor(const QColor& color);
+
+    // The colour of the caption text; invalid = the palette's button text.
+    QColor foreColor() const { return m_foreColor; }
+    void setForeColor(const QColor& color);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_backColor{0xD9, 0xD9, 0xE6};
+    QColor m_foreColor;
+};

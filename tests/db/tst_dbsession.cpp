@@ -1,0 +1,455 @@
+#include "DbTestFixture.h"
+
+#include "db/DbConnector.h"
+#include "db/DbError.h"
+#include "db/DbSession.h"
+#include "db/FieldText.h"
+#include "db/SqlLiteral.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpServer>
+#include <QtTest>
+
+namespace {
+
+void addTransports()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::newRow("qsqlite") << QStringLiteral("qsqlite");
+    QTest::newRow("odbc") << QStringLiteral("odbc");
+}
+
+// Every value of the current row, as FieldText gives it, joined by "|".
+QString rowText(const DbSession& s)
+{
+    QStringList cols;
+    for (int c = 0; c < s.FieldCount(); ++c)
+        cols << s.FieldText(c);
+    return cols.join(QLatin1Char('|'));
+}
+
+// One-row read through a fresh session, as the program's short reads do.
+QString readOne(const DbTestFixture& db, const QString& sql)
+{
+    auto s = db.session();
+    if (!s->OpenQuery(sql, 1, 3))
+        return QStringLiteral("<refused: %1>").arg(s->LastError());
+    if (s->IsEof())
+        return QStringLiteral("<no row>");
+    const QString text = rowText(*s);
+    s->CloseQuery();
+    return text;
+}
+
+const char kInsertRoll[] =
+    "INSERT INTO MK_DAYMAKE (JOB_DATE, MACH_CODE, ORD_SERL, DAY_GUBUN, ROLL_NUM, LOT_NO, WEIGHT, INS_DATE) "
+    "VALUES ('2024/03/05', 'M01', 1, 'D', '%1', 'L1', %2, GETDATE())";
+
+} // namespace
+
+class TstDbSession : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fieldText_data();
+    void fieldText();
+
+    void readLoop_data() { addTransports(); }
+    void readLoop();
+    void commitAndRollback_data() { addTransports(); }
+    void commitAndRollback();
+    void refusedStatements_data() { addTransports(); }
+    void refusedStatements();
+    void adapterConstructsRun_data() { addTransports(); }
+    void adapterConstructsRun();
+    void producedWeightTableMatchesGroupBy_data() { addTransports(); }
+    void producedWeightTableMatchesGroupBy();
+    void pinnedServerClock_data() { addTransports(); }
+    void pinnedServerClock();
+    void quotedValueRoundTrip_data() { addTransports(); }
+    void quotedValueRoundTrip();
+    void embeddedConnectFailures_data() { addTransports(); }
+    void embeddedConnectFailures();
+
+    void sqlServerConnectionString();
+    void sqlServerUnreachableFailsWithinTimeout_data();
+    void sqlServerUnreachableFailsWithinTimeout();
+};
+
+void TstDbSession::fieldText_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<bool>("embedded");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("double with a fraction") << QVariant(12.5) << false << "12.5";
+    QTest::newRow("whole double has no .0") << QVariant(3.0) << false << "3";
+    QTest::newRow("shortest round trip") << QVariant(0.1 + 0.2) << false << "0.30000000000000004";
+    QTest::newRow("no exponent for large") << QVariant(1e20) << false << "100000000000000000000";
+    QTest::newRow("no exponent for small") << QVariant(0.00001) << false << "0.00001";
+    QTest::newRow("no grouping") << QVariant(1234567.25) << false << "1234567.25";
+    QTest::newRow("negative zero") << QVariant(-0.0) << false << "0";
+    QTest::newRow("negative") << QVariant(-40.75) << false << "-40.75";
+    QTest::newRow("int") << QVariant(42) << false << "42";
+    QTest::newRow("long long") << QVariant(qlonglong(9007199254740993LL)) << false << "9007199254740993";
+    QTest::newRow("bool") << QVariant(true) << false << "1";
+    QTest::newRow("date-time drops milliseconds")
+        << QVariant(QDateTime(QDate(2024, 3, 5), QTime(5, 59, 30, 123))) << false << "2024-03-05 05:59:30";
+    QTest::newRow("date") << QVariant(QDate(2024, 12, 31)) << false << "2024-12-31";
+    QTest::newRow("time") << QVariant(QTime(14, 0, 1)) << false << "14:00:01";
+    QTest::newRow("text as is") << QVariant(QStringLiteral(" [샘플] 1.50 ")) << false << " [샘플] 1.50 ";
+    QTest::newRow("null") << QVariant(QMetaType::fromType<double>()) << false << "";
+    QTest::newRow("invalid") << QVariant() << false << "";
+    QTest::newRow("embedded date-time text")
+        << QVariant(QStringLiteral("2024-03-05 05:59:30.123")) << true << "2024-03-05 05:59:30";
+    QTest::newRow("same text on the server stays")
+        << QVariant(QStringLiteral("2024-03-05 05:59:30.123")) << false << "2024-03-05 05:59:30.123";
+    QTest::newRow("embedded: other text stays")
+        << QVariant(QStringLiteral("2024/03/05 05:59:30.123")) << true << "2024/03/05 05:59:30.123";
+}
+
+void TstDbSession::fieldText()
+{
+    QFETCH(QVariant, value);
+    QFETCH(bool, embedded);
+    QFETCH(QString, expected);
+    QCOMPARE(FieldText::fromValue(value, embedded), expected);
+}
+
+void TstDbSession::readLoop()
+{
+    QFETCH(QString, transport);
+    DbTestFixture db(transport);
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    QVERIFY(db.exec(QStringLiteral("CREATE TABLE KT_TEST_ROWS (ID INTEGER, NAME TEXT, KG REAL, NOTE TEXT)")));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO KT_TEST_ROWS VALUES (1, '원단 A', 12.5, NULL), "
+                                   "(2, 'B', 3.0, 'x'), (3, 'C', 40.25, '')")));
+
+    auto s = db.session();
+    QVERIFY2(s->OpenQuery(QStringLiteral(" SELECT ID, NAME, KG, NOTE FROM KT_TEST_ROWS ORDER BY ID "), 1, 3),
+             qPrintable(s->LastError()));
+    QCOMPARE(s->RecordCount(), 3);
+    QCOMPARE(s->FieldCount(), 4);
+    // Positioned on the first row right after opening.
+    QVERIFY(!s->IsEof());
+    QCOMPARE(rowText(*s), QStringLiteral("1|원단 A|12.5|"));
+    QVERIFY(s->FieldIsNull(3));
+
+    QStringList seen;
+    s->MoveFirst();
+    for (int r = 0; r < s->RecordCount(); ++r) {
+        seen << rowText(*s);
+        s->MoveNext();
+    }
+    QCOMPARE(seen, QStringList({QStringLiteral("1|원단 A|12.5|"), QStringLiteral("2|B|3|x"),
+                                QStringLiteral("3|C|40.25|")}));
+    QVERIFY(s->IsEof());
+    QVERIFY_THROWS_EXCEPTION(DbError, s->FieldText(0));
+    s->MoveNext(); // past the end stays at the end
+    QVERIFY(s->IsEof());
+
+    s->MoveFirst();
+    QCOMPARE(s->FieldText(0), QStringLiteral("1"));
+    QVERIFY_THROWS_EXCEPTION(DbError, s->FieldText(4));
+
+    s->CloseQuery();
+    QVERIFY(s->IsEof());
+    QCOMPARE(s->RecordCount(), 0);
+
+    QVERIFY(s->OpenQuery(QStringLiteral("SELECT ID FROM KT_TEST_ROWS WHERE ID > 99"), 1, 3));
+    QVERIFY(s->IsEof());
+    QCOMPARE(s->RecordCount(), 0);
+    QVERIFY_THROWS_EXCEPTION(DbError, s->FieldText(0));
+}
+
+void TstDbSession::commitAndRollback()
+{
+    QFETCH(QString, transport);
+    DbTestFixture db(transport);
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    const QString sums = QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM MK_DAYMAKE), (SELECT ISNULL(SUM(WEIGHT), 0) FROM MK_DAYMAKE_MAIN), "
+        "(SELECT ISNULL(SUM(WEIGHT), 0) FROM KT_DAYMAKE_MAIN_SUM)");
+
+    auto writer = db.session();
+    QVERIFY(writer->BeginTrans());
+    QVERIFY2(
+        writer->Execute(QString::fromLatin1(kInsertRoll).arg(QStringLiteral("R1"), QStringLiteral("10.5"))),
+        qPrintable(writer->LastError()));
+    QVERIFY(writer->CommitTrans());
+    QCOMPARE(readOne(db, sums), QStringLiteral("1|10.5|10.5"));
+
+    // A second roll and a change to the first, then rolled back: every table is as before,
+    // also the ones the triggers keep.
+    QVERIFY(writer->BeginTrans());
+    QVERIFY(
+        writer->Execute(QString::fromLatin1(kInsertRoll).arg(QStringLiteral("R2"), QStringLiteral("20"))));
+    QVERIFY(writer->Execute(QStringLiteral(" UPDATE MK_DAYMAKE SET WEIGHT = 11 WHERE ROLL_NUM = 'R1' ")));
+    QCOMPARE(readOne(db, sums), QStringLiteral("2|31|31"));
+    QVERIFY(writer->RollbackTrans());
+    QCOMPARE(readOne(db, sums), QStringLiteral("1|10.5|10.5"));
+
+    // The caller's pattern: one refused Execute, then RollbackTrans undoes the ones that ran.
+    QVERIFY(writer->BeginTrans());
+    QVERIFY(writer->Execute(QStringLiteral(" DELETE FROM MK_DAYMAKE WHERE ROLL_NUM = 'R1' ")));
+    QVERIFY(!writer->Execute(QStringLiteral(" UPDATE MK_DAYMAKE SET NO_SUCH_COLUMN = 1 ")));
+    QVERIFY(writer->RollbackTrans());
+    QCOMPARE(readOne(db, sums), QStringLiteral("1|10.5|10.5"));
+
+    // Nothing to roll back: false, no exception. A refused commit is an error, not a silent true.
+    QVERIFY(!writer->RollbackTrans());
+    QVERIFY_THROWS_EXCEPTION(DbError, writer->CommitTrans());
+}
+
+void TstDbSession::refusedStatements()
+{
+    QFETCH(QString, transport);
+    DbTestFixture db(transport);
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    auto s = db.session();
+
+    QVERIFY(s->OpenQuery(QStringLiteral("SELECT 1"), 1, 3));
+    QVERIFY(!s->OpenQuery(QStringLiteral(" SELECT * FROM NO_SUCH_TABLE "), 1, 3));
+    QVERIFY2(s->LastError().contains(QStringLiteral("NO_SUCH_TABLE"), Qt::CaseInsensitive),
+             qPrintable(s->LastError()));
+    // The earlier result is closed, not left behind.
+    QVERIFY(s->IsEof());
+    QCOMPARE(s->RecordCount(), 0);
+
+    QVERIFY(!s->Execute(QStringLiteral(" INSERT INTO NO_SUCH_TABLE VALUES (1) ")));
+    QVERIFY(!s->LastError().isEmpty());
+
+    // What the adapter does not know is refused the same way, with its own reason.
+    QVERIFY(!s->OpenQuery(QStringLiteral("SELECT TOP 1 * FROM MK_MACHINE"), 1, 3));
+    QVERIFY2(s->LastError().contains(QStringLiteral("TOP")), qPrintable(s->LastError()));
+    QVERIFY(!s->Execute(QStringLiteral("SELECT 1; DELETE FROM MK_MACHINE")));
+
+    // A session without a connection is a programming error, not a refused statement.
+    DbSession loose;
+    QVERIFY_THROWS_EXCEPTION(DbError, loose.OpenQuery(QStringLiteral("SELECT 1"), 1, 3));
+}
+
+void TstDbSession::adapterConstructsRun()
+{
+    QFETCH(QString, transport);
+    DbTestFixture db(transport);
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+
+    QCOMPARE(readOne(db, QStringLiteral(" SET NOCOUNT ON \n SELECT '[' + 'a' + '] ' + '샘플' ")),
+             QStringLiteral("[a] 샘플"));
+    QCOMPARE(readOne(db, QStringLiteral("SELECT ISNULL(NULL, 'x'), ISNULL('y', 'x'), ISNULL(NULL, 0) + 2")),
+             QStringLiteral("x|y|2"));
+    QCOMPARE(
+        readOne(db, QStringLiteral("SELECT CONVERT(VARCHAR(4), 'abcdef') + '|' + CONVERT(VARCHAR(11), 12)")),
+        QStringLiteral("abcd|12"));
+    QCOMPARE(readOne(db, QStringLiteral("SELECT 1 + 2, 'n=' + CONVERT(VARCHAR(11), 3 * 2)")),
+             QStringLiteral("3|n=6"));
+    QCOMPARE(readOne(db, QStringLiteral("SELECT CASE WHEN DBO.MAKE_JAN('C', 'P', 1, 1, '', '') IS NULL "
+                                        "THEN 'null' ELSE 'number' END")),
+             QStringLiteral("number"));
+
+    // A stored procedure with its arguments, one of them holding a quote.
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO KT_LOT_PASS (COM_CODE, PO_NO, WS_SERL, NAME_NO, SMP_NO, "
+                                   "BODY_GUBUN, LOT_NO, PASS_COM, PASS_DATE) VALUES "
+                                   "('C''1', 'P1', 1, 2, '', '', 'LOT-7', '대한', '2024/01/01')")));
+    QCOMPARE(readOne(db, QStringLiteral(" EXEC CHK_LOT_NO_PASS_COM_MULTI 'C''1', 'P1', '1', '2', "
+                                        "'2024/03/05', '', ''")),
+             QStringLiteral("LOT-7|대한"));
+    QCOMPARE(readOne(db, QStringLiteral(" EXEC CHK_LOT_NO_PASS_COM_MULTI 'C''1', 'P1', '1', '2', "
+                                        "'2023/12/31', '', ''")),
+             QStringLiteral("<no row>"));
+}
+
+void TstDbSession::producedWeightTableMatchesGroupBy()
+{
+    QFETCH(QString, transport);
+    DbTestFixture db(transport);
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    auto w = db.session();
+    const QList<QPair<QString, QString>> rolls = {{QStringLiteral("R1"), QStringLiteral("10.25")},
+                                                  {QStringLiteral("R2"), QStringLiteral("20")}};
+    QVERIFY(w->BeginTrans());
+    for (const auto& r : rolls)
+        QVERIFY(w->Execute(QString::fromLatin1(kInsertRoll).arg(r.first, r.second)));
+    QVERIFY(w->Execute(QStringLiteral(
+        "INSERT INTO MK_DAYMAKE (JOB_DATE, MACH_CODE, ORD_SERL, DAY_GUBUN, ROLL_NUM, LOT_NO, WEIGHT) "
+        "VALUES ('2024/03/05', 'M01', 1, 'D', 'R3', 'L2', 5), ('2024/03/05', 'M01', 1, 'N', 'R4', 'L1', "
+        "7)")));
+    QVERIFY(w->CommitTrans());
+
+    const QString aggregate =
+        QStringLiteral(" ( SELECT JOB_DATE, MACH_CODE, ORD_SERL, DAY_GUBUN, SUM(WEIGHT) AS WEIGHT "
+                       "         From MK_DAYMAKE_MAIN "
+                       "         GROUP BY JOB_DATE, MACH_CODE, ORD_SERL, DAY_GUBUN) ");
+    const QString adapted = QStringLiteral("SELECT X.DAY_GUBUN, X.WEIGHT FROM") + aggregate +
+                            QStringLiteral("X ORDER BY X.DAY_GUBUN");
+    QStringList viaSession;
+    auto s = db.session();
+    QVERIFY2(s->OpenQuery(adapted, 1, 3), qPrintable(s->LastError()));
+    for (; !s->IsEof(); s->MoveNext())
+        viaSession << rowText(*s);
+    QCOMPARE(viaSession, QStringList({QStringLiteral("D|35.25"), QStringLiteral("N|7")}));
+}
+
+void TstDbSession::pinnedServerClock()
+{
+    QFETCH(QString, transport);
+    DbTestFixture db(transport);
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    const QDateTime at(QDate(2024, 3, 5), QTime(5, 59, 30));
+    QVERIFY(db.pinClock(at));
+
+    const QString clock = readOne(db, QStringLiteral(" SELECT GETDATE() "));
+    QCOMPARE(clock, QStringLiteral("2024-03-05 05:59:30"));
+    QCOMPARE(QDateTime::fromString(clock, QStringLiteral("yyyy-MM-dd HH:mm:ss")), at);
+    QCOMPARE(readOne(db, QStringLiteral("SELECT CONVERT(VARCHAR(20), GETDATE(), 120) ")),
+             QStringLiteral("2024-03-05 05:59:30"));
+
+    QVERIFY(db.pinClock(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59))));
+    QCOMPARE(readOne(db, QStringLiteral(" SELECT GETDATE() ")), QStringLiteral("2024-12-31 23:59:59"));
+
+    // Released: the real clock again (the test's own clock, within a few seconds).
+    QVERIFY(db.releaseClock());
+    const QDateTime now = QDateTime::fromString(readOne(db, QStringLiteral(" SELECT GETDATE() ")),
+                                                QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QVERIFY(now.isValid());
+    QVERIFY(qAbs(now.secsTo(QDateTime::currentDateTime())) < 5);
+}
+
+void TstDbSession::quotedValueRoundTrip()
+{
+    QFETCH(QString, transport);
+    DbTestFixture db(transport);
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    const QString value = QStringLiteral("O'Brien ''샘플'' '); DELETE FROM MK_MACHINE; --");
+
+    auto s = db.session();
+    QVERIFY(s->BeginTrans());
+    QVERIFY2(
+        s->Execute(QStringLiteral(" INSERT INTO MK_MACHINE (MACH_CODE, MACH_NAME, FT_CODE) VALUES ('Q1', '") +
+                   SqlLiteral::quoted(value) + QStringLiteral("', '01') ")),
+        qPrintable(s->LastError()));
+    QVERIFY(s->CommitTrans());
+
+    QVERIFY(s->OpenQuery(
+        QStringLiteral(" SELECT MACH_NAME + '|' + MACH_CODE FROM MK_MACHINE WHERE MACH_NAME = '") +
+            SqlLiteral::quoted(value) + QStringLiteral("' "),
+        1, 3));
+    QCOMPARE(s->RecordCount(), 1);
+    QCOMPARE(s->FieldText(0), value + QStringLiteral("|Q1"));
+}
+
+void TstDbSession::embeddedConnectFailures()
+{
+    QFETCH(QString, transport);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    DbEngineOptions options;
+    options.engine = QStringLiteral("sqlite");
+    options.transport = transport;
+    options.baseDir = dir.path();
+
+    // A missing file is a failure, and no empty database appears in its place.
+    DbConnector missing(options);
+    missing.SetDatabase(QStringLiteral("absent.db"));
+    QVERIFY_THROWS_EXCEPTION(DbError, missing.Connect());
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("absent.db"))));
+    QVERIFY(!missing.Connection());
+
+    QFile junk(dir.filePath(QStringLiteral("junk.db")));
+    QVERIFY(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    DbConnector notADatabase(options);
+    notADatabase.SetDatabase(QStringLiteral("junk.db"));
+    QVERIFY_THROWS_EXCEPTION(DbError, notADatabase.Connect());
+
+    DbEngineOptions unknown = options;
+    unknown.engine = QStringLiteral("oracle");
+    DbConnector wrongEngine(unknown);
+    try {
+        wrongEngine.Connect();
+        QFAIL("an unknown engine connected");
+    } catch (const DbError& e) {
+        QVERIFY2(e.text().contains(QStringLiteral("oracle")), qPrintable(e.text()));
+    }
+}
+
+void TstDbSession::sqlServerConnectionString()
+{
+    DbEngineOptions options;
+    options.engine = QStringLiteral("sqlserver");
+    options.odbcDriver = QStringLiteral("/opt/odbc/libtdsodbc.so");
+    options.port = 1444;
+    options.tdsVersion = QStringLiteral("7.3");
+    options.encryption = QStringLiteral("require");
+    DbConnector c(options);
+    c.SetUser(QStringLiteral("knit"));
+    c.SetPassword(QStringLiteral("s3cr;et}"));
+    c.SetDatabase(QStringLiteral("HVMES"));
+    c.SetServer(QStringLiteral("10.1.2.3"));
+
+    QCOMPARE(
+        c.ConnectionString(),
+        QStringLiteral("DRIVER={/opt/odbc/libtdsodbc.so};SERVER=10.1.2.3;PORT=1444;DATABASE=HVMES;UID=knit;"
+                       "PWD=***;TDS_Version=7.3;Encryption=require;ClientCharset=UTF-8"));
+    // A value cannot add attributes: ';' and '}' stay inside a braced value.
+    QCOMPARE(
+        c.ConnectionString(true),
+        QStringLiteral("DRIVER={/opt/odbc/libtdsodbc.so};SERVER=10.1.2.3;PORT=1444;DATABASE=HVMES;UID=knit;"
+                       "PWD={s3cr;et}}};TDS_Version=7.3;Encryption=require;ClientCharset=UTF-8"));
+
+    // A driver name unixODBC does not know falls back to the FreeTDS library itself.
+    options.odbcDriver = QStringLiteral("NoSuchDriverRegistered");
+    DbConnector fallback(options);
+    fallback.SetServer(QStringLiteral("db;DRIVER=evil"));
+    QCOMPARE(fallback.ConnectionString(),
+             QStringLiteral(
+                 "DRIVER={/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so};SERVER={db;DRIVER=evil};PORT=1444;"
+                 "DATABASE=;UID=;PWD=***;TDS_Version=7.3;Encryption=require;ClientCharset=UTF-8"));
+}
+
+void TstDbSession::sqlServerUnreachableFailsWithinTimeout_data()
+{
+    QTest::addColumn<bool>("listening");
+    QTest::newRow("nothing listens") << false;
+    QTest::newRow("listens but never answers") << true;
+}
+
+void TstDbSession::sqlServerUnreachableFailsWithinTimeout()
+{
+    QFETCH(bool, listening);
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    const quint16 port = server.serverPort();
+    if (!listening)
+        server.close();
+
+    DbEngineOptions options;
+    options.engine = QStringLiteral("sqlserver");
+    options.port = port;
+    options.loginTimeoutSeconds = 2;
+    DbConnector c(options);
+    c.SetUser(QStringLiteral("knit"));
+    c.SetPassword(QStringLiteral("Pa55word-knit"));
+    c.SetDatabase(QStringLiteral("HVMES"));
+    c.SetServer(QStringLiteral("127.0.0.1"));
+
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        c.Connect();
+        QFAIL("connected to a server that is not there");
+    } catch (const DbError& e) {
+        const qint64 elapsed = timer.elapsed();
+        QVERIFY2(elapsed < 2000 + 2500, qPrintable(QString::number(elapsed)));
+        QVERIFY2(e.text().contains(QStringLiteral("127.0.0.1")), qPrintable(e.text()));
+        QVERIFY2(!e.text().contains(QStringLiteral("Pa55word")), qPrintable(e.text()));
+    }
+    QVERIFY(!c.Connection());
+}
+
+QTEST_GUILESS_MAIN(TstDbSession)
+#include "tst_dbsession.moc"

@@ -1,0 +1,184 @@
+#include "tst_board_support.h"
+
+#include "board/BoardTexts.h"
+
+using namespace BoardTest;
+
+namespace {
+// Three orders of machine K05 on department 1, each its own worksheet line and name number.
+void seedThreeOrders(Screen& s)
+{
+    s.machine("M05", "K05", "01");
+    s.order({.serl = 1, .wsSerl = 1, .nameNo = 1});
+    s.order({.serl = 2, .wsSerl = 2, .nameNo = 3});
+    s.order({.serl = 3, .wsSerl = 1, .nameNo = 2});
+}
+
+QString hidden(Screen& s, int serl)
+{
+    return s.value(QStringLiteral("SELECT ISNULL(HIDE_YN, '-') FROM MK_ROLL_ORDER WHERE MACH_CODE = 'M05' AND SERL = %1")
+                       .arg(serl));
+}
+} // namespace
+
+class TestBoardClose : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void permission_data();
+    void permission();
+    void answeringNoOpensNoTransaction();
+    void closeReloadsBoardWithoutTheOrder();
+    void closingTheLastOrder();
+    void refusedStatementRollsBack();
+    void nonNumericKeyIsRefused();
+};
+
+void TestBoardClose::permission_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("192.168.0.159") << "192.168.0.159" << true;
+    QTest::newRow("192.168.0.160") << "192.168.0.160" << false;
+    QTest::newRow("10.0.0.200") << "10.0.0.200" << false;
+    QTest::newRow("192.168.1.99") << "192.168.1.99" << true;
+    QTest::newRow("192.168.0.5") << "192.168.0.5" << true;
+}
+
+void TestBoardClose::permission()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, allowed);
+    Screen s;
+    QVERIFY2(s.ok(), qPrintable(s.fx.error()));
+    seedThreeOrders(s);
+    s.chooseMachine(1, 1);
+    s.frm->state().localAddress = address;
+    s.frm->state().idleMs = 4000;
+
+    MessageBox::setNextAnswer(MessageBox::No);
+    s.click("BTNEND_1");
+    QCOMPARE(s.frm->state().idleMs, 0);
+    const auto records = MessageBox::takeRecords();
+    QCOMPARE(records.size(), 1);
+    if (allowed) {
+        QCOMPARE(records[0].text, BoardTexts::closeQuestion());
+        QCOMPARE(records[0].title, QStringLiteral("Question"));
+        QCOMPARE(records[0].buttons, MessageBox::YesNo);
+    } else {
+        QCOMPARE(records[0].text, BoardTexts::noClosePermission());
+        QCOMPARE(records[0].title, QStringLiteral("Warning"));
+        QCOMPARE(records[0].icon, MessageBox::Exclamation);
+    }
+    QCOMPARE(hidden(s, 1), QStringLiteral("-"));
+    QCOMPARE(s.visiblePanels(), (QStringList{"1", "2", "3"}));
+}
+
+void TestBoardClose::answeringNoOpensNoTransaction()
+{
+    Screen s;
+    QVERIFY2(s.ok(), qPrintable(s.fx.error()));
+    seedThreeOrders(s);
+    s.chooseMachine(1, 1);
+    s.frm->state().localAddress = "192.168.0.21";
+
+    MessageBox::setNextAnswer(MessageBox::No);
+    s.click("BTNEND_2");
+    QCOMPARE(MessageBox::takeRecords().size(), 1);
+    // A transaction left open would refuse a new one on the same connection.
+    QVERIFY(s.frm->session()->BeginTrans());
+    QVERIFY(s.frm->session()->RollbackTrans());
+    QCOMPARE(hidden(s, 2), QStringLiteral("-"));
+}
+
+void TestBoardClose::closeReloadsBoardWithoutTheOrder()
+{
+    Screen s;
+    QVERIFY2(s.ok(), qPrintable(s.fx.error()));
+    seedThreeOrders(s);
+    s.machine("M06", "K06", "01");
+    s.chooseMachine(1, 1);
+    // The board shows the machine of MachineIndex again after the close.
+    QCOMPARE(s.frm->state().machineIndex, qint16(1));
+    QCOMPARE(s.SS().text(13, 2), QStringLiteral("2"));
+    s.frm->state().entryInProgress = 1;
+
+    MessageBox::setNextAnswer(MessageBox::Yes);
+    s.click("BTNEND_2");
+    QCOMPARE(MessageBox::takeRecords().size(), 1); // the question only
+    QCOMPARE(hidden(s, 2), QStringLiteral("Y"));
+    QCOMPARE(hidden(s, 1), QStringLiteral("-"));
+    QCOMPARE(hidden(s, 3), QStringLiteral("-"));
+    QCOMPARE(s.shownPanel(), QStringLiteral("SP3"));
+    QCOMPARE(s.SS().rowCount(), 2);
+    QCOMPARE(s.SS().text(13, 1), QStringLiteral("1"));
+    QCOMPARE(s.SS().text(13, 2), QStringLiteral("3"));
+    QCOMPARE(s.visiblePanels(), (QStringList{"1", "2"}));
+    QCOMPARE(s.frm->state().entryInProgress, qint16(0));
+}
+
+void TestBoardClose::closingTheLastOrder()
+{
+    Screen s;
+    QVERIFY2(s.ok(), qPrintable(s.fx.error()));
+    s.machine("M05", "K05", "01");
+    s.order({});
+    s.chooseMachine(1, 1);
+    // A single order without target shows its end button.
+    QVERIFY(s.view()->BTNEND(1)->isVisible());
+
+    s.click("BTNEND_1");
+    const auto records = MessageBox::takeRecords();
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records[0].text, BoardTexts::closeQuestion());
+    QCOMPARE(records[1].text, BoardTexts::noSchedule());
+    QCOMPARE(hidden(s, 1), QStringLiteral("Y"));
+    QVERIFY(s.visiblePanels().isEmpty());
+}
+
+void TestBoardClose::refusedStatementRollsBack()
+{
+    Screen s;
+    QVERIFY2(s.ok(), qPrintable(s.fx.error()));
+    seedThreeOrders(s);
+    s.chooseMachine(1, 1);
+    // A write that the database refuses after the transaction began.
+    QVERIFY(s.fx.exec("CREATE TRIGGER refuse_hide BEFORE UPDATE OF HIDE_YN ON MK_ROLL_ORDER "
+                      "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+
+    s.click("BTNEND_3");
+    const auto records = MessageBox::takeRecords();
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records[1].text, BoardTexts::closeFailed());
+    QCOMPARE(records[1].title, QStringLiteral("Warning"));
+    QCOMPARE(records[1].icon, MessageBox::Exclamation);
+    QCOMPARE(hidden(s, 3), QStringLiteral("-"));
+    QCOMPARE(s.visiblePanels(), (QStringList{"1", "2", "3"}));
+    // Rolled back: the connection takes a new transaction.
+    QVERIFY(s.frm->session()->BeginTrans());
+    QVERIFY(s.frm->session()->RollbackTrans());
+}
+
+void TestBoardClose::nonNumericKeyIsRefused()
+{
+    Screen s;
+    QVERIFY2(s.ok(), qPrintable(s.fx.error()));
+    seedThreeOrders(s);
+    s.chooseMachine(1, 1);
+    // A worksheet line that is not a number never reaches the statement unquoted.
+    s.SS().setText(35, 1, "1 OR 1=1");
+
+    s.click("BTNEND_1");
+    const auto records = MessageBox::takeRecords();
+    QCOMPARE(records.size(), 2);
+    QCOMPARE(records[1].text, BoardTexts::closeFailed());
+    for (int serl = 1; serl <= 3; ++serl) {
+        QCOMPARE(hidden(s, serl), QStringLiteral("-"));
+    }
+    QVERIFY(s.frm->session()->BeginTrans());
+    QVERIFY(s.frm->session()->RollbackTrans());
+}
+
+QTEST_MAIN(TestBoardClose)
+#include "tst_board_close.moc"

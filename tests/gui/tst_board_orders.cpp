@@ -1,0 +1,412 @@
+#include "tst_board_support.h"
+
+#include "board/BoardColours.h"
+#include "board/BoardTexts.h"
+#include "devices/CurrentRoll.h"
+#include "platform/Twips.h"
+#include "rolls/RollEntryPanel.h"
+
+#include <QApplication>
+#include <QRadioButton>
+
+using namespace BoardTest;
+
+class TestBoardOrders : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstFiveOrdersInPanelsAllInGrid();
+    void panelShowsTargetOutputShortfall();
+    void orderWithoutDayOrder();
+    void hiddenAndStylelessOrdersNeverListed();
+    void machineWithoutOrders();
+    void takingAnOrderFillsTheRollEntry();
+    void changedShiftAsksEvenWithShortfall();
+    void overProducedOrderIsRefused();
+    void fabricNameBreak_data();
+    void fabricNameBreak();
+    void rollNumbers_data();
+    void rollNumbers();
+    void rollNumberWithNonDigitTail();
+    void inspectionRoom_data();
+    void inspectionRoom();
+    void longWorkerNameTakesTwoLines();
+    void backButton();
+};
+
+void TestBoardOrders::firstFiveOrdersInPanelsAllInGrid()
+{
+    Screen s;
+    QVERIFY2(s.ok(), qPrintable(s.fx.error()));
+    s.machine("M05", "K05", "01");
+    // Seven orders created in the order 7, 6, ... 1: the board lists them by creation time.
+    for (int serl = 1; serl <= 7; ++serl) {
+        s.order({.serl = serl, .nameNo = serl, .insDate = QStringLiteral("2024-03-0%1 08:00:00").arg(8 - serl)});
+    }
+    s.chooseMachine(1, 1);
+
+    QVERIFY(MessageBox::records().isEmpty());
+    QCOMPARE(s.visiblePanels(), (QStringList{"1", "2", "3", "4", "5"}));
+    QCOMPARE(s.SS().rowCount(), 7);
+    QCOMPARE(s.SS().columnCount(), 38);
+    for (int r = 1; r <= 7; ++r) {
+        QCOMPARE(s.SS().text(13, r), QString::number(8 - r)); // A.SERL
+        QCOMPARE(s.SS().text(7, r), QStringLiteral("M05"));
+        QCOMPARE(s.SS().text(29, r), QStringLiteral("K05"));
+        QCOMPARE(s.SS().text(2, r), QStringLiteral("[ST-1] 면 스판 - 블랙"));
+        QCOMPARE(s.SS().text(38, r), QStringLiteral("PC1"));
+    }
+    QCOMPARE(s.view()->BTNORD(1)->text(),
+             QStringLiteral("[ST-1] 면 스판 - 블랙\r\n     LOT NO : LOT-A   ") + s.SS().text(33, 1));
+    QCOMPARE(s.SS().text(33, 1), QStringLiteral(" [생산잔량 : -1000.00 KG]"));
+    for (int p = 1; p <= 5; ++p) {
+        QCOMPARE(s.view()->LBLSERL(p)->text(), QString::number(p));
+        QVERIFY(s.view()->BTNEND(p)->isVisible());
+    }
+}
+
+void TestBoardOrders::panelShowsTargetOutputShortfall()
+{
+    Screen s;
+    QVERIFY2(s.ok(), qPrintable(s.fx.error()));
+    s.machine("M05", "K05", "01");
+    s.worker("E01", "김철수");
+    const Order o;
+    s.order(o);
+    s.dayOrder({.kg = 100, .workId = "E01"});
+    // 40 kg made this shift, 5 kg in another shift that does not count here.
+    s.roll("M05", "2024/03/07", "D", 1, "K05-24030701", 25);
+    s.roll("M05", "2024/03/07", "D", 1, "K05-24030702", 15);
+    s.roll("M05", "2024/03/07", "N", 1, "K05-24030703", 5);
+    s.chooseMachine(1, 1);
+
+    OrderBoardView* v = s.view();
+    const QColor buttonText = QApplication::palette().color(QPalette::ButtonText);
+    QCOMPARE(v->LBLORD_TARGETS(1)->text(), QStringLiteral("100.00"));
+    QCOMPARE(textColour(v->LBLORD_TARGETS(1)), buttonText);
+    QCOMPARE(v->LBLORD_MAKE(1)->text(), QStringLiteral("40.00"));
+    QCOMPARE(textColour(v->LBLORD_MAKE(1)), buttonText);
+    QCOMPARE(v->LBLMI(1)->text(), QStringLiteral("60.00"));
+    QCOMPARE(textColour(v->LBLMI(1)), BoardColours::shortfall());
+    QCOMPARE(v->LBLORD_WORKER(1)->text(), QStringLiteral("김철수"));
+    // One order with a shortfall: no end button.
+    QVERIFY(v->BTNEND(1)->isHidden());
+    QCOMPARE(backColour(v->BTNORD(1)), BoardColours::normalButton());
+    QCOMPARE(Twips::fontPoints(v->BTNORD(1)), 12.0);
+}
+
+void TestBoardOrders::orderWithoutDayOrder()
+{
+    Screen s;
+    QVERIFY2(s.ok(), qPrintable(s.fx.error()));
+    s.machine("M05", "K05", "01");
+    s.order({});
+    // A day order of another shift does not count.
+    s.dayOrder({.gubun = "N", .kg = 100});
+    s.chooseMachine(1, 1);
+
+    OrderBoardView* v = s.view();
+    QCOMPARE(v->LBLORD_TARGETS(1)->text(), QStringLiteral("0.00"));
+    QCOMPARE(textColour(v->LBLORD_TARGETS(1)), BoardColours::zeroValue());
+    QCOMPARE(v->LBLORD_MAKE(1)->text(), QStringLiteral("0.00"));
+    QCOMPARE(textColour(v->LBLORD_MAKE(1)), BoardColours::zeroValue());
+    QCOMPARE(v->LBLMI(1)->text(), QStringLiteral("0.00"));
+    QCOMPARE(textColour(v->LBLMI(1)), BoardColours::noShortfall());
+    QVERIFY(v->BTNEND(1)->isVisible());
+    QCOMPARE(backColour(v->BTNEND(1)), BoardColours::alert());
+    QVERIFY(s.SS().text(12, 1).isEmpty()); // no day-order shift code
+    QVERIFY(v->LBLORD_WORKER(1)->text().isEmpty());
+
+    // Taking it asks; No goes back to the board with the entry still counted as open.
+    MessageBox::setNextAnswer(MessageBox::No);
+    s.click("BTNORD_1");
+    const auto records = MessageBox::takeRecords();
+    QCOMPARE(records.size(), 1);
+    const QString crlf = "\r\n";
+    QCOMPARE(records[0].text, "선택하신 작지정보는 " + crlf + "작지정보 : 2024/03/07 (Day)" + crlf +
+                                  "원단명 : [ST-1] 면 스판 - 블랙" + crlf + "작업자 :  입니다. " + crlf +
+                                  "미달량 : 0" + crlf + "이작지정보로 작업하시겠습니까?");
+    QCOMPARE(records[0].title, QStringLiteral("Message"));
+    QCOMPARE(records[0].icon, MessageBox::Question);
+    QCOMPARE(records[0].buttons, MessageBox::YesNo);
+    QCOMPARE(s.shownPanel(), QStringLiteral("SP3"));
+    QCOMPARE(s.frm->state().entryInProgress, qint16(1));
+    QCOMPARE(s.frm->state().orderRow, qint16(1));
+}
+
+void TestBoardOrders::hiddenAndStylelessOrdersNeverListed()
+{
+    Screen s;
+    QVERIFY2(s.ok(), qPrintable(s.fx.error()));
+    s.machine("M05", "K05", "01");
+    s.order({.serl = 1, .nameNo = 1, .hide = "Y"});
+    s.order({.serl = 2, .nameNo = 2, .hide = "N"});
+    s.order({.serl = 3, .nameNo = 3});
+    s.order({.serl = 4, .nameNo = 4, .hide = "X"});
+    s.order({.serl = 5, .nameNo = 5, .hide = ""});
+    s.order({.serl = 6, .po = "PO-NOSTYLE", .withStyle = false});
+    // Another machine's order and a machine of another department with the same code prefix.
+    s.order({.mach = "M06", .serl = 1});
+    s.chooseMachine(1, 1);
+
+    QCOMPARE(s.SS().rowCount(), 4);
+    QStringList serls;
+    for (int r = 1; r <= s.SS().rowCount(); ++r) {
+        serls << s.SS().text(13, r);
+    }
+    QCOMPARE(serls, (QStringList{"2", "3", "4", "5"}));
+}
+
+void TestBoardOrders::machineWithoutOrders()
+{
+    Screen s;
+    QVERIFY2(s.ok(), qPrintable(s.fx.error()));
+    s.machine("M05", "K05", "01");
+    s.machine("M06", "K06", "01");
+    s.order({.mach = "M05"});
+    s.chooseMachine(1, 1);
+    QCOMPARE(s.SS().rowCount(), 1);
+
+    s.click("BTN_HO_2");
+    const auto records = MessageBox::takeRecords();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records[0].text, BoardTexts::noSchedule());
+    QCOMPARE(records[0].title, QStringLiteral("Warning"));
+    QCOMPARE(records[0].icon, MessageBox::Exclamation);
+    QCOMPARE(s.shownPanel(), QStringLiteral("SP3"));
+    QVERIFY(s.visiblePanels().isEmpty());
+    // The grid keeps the previous machine's rows; no panel offers them.
+    QCOMPARE(s.SS().rowCount(), 1);
+}
+
+void TestBoardOrders::takingAnOrderFillsTheRollEntry()
+{
+    Screen s;
+    QVERIFY2(s.ok(), qPrintable(s.fx.error()));
+    s.machine("M05", "K05", "01");
+    s.worker("E01", "홍길동");
+    const Order o{.com = "0002", .lot = "LOT-12345678901234567890", .chimSu = 2040, .unitCount = 130};
+    s.order(o);
+    s.dayOrder({.kg = 100, .workId = "E01", .rpm = 27}, o);
+    s.roll("M05", "2024/03/07", "N", 9, "K05-24030707", 12.5); // another order, another shift: same sequence
+    s.roll("M05", "2024/03/06", "D", 1, "K05-24030631", 12.5); // another date: ignored
+    s.frm->state().localAddress = "192.168.0.165";
+    s.chooseMachine(1, 1);
+    const QString balance = s.SS().text(33, 1).trimmed();
+
+    s.click("BTNORD_1");
+    QVERIFY(MessageBox::records().isEmpty());
+    RollEntryPanel* e = s.frm->rollEntry();
+    QCOMPARE(s.shownPanel(), QStringLiteral("SP4"));
+    QVERIFY(e->SPINS()->isVisible());
+    QVERIFY(e->SPUP()->isHidden());
+    QCOMPARE(s.frm->state().orderRow, qint16(1));
+    QCOMPARE(s.frm->state().entryInProgress, qint16(1));
+    QCOMPARE(e->LBLSNAME()->text(), "[ST-1] 면 스판 - 블랙\r\n" + balance);
+    QCOMPARE(backColour(e->SSPanel23()), BoardColours::fabricOwnCompany());
+    QCOMPARE(e->LBLMAKEDATE()->text(), QStringLiteral("2024 / 03 / 07 (Day)"));
+    QCOMPARE(e->LBLWORKER()->text(), QStringLiteral("홍길동\r\n(E01)"));
+    QCOMPARE(e->LBLRPM()->text(), QStringLiteral("27"));
+    QCOMPARE(e->LBLLOT_NO()->text(), QStringLiteral("LOT-12345678901234567890"));
+    QCOMPARE(Twips::fontPoints(e->LBLLOT_NO()), 8.0);
+    QCOMPARE(e->LBLPASS_COM()->text(), QStringLiteral("PC1"));
+    QCOMPARE(e->LBLROLL_COUNT()->text(), QStringLiteral("130"));
+    QCOMPARE(e->LBLROLL_NO()->text(), QStringLiteral("K05-24030708"));
+    QCOMPARE(CurrentRoll::instance().CHIM_SU, QStringLiteral("2040"));
+    QVERIFY(e->OPTIPT(3)->isChecked());
+    QVERIFY(!e->OPTIPT(4)->isChecked());
+}
+
+void TestBoardOrders::changedShiftAsksEvenWithShortfall()
+{
+    Screen s;
+    QVERIFY2(s.ok(), qPrintable(s.fx.error()));
+    s.machine("M05", "K05", "01");
+    s.order({});
+    s.dayOrder({.kg = 100});
+    s.chooseMachine(1, 1);
+    // The night shift begins while the board is shown.
+    QVERIFY(s.fx.pinClock(QDateTime(QDate(2024, 3, 7), QTime(14, 0))));
+
+    MessageBox::setNextAnswer(MessageBox::Yes);
+    s.click("BTNORD_1");
+    const auto records = MessageBox::takeRecords();
+    QCOMPARE(records.size(), 1);
+    QVERIFY(records[0].text.contains("미달량 : 100\r\n"));
+    QCOMPARE(s.shownPanel(), QStringLiteral("SP4"));
+    QCOMPARE(s.frm->rollEntry()->LBLROLL_NO()->text(), QStringLiteral("K05-24030701"));
+}
+
+void TestBoardOrders::overProducedOrderIsRefused()
+{
+    Screen s;
+    QVERIFY2(s.ok(), qPrintable(s.fx.error()));
+    s.machine("M05", "K05", "01");
+    // 60 kg made of a 50 kg pattern: over-produced, though today's target still has 40 kg to go.
+    s.order({.patternKg = 50});
+    s.dayOrder({.kg = 100});
+    s.roll("M05", "2024/03/07", "D", 1, "K05-24030701", 60);
+    s.chooseMachine(1, 1);
+    QCOMPARE(backColour(s.view()->BTNORD(1)), BoardColours::alert());
+    QCOMPARE(s.SS().text(33, 1), QStringLiteral(" [생산잔량 : 10.00 KG]"));
+    s.frm->rollEntry()->LBLROLL_NO()->setText("before");
+
+    s.click("BTNORD_1");
+    const auto records = MessageBox::takeRecords();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records[0].text, BoardTexts::overProduction());
+    QCOMPARE(records[0].title, QStringLiteral("Warning"));
+    QCOMPARE(s.shownPanel(), QStringLiteral("SP3"));
+    // The entry fields were already overwritten; no roll number was made.
+    QVERIFY(s.frm->rollEntry()->LBLSNAME()->text().startsWith("[ST-1]"));
+    QCOMPARE(s.frm->rollEntry()->LBLROLL_NO()->text(), QStringLiteral("before"));
+    QCOMPARE(s.frm->state().entryInProgress, qint16(1));
+}
+
+void TestBoardOrders::fabricNameBreak_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("lineBreak");
+    QTest::newRow("50 characters") << 50 << true;
+    QTest::newRow("51 characters") << 51 << false;
+}
+
+void TestBoardOrders::fabricNameBreak()
+{
+    QFETCH(int, length);
+    QFETCH(bool, lineBreak);
+    Screen s;
+    QVERIFY2(s.ok(), qPrintable(s.fx.error()));
+    s.machine("M05", "K05", "01");
+    // "[ST-1] " + name + " - " + "블랙" gives the wanted length.
+    const QString wsName(length - 12, QLatin1Char('w'));
+    s.order({.wsName = wsName});
+    s.chooseMachine(1, 1);
+    const QString fabric = s.SS().text(2, 1);
+    QCOMPARE(fabric.size(), length);
+
+    s.click("BTNORD_1"); // target 0: the question comes, answered Yes
+    const QString balance = s.SS().text(33, 1).trimmed();
+    const QString caption = s.frm->rollEntry()->LBLSNAME()->text();
+    QCOMPARE(caption, lineBreak ? fabric + "\r\n" + balance : fabric + balance);
+    QCOMPARE(Twips::fontPoints(s.frm->rollEntry()->LBLSNAME()), caption.size() > 72 ? 10.0 : 11.0);
+}
+
+void TestBoardOrders::rollNumbers_data()
+{
+    QTest::addColumn<QStringList>("existing");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("first roll") << QStringList{} << "K05-24030701";
+    QTest::newRow("after 07") << QStringList{"K05-24030703", "K05-24030707"} << "K05-24030708";
+    QTest::newRow("after 99") << QStringList{"K05-24030799"} << "K05-24030700";
+}
+
+void TestBoardOrders::rollNumbers()
+{
+    QFETCH(QStringList, existing);
+    QFETCH(QString, expected);
+    Screen s;
+    QVERIFY2(s.ok(), qPrintable(s.fx.error()));
+    s.machine("M05", "K05", "01");
+    s.order({});
+    s.dayOrder({.kg = 1000});
+    for (const QString& roll : existing) {
+        s.roll("M05", "2024/03/07", "D", 1, roll, 10);
+    }
+    s.chooseMachine(1, 1);
+    s.click("BTNORD_1");
+    QVERIFY(MessageBox::records().isEmpty());
+    QCOMPARE(s.frm->rollEntry()->LBLROLL_NO()->text(), expected);
+}
+
+void TestBoardOrders::rollNumberWithNonDigitTail()
+{
+    Screen s;
+    QVERIFY2(s.ok(), qPrintable(s.fx.error()));
+    s.machine("M05", "K05", "01");
+    s.order({});
+    s.dayOrder({.kg = 1000});
+    s.roll("M05", "2024/03/07", "D", 1, "K05-2403070X", 10);
+    s.chooseMachine(1, 1);
+    s.frm->rollEntry()->LBLROLL_NO()->setText("previous");
+
+    s.click("BTNORD_1");
+    const auto records = MessageBox::takeRecords();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records[0].title, QStringLiteral("자료 관리"));
+    QCOMPARE(records[0].icon, MessageBox::Exclamation);
+    QVERIFY(records[0].text.contains("K05-2403070X"));
+    QCOMPARE(s.frm->rollEntry()->LBLROLL_NO()->text(), QStringLiteral("previous"));
+    // The inspection room is still preset after the roll-number error.
+    QVERIFY(s.frm->rollEntry()->OPTIPT(4)->isChecked());
+}
+
+void TestBoardOrders::inspectionRoom_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<int>("room");
+    QTest::newRow(".165") << "192.168.0.165" << 3;
+    QTest::newRow(".16") << "10.1.1.16" << 4;
+    QTest::newRow(".200") << "10.0.0.200" << 4;
+    QTest::newRow(".161") << "192.168.0.161" << 1;
+    QTest::newRow(".162") << "192.168.0.162" << 1;
+    QTest::newRow("no address") << "" << 4;
+}
+
+void TestBoardOrders::inspectionRoom()
+{
+    QFETCH(QString, address);
+    QFETCH(int, room);
+    Screen s;
+    QVERIFY2(s.ok(), qPrintable(s.fx.error()));
+    s.machine("M05", "K05", "01");
+    s.order({});
+    s.dayOrder({.kg = 1000});
+    s.frm->state().localAddress = address;
+    // A room chosen before must give way to the preset.
+    s.frm->rollEntry()->OPTIPT(room == 1 ? 2 : 1)->setChecked(true);
+    s.chooseMachine(1, 1);
+    s.click("BTNORD_1");
+    QVERIFY(MessageBox::records().isEmpty());
+    for (int i = 1; i <= 4; ++i) {
+        QCOMPARE(s.frm->rollEntry()->OPTIPT(i)->isChecked(), i == room);
+    }
+}
+
+void TestBoardOrders::longWorkerNameTakesTwoLines()
+{
+    Screen s;
+    QVERIFY2(s.ok(), qPrintable(s.fx.error()));
+    s.machine("M05", "K05", "01");
+    s.worker("E01", "이영");
+    s.worker("E02", "Nguyen Thi Thanh Huong Phuong");
+    s.order({.serl = 1, .nameNo = 1});
+    s.order({.serl = 2, .nameNo = 2});
+    s.dayOrder({.serl = 1, .workId = "E01"}, {.nameNo = 1});
+    s.dayOrder({.serl = 2, .workId = "E02"}, {.nameNo = 2});
+    s.chooseMachine(1, 1);
+    QCOMPARE(Twips::designRect(s.view()->LBLORD_WORKER(1)).top(), 810);
+    QCOMPARE(Twips::designRect(s.view()->LBLORD_WORKER(2)).top(), 690);
+    QVERIFY(s.view()->LBLORD_WORKER1(2)->isHidden());
+}
+
+void TestBoardOrders::backButton()
+{
+    Screen s;
+    QVERIFY2(s.ok(), qPrintable(s.fx.error()));
+    s.machine("M05", "K05", "01");
+    s.order({});
+    s.chooseMachine(1, 1);
+    s.frm->state().idleMs = 5000;
+    s.frm->state().entryInProgress = 1;
+
+    s.click("Command2");
+    QCOMPARE(s.shownPanel(), QStringLiteral("SP1"));
+    QCOMPARE(s.frm->state().idleMs, 0);
+    QCOMPARE(s.frm->state().entryInProgress, qint16(1));
+    QCOMPARE(backColour(s.find<QWidget>("BTN_HO_1")), FRMFAC::kMachineChosen);
+}
+
+QTEST_MAIN(TestBoardOrders)
+#include "tst_board_orders.moc"

@@ -1,0 +1,391 @@
+// The main screen's controls, panel stack, exit panel and exit, on the real screen and database.
+
+#include "tst_frmfac_support.h"
+
+#include "platform/Twips.h"
+
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QStyle>
+
+using namespace FrmfacTest;
+
+class TestFrmfac : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsWithOnlyTheHomePanel();
+    void panelsShareOneCorner_data();
+    void panelsShareOneCorner();
+    void permanentControlsAtDesignPositions_data();
+    void permanentControlsAtDesignPositions();
+    void departmentButtonsCoverTheirChosenLook();
+    void headingsAndPrompts();
+    void rollEntryFieldsAndOptionGroup();
+    void showPanelLeavesWorkerPanelAlone();
+    void activationReadsAddressAndArmsTheReturn();
+    void exitPanelOpensAndCloses();
+    void wrongExitCodeReturnsHomeSilently_data();
+    void wrongExitCodeReturnsHomeSilently();
+    void rightExitCodeEndsTheProgram();
+    void returnFromAnotherFormActivates();
+    void messageBoxIsNoActivation();
+};
+
+void TestFrmfac::startsWithOnlyTheHomePanel()
+{
+    Terminal t(dayShift(), false);
+    QVERIFY2(t.ok(), qPrintable(t.fx.error()));
+    QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP1")});
+    for (int i = 1; i <= t.frm->BTN_HO_UBound(); ++i) {
+        QVERIFY2(t.frm->BTN_HO(i)->isHidden(), qPrintable(QString::number(i)));
+    }
+    QCOMPARE(t.frm->BTN_HO_UBound(), 70);
+    QCOMPARE(t.frm->BTN_S_UBound(), 7);
+    // Until the first tick: the PC's date with blanks in the hidden label, placeholders shown.
+    QCOMPARE(t.frm->LBLDATE()->text(), QDate::currentDate().toString(QStringLiteral("yyyy / MM / dd")));
+    QVERIFY(t.frm->LBLDATE()->isHidden());
+    QVERIFY(!t.frm->LBLDATE1()->text().contains(QRegularExpression(QStringLiteral("\\d"))));
+    QVERIFY(!QStringList({"(Day)", "(Night)", "(Evening)"}).contains(t.frm->LBLDN()->text()));
+    QVERIFY(t.frm->Timer1()->interval() == 500);
+    QVERIFY(t.frm->session());
+}
+
+void TestFrmfac::panelsShareOneCorner_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::newRow("SP1") << "SP1" << 8070 << 7125;
+    QTest::newRow("SP2") << "SP2" << 9030 << 7125;
+    QTest::newRow("SP3") << "SP3" << 11025 << 7485;
+    QTest::newRow("SP4") << "SP4" << 9030 << 7125;
+    QTest::newRow("SP5") << "SP5" << 9030 << 7125;
+    QTest::newRow("SP6") << "SP6" << 9030 << 7125;
+    QTest::newRow("SP7") << "SP7" << 9030 << 7125;
+    QTest::newRow("sspLot") << "sspLot" << 9030 << 7725;
+}
+
+void TestFrmfac::panelsShareOneCorner()
+{
+    QFETCH(QString, name);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    Terminal t(dayShift(), false);
+    QVERIFY(t.ok());
+    auto* panel = t.find<ThreeDPanel>(name);
+    QVERIFY(panel);
+    QCOMPARE(Twips::designRect(panel), QRect(3071, 990, width, height));
+    // At the 1024 x 768 window the design maps 15 twips to a pixel.
+    t.frm->resize(1024, 768);
+    QCOMPARE(panel->geometry(), QRect(205, 66, qRound(width / 15.0), qRound((990 + height) / 15.0) - 66));
+}
+
+void TestFrmfac::permanentControlsAtDesignPositions_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("rect");
+    QTest::newRow("first machine") << "BTN_HO_1" << QRect(75, 990, 945, 705);
+    QTest::newRow("end of column 1") << "BTN_HO_10" << QRect(75, 990 + 720 * 9, 945, 705);
+    QTest::newRow("column 3") << "BTN_HO_21" << QRect(2070, 990, 945, 705);
+    QTest::newRow("right block starts") << "BTN_HO_31" << QRect(11220, 990, 945, 705);
+    QTest::newRow("column 6 row 5") << "BTN_HO_55" << QRect(13200, 990 + 720 * 4, 945, 705);
+    QTest::newRow("last machine") << "BTN_HO_70" << QRect(14160, 990 + 720 * 9, 945, 705);
+    QTest::newRow("department 1") << "BTN_S_1" << QRect(4845, 105, 1485, 585);
+    QTest::newRow("department 7") << "BTN_S_7" << QRect(4845 + 1470 * 6, 105, 1485, 585);
+    QTest::newRow("chosen look 4") << "IMG_S_ON_4" << QRect(4845 + 1470 * 3, 105, 1485, 585);
+    QTest::newRow("shown date") << "LBLDATE1" << QRect(240, 180, 2460, 360);
+    QTest::newRow("hidden date") << "LBLDATE" << QRect(240, 180, 2460, 360);
+    QTest::newRow("shift") << "LBLDN" << QRect(2880, 180, 645, 360);
+    QTest::newRow("exit toggle") << "LBL" << QRect(2730, 0, 2520, 675);
+    QTest::newRow("keypads") << "Picture4" << QRect(60, 8580, 15225, 2835);
+}
+
+void TestFrmfac::permanentControlsAtDesignPositions()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, rect);
+    Terminal t(dayShift(), false);
+    QVERIFY(t.ok());
+    QWidget* w = t.find(name);
+    QVERIFY(w);
+    QCOMPARE(Twips::designRect(w), rect);
+}
+
+void TestFrmfac::departmentButtonsCoverTheirChosenLook()
+{
+    Terminal t;
+    QVERIFY(t.ok());
+    for (int i = 1; i <= 7; ++i) {
+        ThreeDButton* b = t.frm->BTN_S(i);
+        QCOMPARE(b->objectName(), QStringLiteral("BTN_S_%1").arg(i));
+        QCOMPARE(b->property("tag").toString(), QStringLiteral("0%1").arg(i));
+        QCOMPARE(b->backColor(), QColor(0xD9, 0xD9, 0xE6));
+        QCOMPARE(b->text(), QStringLiteral("생산 %1반\n(%1 TEAM)").arg(i));
+    }
+    // The chosen department is marked by hiding its button, which uncovers the image beneath.
+    QWidget* background = t.frm->BTN_S(3)->parentWidget();
+    const QPoint centre = t.frm->BTN_S(3)->geometry().center();
+    QCOMPARE(background->childAt(centre), static_cast<QWidget*>(t.frm->BTN_S(3)));
+    t.frm->BTN_S(3)->hide();
+    QCOMPARE(background->childAt(centre), static_cast<QWidget*>(t.frm->IMG_S_ON(3)));
+    // The exit toggle lies over the shift label but under the first department button.
+    QCOMPARE(background->childAt(t.frm->LBLDN()->geometry().center()), static_cast<QWidget*>(t.frm->LBL()));
+    QCOMPARE(background->childAt(t.frm->BTN_S(1)->geometry().topLeft() + QPoint(2, 2)),
+             static_cast<QWidget*>(t.frm->BTN_S(1)));
+}
+
+void TestFrmfac::headingsAndPrompts()
+{
+    Terminal t(dayShift(), false);
+    QVERIFY(t.ok());
+    auto texts = [&](Panel p) {
+        QStringList out;
+        for (QLabel* l : t.frm->panelContent(p)->findChildren<QLabel*>()) {
+            out << l->text();
+        }
+        return out;
+    };
+    QVERIFY(texts(Panel::SP7).contains(QStringLiteral("작업자 선택")));
+    QVERIFY(texts(Panel::SP7).contains(QStringLiteral("(Choose WORKER)")));
+    QVERIFY(texts(Panel::SspLot).contains(QStringLiteral("LOT NO 선택")));
+    QVERIFY(texts(Panel::SspLot).contains(QStringLiteral("(Choose LOT NO)")));
+    QVERIFY(texts(Panel::SP2).contains(QStringLiteral("Please enter password.")));
+    QVERIFY(texts(Panel::SP2).contains(QStringLiteral("비밀번호를 입력하십시오.")));
+    QVERIFY(t.frm->panelContent(Panel::SP1)->isAncestorOf(t.frm->LBLCONN()));
+    QVERIFY(t.frm->panelContent(Panel::SP1)->isAncestorOf(t.frm->LBLCONN_ENG()));
+    QVERIFY(t.frm->panelContent(Panel::SP2)->isAncestorOf(t.frm->TXTPW()));
+    QVERIFY(t.frm->panelContent(Panel::SP2)->isAncestorOf(t.frm->cmdEXIT()));
+
+    // The exit code box shows one "*" per character.
+    QLineEdit* pw = t.frm->TXTPW();
+    QCOMPARE(pw->echoMode(), QLineEdit::Password);
+    QCOMPARE(pw->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, pw), int('*'));
+}
+
+void TestFrmfac::rollEntryFieldsAndOptionGroup()
+{
+    Terminal t(dayShift(), false);
+    QVERIFY(t.ok());
+    RollEntryPanel* e = t.frm->rollEntry();
+    QCOMPARE(t.frm->panelContent(Panel::SP4), static_cast<ThreeDPanel*>(e));
+    const QList<QPair<QString, QStringList>> captions = {
+        {"SSPanel23", {"원 단 명", "(TEXTURE NAME)"}}, {"SSPanel31", {"생 산 일", "(KNIT DATE)"}},
+        {"SPWORKER", {"작 업 자", "(WORKER)"}},         {"SPRPM", {"R.P.M"}},
+        {"SSPanel25", {"단  번", "(ROLL NO)"}},        {"SPIPT", {"검 단 실", "(INSPECT ROOM)"}},
+        {"SPLOT_NO", {"LOT NO"}},                      {"SPROLL_COUNT", {"절 카운트", "(ROLL COUNT)"}},
+        {"SPWEIGHT", {"중      량", "(ROLL WEIGHT)"}},
+    };
+    for (const auto& [panelName, expected] : captions) {
+        auto* field = t.find<ThreeDPanel>(panelName);
+        QVERIFY(field);
+        QStringList shown;
+        for (QLabel* l : field->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (l->objectName().startsWith(panelName + QLatin1Char('_'))) {
+                shown << l->text();
+            }
+        }
+        QCOMPARE(shown, expected);
+    }
+    for (const char* value : {"LBLSNAME", "LBLMAKEDATE", "LBLWORKER", "LBLRPM", "LBLROLL_NO", "LBLLOT_NO",
+                              "LBLPASS_COM", "LBLROLL_COUNT", "LBLWEIGHT"}) {
+        QVERIFY2(t.find<QLabel>(QString::fromLatin1(value)), value);
+    }
+    QCOMPARE(e->LBLWEIGHT()->text(), QStringLiteral("0.0"));
+    QVERIFY(!e->SPINS()->isHidden());
+    QVERIFY(e->SPUP()->isHidden());
+    QCOMPARE(e->BTNSAVE()->parentWidget(), static_cast<QWidget*>(e->SPINS()));
+    QCOMPARE(e->BTNCANCEL()->parentWidget(), static_cast<QWidget*>(e->SPINS()));
+    for (ThreeDButton* b : {e->BTNCAN(), e->BTNMOD(), e->BTNDEL()}) {
+        QCOMPARE(b->parentWidget(), static_cast<QWidget*>(e->SPUP()));
+    }
+
+    // One option group: a touch moves the choice; no choice and room 4 both give "04".
+    QCOMPARE(e->iptCode(), QStringLiteral("04"));
+    const QStringList codes = {"01", "02", "03", "04"};
+    t.frm->ShowPanel(Panel::SP4);
+    t.frm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(t.frm.get()));
+    for (int i = 1; i <= 4; ++i) {
+        QRadioButton* option = t.find<QRadioButton>(QStringLiteral("OPTIPT_%1").arg(i));
+        QCOMPARE(option, e->OPTIPT(i));
+        QCOMPARE(option->text(), QStringLiteral("%1검단실").arg(i));
+        QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
+        QVERIFY(option->isChecked());
+        QCOMPARE(e->iptCode(), codes[i - 1]);
+        for (int j = 1; j <= 4; ++j) {
+            QCOMPARE(e->OPTIPT(j)->isChecked(), i == j);
+        }
+    }
+    e->setIptIndex(2);
+    QCOMPARE(e->iptCode(), QStringLiteral("02"));
+    e->setIptIndex(0);
+    QCOMPARE(e->iptCode(), QStringLiteral("04"));
+    QVERIFY(!e->OPTIPT(2)->isChecked());
+}
+
+void TestFrmfac::showPanelLeavesWorkerPanelAlone()
+{
+    Terminal t(dayShift(), false);
+    QVERIFY(t.ok());
+    t.frm->ShowPanel(Panel::SP3);
+    QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP3")});
+    t.frm->ShowPanel(Panel::SspLot);
+    QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("sspLot")});
+    // The worker panel is switched only against SP4, by its own buttons.
+    t.frm->panel(Panel::SP4)->hide();
+    t.frm->panel(Panel::SP7)->show();
+    t.frm->ShowPanel(Panel::SP1);
+    QCOMPARE(t.shownPanels(), (QStringList{QStringLiteral("SP1"), QStringLiteral("SP7")}));
+}
+
+void TestFrmfac::activationReadsAddressAndArmsTheReturn()
+{
+    Terminal t(dayShift(), false);
+    QVERIFY(t.ok());
+    int serialOpens = 0;
+    t.frm->setRs232Conn([&] { ++serialOpens; });
+    t.frm->state().entryInProgress = 1;
+    t.frm->state().idleMs = 123;
+    t.frm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(t.frm.get()));
+    QCOMPARE(t.frm->state().idleMs, 60000);
+    QCOMPARE(t.frm->state().entryInProgress, qint16(0));
+    QCOMPARE(t.frm->state().localAddress, QStringLiteral("10.20.30.165"));
+    QCOMPARE(serialOpens, 1);
+}
+
+void TestFrmfac::exitPanelOpensAndCloses()
+{
+    Terminal t;
+    QVERIFY(t.ok());
+    QVERIFY(t.active);
+    t.frm->ShowPanel(Panel::SP3);
+    t.frm->BTN_HO(4)->setBackColor(FRMFAC::kMachineChosen);
+    t.frm->state().entryInProgress = 1;
+    t.frm->state().idleMs = 30000;
+    t.frm->state().activeField = QStringLiteral("SPROLL_COUNT");
+    t.frm->TXTPW()->setText(QStringLiteral("12"));
+
+    t.doubleTouchLbl();
+    QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP2")});
+    QCOMPARE(t.frm->TXTPW()->text(), QString());
+    QVERIFY(t.frm->TXTPW()->hasFocus());
+    // The focus on the box makes it the keypads' target.
+    QCOMPARE(t.frm->state().activeField, QStringLiteral("TXTPW"));
+    QCOMPARE(t.frm->state().entryInProgress, qint16(0));
+    QCOMPARE(t.frm->state().idleMs, 0);
+    QCOMPARE(t.frm->BTN_HO(4)->backColor(), FRMFAC::kMachineNormal);
+
+    t.typeKeys(QStringLiteral("12"));
+    QCOMPARE(t.frm->TXTPW()->text(), QStringLiteral("12"));
+    t.frm->state().idleMs = 30000;
+    t.doubleTouchLbl();
+    QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP1")});
+    QCOMPARE(t.frm->TXTPW()->text(), QString());
+    QCOMPARE(t.frm->state().activeField, QString());
+    QCOMPARE(t.frm->state().idleMs, 0);
+    QVERIFY(t.quits.isEmpty());
+    QVERIFY(MessageBox::records().isEmpty());
+}
+
+void TestFrmfac::wrongExitCodeReturnsHomeSilently_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("other digits") << "7480";
+    QTest::newRow("leading blank") << " 7481";
+    QTest::newRow("trailing blank") << "7481 ";
+    QTest::newRow("longer") << "74811";
+    QTest::newRow("empty") << "";
+}
+
+void TestFrmfac::wrongExitCodeReturnsHomeSilently()
+{
+    QFETCH(QString, typed);
+    Terminal t;
+    QVERIFY(t.ok());
+    t.doubleTouchLbl();
+    t.frm->TXTPW()->setText(typed);
+    t.frm->BTN_HO(2)->setBackColor(FRMFAC::kMachineChosen);
+    t.frm->state().idleMs = 30000;
+    QTest::mouseClick(t.frm->cmdEXIT(), Qt::LeftButton);
+    QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP1")});
+    QCOMPARE(t.frm->TXTPW()->text(), typed);
+    QCOMPARE(t.frm->BTN_HO(2)->backColor(), FRMFAC::kMachineNormal);
+    QCOMPARE(t.frm->state().idleMs, 0);
+    QVERIFY(MessageBox::records().isEmpty());
+    QVERIFY(t.quits.isEmpty());
+    QVERIFY(t.frm->isVisible());
+    QVERIFY(t.frm->session());
+}
+
+void TestFrmfac::rightExitCodeEndsTheProgram()
+{
+    Terminal t;
+    QVERIFY(t.ok());
+    QVERIFY(t.active);
+    QWidget otherForm;
+    otherForm.setObjectName(QStringLiteral("FJFQ0107"));
+    otherForm.show();
+    t.frm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(t.frm.get()));
+
+    t.doubleTouchLbl();
+    t.typeKeys(QStringLiteral("7481"));
+    QCOMPARE(t.frm->TXTPW()->text(), QStringLiteral("7481"));
+    QTest::mouseClick(t.frm->cmdEXIT(), Qt::LeftButton);
+    QCOMPARE(t.quits, QList<int>{0});
+    QVERIFY(!t.frm->isVisible());
+    QVERIFY(!otherForm.isVisible());
+    QVERIFY(!t.frm->session());
+    QVERIFY(!t.frm->Timer1()->isActive());
+    QVERIFY(MessageBox::records().isEmpty());
+}
+
+void TestFrmfac::returnFromAnotherFormActivates()
+{
+    Terminal t;
+    QVERIFY(t.ok());
+    QVERIFY(t.active);
+    QWidget log;
+    log.setObjectName(QStringLiteral("FJFQ0107"));
+    log.show();
+    log.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&log));
+    t.frm->state().entryInProgress = 1;
+    t.frm->state().idleMs = 0;
+    t.frm->state().localAddress.clear();
+    log.close();
+    QTRY_COMPARE(t.frm->state().idleMs, 60000);
+    QCOMPARE(t.frm->state().entryInProgress, qint16(0));
+    QCOMPARE(t.frm->state().localAddress, QStringLiteral("10.20.30.165"));
+    // The next tick is the return to the home panel, even from an open roll entry.
+    t.frm->ShowPanel(Panel::SP4);
+    t.ticks(1);
+    QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP1")});
+}
+
+void TestFrmfac::messageBoxIsNoActivation()
+{
+    Terminal t;
+    QVERIFY(t.ok());
+    QVERIFY(t.active);
+    t.frm->state().entryInProgress = 1;
+    t.frm->state().idleMs = 0;
+    // A question while an order is taken must not end the roll entry.
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Message"), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::No, t.frm.get());
+    box.show();
+    box.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&box));
+    box.close();
+    t.frm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(t.frm.get()));
+    QTest::qWait(20);
+    QCOMPARE(t.frm->state().entryInProgress, qint16(1));
+    QCOMPARE(t.frm->state().idleMs, 0);
+}
+
+QTEST_MAIN(TestFrmfac)
+#include "tst_frmfac.moc"

@@ -1,0 +1,3 @@
+knitterm_add_test(tst_sqlliteral
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_sqlliteral.cpp
+  LIBS knitterm_db)

@@ -1,0 +1,231 @@
+#include "devices/ScaleLink.h"
+#include "platform/MessageBox.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// A pseudo-terminal pair standing in for the scale's serial line: the link opens the slave path,
+// the test writes the scale's bytes into the master.
+class Pty
+{
+public:
+    Pty()
+    {
+        char name[256] = {};
+        if (::openpty(&m_master, &m_slave, name, nullptr, nullptr) == 0) {
+            m_path = QString::fromLocal8Bit(name);
+        }
+    }
+    ~Pty()
+    {
+        closeMaster();
+        if (m_slave >= 0) {
+            ::close(m_slave);
+        }
+    }
+    QString path() const { return m_path; }
+    int slave() const { return m_slave; }
+    bool ok() const { return !m_path.isEmpty(); }
+
+    bool send(const QByteArray& bytes) const
+    {
+        return ::write(m_master, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size());
+    }
+    // Bytes written but not yet taken by the serial port.
+    int unread() const
+    {
+        int n = 0;
+        return ::ioctl(m_slave, FIONREAD, &n) == 0 ? n : -1;
+    }
+    void closeMaster()
+    {
+        if (m_master >= 0) {
+            ::close(m_master);
+            m_master = -1;
+        }
+    }
+
+private:
+    int m_master = -1;
+    int m_slave = -1;
+    QString m_path;
+};
+
+const QString kConnected = QStringLiteral("COM2 포트 전송률 9600로 연결되었습니다.\r\n");
+const QString kConnectedEng = QStringLiteral("CONNECTED\r\n");
+const QString kNotConnected = QStringLiteral("연결이 해제되었습니다.\r\n");
+const QString kNotConnectedEng = QStringLiteral("NOT CONNECTED\r\n");
+
+} // namespace
+
+class TstScaleLink : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        MessageBox::setTestMode(true);
+        MessageBox::clear();
+    }
+
+    void opensThePortAt9600_8N1()
+    {
+        Pty pty;
+        QVERIFY(pty.ok());
+        ScaleLink link(pty.path());
+        QSignalSpy status(&link, &ScaleLink::statusChanged);
+        QVERIFY(link.Rs232Conn());
+        QVERIFY(link.portOpened());
+        QCOMPARE(link.lblConn(), kConnected);
+        QCOMPARE(link.lblConnEng(), kConnectedEng);
+        QCOMPARE(status.size(), 1);
+        QCOMPARE(status[0][0].toString(), kConnected);
+        QCOMPARE(status[0][1].toString(), kConnectedEng);
+
+        // The line settings as the tty itself reports them.
+        termios tio{};
+        QCOMPARE(::tcgetattr(pty.slave(), &tio), 0);
+        QCOMPARE(::cfgetispeed(&tio), speed_t(B9600));
+        QCOMPARE(::cfgetospeed(&tio), speed_t(B9600));
+        QCOMPARE(tio.c_cflag & CSIZE, tcflag_t(CS8));
+        QCOMPARE(tio.c_cflag & PARENB, tcflag_t(0));
+        QCOMPARE(tio.c_cflag & CSTOPB, tcflag_t(0));
+        QCOMPARE(tio.c_cflag & CRTSCTS, tcflag_t(0));
+        QCOMPARE(tio.c_iflag & (IXON | IXOFF | ICRNL | IGNCR), tcflag_t(0));
+
+        // Opening again closes the first port and opens it anew.
+        QVERIFY(link.Rs232Conn());
+        QVERIFY(link.portOpened());
+        link.sbClosePort();
+        QVERIFY(!link.portOpened());
+        QVERIFY(MessageBox::records().isEmpty());
+    }
+
+    void portThatCannotOpenShowsNotConnected()
+    {
+        Pty pty;
+        QVERIFY(pty.ok());
+        ScaleLink link(pty.path());
+        QVERIFY(link.Rs232Conn());
+        // The device goes away between two activations.
+        link.setDevice(QStringLiteral("/dev/knitterm-no-such-tty"));
+        QSignalSpy status(&link, &ScaleLink::statusChanged);
+        QVERIFY(!link.Rs232Conn());
+        QVERIFY(!link.portOpened());
+        QCOMPARE(link.lblConn(), kNotConnected);
+        QCOMPARE(link.lblConnEng(), kNotConnectedEng);
+        QCOMPARE(status.size(), 1);
+        QCOMPARE(status[0][1].toString(), kNotConnectedEng);
+        QVERIFY(MessageBox::records().isEmpty());
+    }
+
+    void readingsOverThePty_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("chunks");
+        QTest::addColumn<QStringList>("weights");
+        QTest::addColumn<QString>("bufferAfter");
+
+        QTest::newRow("one reading") << QList<QByteArray>{"  12.45kg\r\n"} << QStringList{"12.45kg"} << "";
+        QTest::newRow("the line feed starts the next reading")
+            << QList<QByteArray>{"  12.45kg\r\n", "  13.10kg\r\n"} << QStringList{"12.45kg", "13.10kg"} << "";
+        QTest::newRow("reading split over two reads")
+            << QList<QByteArray>{"  12.", "45kg\r\n"} << QStringList{"12.45kg"} << "";
+        QTest::newRow("two readings in one burst")
+            << QList<QByteArray>{"  12.45kg\r\n  13.00kg\r\n"} << QStringList{"12.45kg"} << "";
+        QTest::newRow("capital KG never accepted") << QList<QByteArray>{"  12.45KG\r\n", "  13.10KG\r\n"}
+                                                   << QStringList{} << "  12.45KG\n  13.10KG\n";
+        QTest::newRow("long weight text cut to its last ten")
+            << QList<QByteArray>{"  ST,GS,+00123.45kg\r\n"} << QStringList{"00123.45kg"} << "";
+    }
+
+    void readingsOverThePty()
+    {
+        QFETCH(QList<QByteArray>, chunks);
+        QFETCH(QStringList, weights);
+        QFETCH(QString, bufferAfter);
+
+        Pty pty;
+        QVERIFY(pty.ok());
+        ScaleLink link(pty.path());
+        QSignalSpy accepted(&link, &ScaleLink::weightAccepted);
+        QVERIFY(link.Rs232Conn());
+        for (const QByteArray& chunk : chunks) {
+            QVERIFY(pty.send(chunk));
+            // Each chunk is taken by the port before the next one is written.
+            QTRY_COMPARE(pty.unread(), 0);
+            QTest::qWait(20);
+        }
+        QTRY_COMPARE(accepted.size(), weights.size());
+        QStringList got;
+        for (const auto& args : accepted) {
+            got << args[0].toString();
+        }
+        QCOMPARE(got, weights);
+        QCOMPARE(link.recvBuffer(), bufferAfter);
+    }
+
+    void noReadingAcceptedWhileCorrectionShown()
+    {
+        Pty pty;
+        QVERIFY(pty.ok());
+        ScaleLink link(pty.path());
+        bool spupVisible = true;
+        link.setCorrectionVisible([&spupVisible] { return spupVisible; });
+        QSignalSpy accepted(&link, &ScaleLink::weightAccepted);
+        QVERIFY(link.Rs232Conn());
+
+        QVERIFY(pty.send("  12.45kg\r\n"));
+        QTRY_COMPARE(link.recvBuffer(), QStringLiteral("  12.45kg\n"));
+        QVERIFY(pty.send("  13.00kg\r\n"));
+        QTRY_COMPARE(link.recvBuffer(), QStringLiteral("  12.45kg\n  13.00kg\n"));
+        QCOMPARE(accepted.size(), 0);
+
+        // Back in new-roll mode the held text is read first: its first "kg" wins.
+        spupVisible = false;
+        QVERIFY(pty.send("  14.00kg\r\n"));
+        QTRY_COMPARE(accepted.size(), 1);
+        QCOMPARE(accepted[0][0].toString(), QStringLiteral("12.45kg"));
+        QCOMPARE(link.recvBuffer(), QString());
+    }
+
+    void lostLineShowsNotConnected()
+    {
+        Pty pty;
+        QVERIFY(pty.ok());
+        ScaleLink link(pty.path());
+        QVERIFY(link.Rs232Conn());
+        QVERIFY(pty.send("  12."));
+        QTRY_COMPARE(link.recvBuffer(), QStringLiteral("  12."));
+        QSignalSpy status(&link, &ScaleLink::statusChanged);
+
+        // The scale end of the line goes away, as when an adapter is pulled.
+        pty.closeMaster();
+        QTRY_VERIFY(!link.portOpened());
+        QCOMPARE(link.lblConn(), kNotConnected);
+        QCOMPARE(link.lblConnEng(), kNotConnectedEng);
+        QCOMPARE(status.size(), 1);
+        QCOMPARE(link.recvBuffer(), QString());
+        QVERIFY(MessageBox::records().isEmpty());
+
+        // The next activation connects again once the line is back.
+        Pty fresh;
+        QVERIFY(fresh.ok());
+        link.setDevice(fresh.path());
+        QSignalSpy accepted(&link, &ScaleLink::weightAccepted);
+        QVERIFY(link.Rs232Conn());
+        QVERIFY(fresh.send("  9.80kg\r\n"));
+        QTRY_COMPARE(accepted.size(), 1);
+        QCOMPARE(accepted[0][0].toString(), QStringLiteral("9.80kg"));
+    }
+};
+
+QTEST_MAIN(TstScaleLink)
+#include "tst_scalelink.moc"

@@ -1,0 +1,161 @@
+#include "devices/ScaleLink.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+// Starts the simulator and reads the device path from its first line.
+bool startSim(QProcess& sim, const QStringList& args, QString* device)
+{
+    sim.setProgram(QStringLiteral(KNITTERM_SCALE_SIM));
+    sim.setArguments(args);
+    sim.start();
+    if (!sim.waitForStarted(5000)) {
+        return false;
+    }
+    while (!sim.canReadLine()) {
+        if (!sim.waitForReadyRead(5000)) {
+            return false;
+        }
+    }
+    *device = QString::fromLocal8Bit(sim.readLine()).trimmed();
+    return device->startsWith(QStringLiteral("/dev/"));
+}
+
+// Reads raw bytes from the device until `want` bytes came or the time ran out.
+QByteArray readRaw(const QString& device, qsizetype want, int timeoutMs = 5000)
+{
+    const int fd = ::open(device.toLocal8Bit().constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        return {};
+    }
+    QByteArray got;
+    QElapsedTimer t;
+    t.start();
+    while (got.size() < want && t.elapsed() < timeoutMs) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 100) > 0 && (p.revents & POLLIN)) {
+            char buf[256];
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n > 0) {
+                got.append(buf, n);
+            }
+        }
+    }
+    ::close(fd);
+    return got;
+}
+
+void stop(QProcess& sim)
+{
+    if (sim.state() != QProcess::NotRunning) {
+        sim.kill();
+        sim.waitForFinished(5000);
+    }
+}
+
+} // namespace
+
+class TstScaleSim : public QObject
+{
+    Q_OBJECT
+private slots:
+    void fixedWeightReachesTheScaleLink()
+    {
+        QProcess sim;
+        QString device;
+        QVERIFY(startSim(sim, {"--weight", "12.45", "--interval", "100"}, &device));
+        ScaleLink link(device);
+        QSignalSpy accepted(&link, &ScaleLink::weightAccepted);
+        QVERIFY(link.Rs232Conn());
+        QCOMPARE(link.lblConnEng(), QStringLiteral("CONNECTED\r\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(accepted.size() >= 2, 5000);
+        for (const auto& args : accepted) {
+            QCOMPARE(args[0].toString(), QStringLiteral("12.45kg"));
+        }
+        stop(sim);
+    }
+
+    void linesHaveTheScaleFormat_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("stdinText");
+        QTest::addColumn<QByteArray>("expected");
+
+        QTest::newRow("fixed weight, two readings")
+            << QStringList{"--weight", "7.5", "--interval", "50", "--count", "2"} << QByteArray()
+            << QByteArray("  7.50kg\r\n  7.50kg\r\n");
+        QTest::newRow("stdin lines sent exactly, CR LF appended")
+            << QStringList{"--stdin"} << QByteArray("  12.45kg\nWEIGHT 1 KG\n\n")
+            << QByteArray("  12.45kg\r\nWEIGHT 1 KG\r\n\r\n");
+    }
+
+    void linesHaveTheScaleFormat()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, stdinText);
+        QFETCH(QByteArray, expected);
+
+        QProcess sim;
+        QString device;
+        QVERIFY(startSim(sim, args, &device));
+        if (!stdinText.isEmpty()) {
+            sim.write(stdinText);
+            sim.waitForBytesWritten(5000);
+        }
+        QCOMPARE(readRaw(device, expected.size()), expected);
+        stop(sim);
+    }
+
+    void randomWeightsStayInRangeAndCountStops()
+    {
+        QProcess sim;
+        QString device;
+        QVERIFY(startSim(sim, {"--random", "8.0:25.0", "--interval", "50", "--count", "5"}, &device));
+        ScaleLink link(device);
+        QSignalSpy accepted(&link, &ScaleLink::weightAccepted);
+        QVERIFY(link.Rs232Conn());
+        QTRY_VERIFY_WITH_TIMEOUT(accepted.size() >= 1, 5000);
+        for (const auto& a : accepted) {
+            QString w = a[0].toString();
+            QVERIFY2(w.endsWith(QStringLiteral("kg")), qPrintable(w));
+            w.chop(2);
+            bool ok = false;
+            const double kg = w.toDouble(&ok);
+            QVERIFY2(ok && kg >= 8.0 && kg <= 25.0, qPrintable(w));
+        }
+        // It stops by itself after its fifth reading.
+        QVERIFY(sim.waitForFinished(10000));
+        QCOMPARE(sim.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(sim.exitCode(), 0);
+    }
+
+    void badArgumentsAreRefused_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("range without colon") << QStringList{"--random", "8"};
+        QTest::newRow("weight not a number") << QStringList{"--weight", "abc"};
+        QTest::newRow("two modes") << QStringList{"--weight", "1", "--stdin"};
+        QTest::newRow("zero interval") << QStringList{"--interval", "0"};
+    }
+
+    void badArgumentsAreRefused()
+    {
+        QFETCH(QStringList, args);
+        QProcess sim;
+        sim.start(QStringLiteral(KNITTERM_SCALE_SIM), args);
+        QVERIFY(sim.waitForFinished(5000));
+        QCOMPARE(sim.exitCode(), 2);
+        QVERIFY(sim.readAllStandardOutput().isEmpty());
+        QVERIFY(!sim.readAllStandardError().isEmpty());
+    }
+};
+
+QTEST_MAIN(TstScaleSim)
+#include "tst_scalesim.moc"

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QRandomGenerator>
+#include <QSocketNotifier>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+
+// A weighing scale on a pseudo-terminal: the program opens the slave side as its serial port
+// and receives readings the way the real scale sends them ("  12.45kg" CR LF).
+class ScaleSimulator : public QObject
+{
+    Q_OBJECT
+public:
+    enum Mode { Fixed, Random, Stdin };
+
+    struct Options
+    {
+        Mode mode = Fixed;
+        double weight = 12.45;
+        double low = 8.0;
+        double high = 25.0;
+        int intervalMs = 1000;
+        int count = 0; // 0 = no limit
+    };
+
+    explicit ScaleSimulator(Options options, QObject* parent = nullptr);
+    ~ScaleSimulator() override;
+
+    // Opens the pty pair; the slave stays open here so the line lives while no program reads.
+    bool open(QString* error);
+    QString slavePath() const { return m_slavePath; }
+    void start();
+
+    // "  12.45kg" with CR LF: the scale's line for a weight.
+    static QByteArray reading(double kg);
+
+signals:
+    void finished(int exitCode);
+
+private:
+    void sendNext();
+    void readStdin();
+    void send(const QByteArray& line);
+    void stopAfterDrain();
+
+    Options m_options;
+    int m_master = -1;
+    int m_slave = -1;
+    QString m_slavePath;
+    int m_sent = 0;
+    QTimer m_timer;
+    std::unique_ptr<QSocketNotifier> m_stdin;
+    QByteArray m_stdinPending;
+    QRandomGenerator m_random;
+};
