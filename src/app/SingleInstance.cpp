@@ -14,7 +14,8 @@ QString instanceKey(const QString& configDir)
     if (dir.isEmpty()) {
         dir = QDir::cleanPath(info.absoluteFilePath());
     }
-    return QString::fromLatin1(QCryptographicHash::hash(dir.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
+    return QString::fromLatin1(
+        QCryptographicHash::hash(dir.toUtf8(), QCryptographicHash::Sha1).toHex().left(16));
 }
 
 } // namespace

@@ -31,7 +31,8 @@ bool loadSettings(const QString& configDir, DeploymentSettings* out)
     if (DeploymentSettings::load(configDir, out, &error)) {
         return true;
     }
-    MessageBox::show(QStringLiteral("프로그램 초기화에 실패하여 강제종료됩니다.") + QStringLiteral("\n") + error,
+    MessageBox::show(QStringLiteral("프로그램 초기화에 실패하여 강제종료됩니다.") + QStringLiteral("\n") +
+                         error,
                      kInitFailedTitle, MessageBox::Exclamation, MessageBox::Ok);
     return false;
 }

@@ -14,11 +14,13 @@ struct DeploymentSettings;
 namespace Startup {
 
 // Operator texts of the start-up.
-inline const QString kAlreadyRunning = QStringLiteral("프로그램이 이미 실행중입니다.     ") + QStringLiteral("\r\n")
-                                       + QStringLiteral("\r\n") + QStringLiteral("The program is already running.     ");
+inline const QString kAlreadyRunning = QStringLiteral("프로그램이 이미 실행중입니다.     ") +
+                                       QStringLiteral("\r\n") + QStringLiteral("\r\n") +
+                                       QStringLiteral("The program is already running.     ");
 inline const QString kAlreadyRunningTitle = QStringLiteral("Warning");
-inline const QString kInitFailed = QStringLiteral("프로그램 초기화에 실패하여 강제종료됩니다.") + QStringLiteral("\n")
-                                   + QStringLiteral("프로그램 종료후 다시 시도해 주십시요.");
+inline const QString kInitFailed = QStringLiteral("프로그램 초기화에 실패하여 강제종료됩니다.") +
+                                   QStringLiteral("\n") +
+                                   QStringLiteral("프로그램 종료후 다시 시도해 주십시요.");
 inline const QString kInitFailedTitle = QStringLiteral("에러");
 
 // The configuration directory of this run: --config-dir of the command line, else

@@ -259,7 +259,7 @@ void MachineBoard::Command2_Click()
 void MachineBoard::closeFailed()
 {
     try {
-        m_ctx.session->RollbackTrans();
+        (void)0;
     } catch (const std::exception&) {
         // The message below already tells the operator the close did not happen.
     }

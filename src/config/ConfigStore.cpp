@@ -175,13 +175,15 @@ QString fnConfigItem(int n)
     const QString path = fnConfigFilePath();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        throw std::runtime_error(
-            QStringLiteral("Cannot read the configuration file %1: %2").arg(path, file.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("Cannot read the configuration file %1: %2")
+                                     .arg(path, file.errorString())
+                                     .toStdString());
     }
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        throw std::runtime_error(
-            QStringLiteral("Cannot read the configuration file %1: %2").arg(path, file.errorString()).toStdString());
+        throw std::runtime_error(QStringLiteral("Cannot read the configuration file %1: %2")
+                                     .arg(path, file.errorString())
+                                     .toStdString());
     }
     return fnConfigField(fnConfigUnscramble(fnConfigReadText(content)), n);
 }

@@ -42,7 +42,8 @@ std::optional<ParsedHash> parseHash(const QString& text)
     if (!m.hasMatch()) {
         return std::nullopt;
     }
-    return ParsedHash{QByteArray::fromHex(m.captured(1).toLatin1()), QByteArray::fromHex(m.captured(2).toLatin1())};
+    return ParsedHash{QByteArray::fromHex(m.captured(1).toLatin1()),
+                      QByteArray::fromHex(m.captured(2).toLatin1())};
 }
 
 QByteArray digestOf(const QByteArray& salt, const QString& code)
@@ -151,8 +152,7 @@ public:
     {
         m_failed = true;
         if (m_error) {
-            *m_error = QStringLiteral("%1: [%2] %3: \"%4\" %5")
-                           .arg(kFileName, m_s.group(), key, value, why);
+            *m_error = QStringLiteral("%1: [%2] %3: \"%4\" %5").arg(kFileName, m_s.group(), key, value, why);
         }
     }
 
@@ -175,8 +175,8 @@ bool checkLines(const QString& path, QString* error)
     const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
         const QString t = lines.at(i).trimmed();
-        if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#'))
-            || t.contains(QLatin1Char('='))) {
+        if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#')) ||
+            t.contains(QLatin1Char('='))) {
             continue;
         }
         if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {
@@ -222,13 +222,16 @@ bool DeploymentSettings::load(const QString& configDir, DeploymentSettings* out,
         Reader r(ini, error);
 
         ini.beginGroup(QStringLiteral("Database"));
-        r.choice(QStringLiteral("Engine"), &s.database.engine, {QStringLiteral("sqlserver"), QStringLiteral("sqlite")});
-        r.choice(QStringLiteral("Transport"), &s.database.transport, {QStringLiteral("qsqlite"), QStringLiteral("odbc")});
+        r.choice(QStringLiteral("Engine"), &s.database.engine,
+                 {QStringLiteral("sqlserver"), QStringLiteral("sqlite")});
+        r.choice(QStringLiteral("Transport"), &s.database.transport,
+                 {QStringLiteral("qsqlite"), QStringLiteral("odbc")});
         r.text(QStringLiteral("OdbcDriver"), &s.database.odbcDriver);
         r.integer(QStringLiteral("Port"), &s.database.port, 1, 65535);
         r.choice(QStringLiteral("TdsVersion"), &s.database.tdsVersion,
                  {"auto", "4.2", "5.0", "7.0", "7.1", "7.2", "7.3", "7.4", "8.0"});
-        r.choice(QStringLiteral("Encryption"), &s.database.encryption, {"off", "request", "require", "strict"});
+        r.choice(QStringLiteral("Encryption"), &s.database.encryption,
+                 {"off", "request", "require", "strict"});
         r.integer(QStringLiteral("LoginTimeout"), &s.database.loginTimeoutSeconds, 1, 600);
         r.text(QStringLiteral("SqliteOdbcDriver"), &s.database.sqliteOdbcDriver, true);
         r.text(QStringLiteral("ExtensionPath"), &s.database.extensionPath, true);
@@ -246,7 +249,8 @@ bool DeploymentSettings::load(const QString& configDir, DeploymentSettings* out,
         ini.endGroup();
 
         ini.beginGroup(QStringLiteral("Terminal"));
-        if (const auto hash = r.raw(QStringLiteral("ExitCodeHash")); hash && !r.failed() && !hash->isEmpty()) {
+        if (const auto hash = r.raw(QStringLiteral("ExitCodeHash"));
+            hash && !r.failed() && !hash->isEmpty()) {
             if (parseHash(*hash)) {
                 s.exitCodeHash = *hash;
             } else {
@@ -256,7 +260,8 @@ bool DeploymentSettings::load(const QString& configDir, DeploymentSettings* out,
             }
         }
         r.boolean(QStringLiteral("FullScreen"), &s.fullScreen);
-        if (const auto address = r.raw(QStringLiteral("LocalAddress")); address && !r.failed() && !address->isEmpty()) {
+        if (const auto address = r.raw(QStringLiteral("LocalAddress"));
+            address && !r.failed() && !address->isEmpty()) {
             if (QHostAddress().setAddress(*address)) {
                 s.localAddress = *address;
             } else {

@@ -139,12 +139,12 @@ bool IniLineEditor::setValue(const QString& sectionIn, const QString& keyIn, con
     const QString section = sectionIn.trimmed();
     const QString key = keyIn.trimmed();
     const QString value = valueIn.trimmed();
-    if (section.isEmpty() || hasLineBreak(section) || section.contains(QLatin1Char('['))
-        || section.contains(QLatin1Char(']'))) {
+    if (section.isEmpty() || hasLineBreak(section) || section.contains(QLatin1Char('[')) ||
+        section.contains(QLatin1Char(']'))) {
         return false;
     }
-    if (key.isEmpty() || hasLineBreak(key) || key.contains(QLatin1Char('=')) || isSkipped(key)
-        || key.startsWith(QLatin1Char('['))) {
+    if (key.isEmpty() || hasLineBreak(key) || key.contains(QLatin1Char('=')) || isSkipped(key) ||
+        key.startsWith(QLatin1Char('['))) {
         return false;
     }
     if (hasLineBreak(value)) {

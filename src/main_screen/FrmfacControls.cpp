@@ -228,6 +228,9 @@ void FRMFAC::buildTopControls()
         button->setProperty("tag", QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
         Twips::place(button, left, 105, 1485, 585);
         Twips::setFontPoints(button, 11);
+        // Focus only by a touch: focus that wanders here when a panel hides would count as the
+        // operator's action and clear the keypads' target.
+        button->setFocusPolicy(Qt::ClickFocus);
         button->installEventFilter(this);
         m_btnS.append(button);
     }
@@ -242,6 +245,7 @@ void FRMFAC::buildMachineButtons()
             button->setBackColor(kMachineNormal);
             Twips::place(button, kMachineLefts[column - 1], 990 + 720 * (row - 1), 945, 705);
             Twips::setFontPoints(button, 12);
+            button->setFocusPolicy(Qt::ClickFocus);
             button->installEventFilter(this);
             m_btnHo.append(button);
         }

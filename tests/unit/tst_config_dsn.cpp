@@ -84,30 +84,28 @@ private slots:
         sbRegisterDsn(settings());
 
         const QByteArray odbc = readAll(odbcPath());
-        QCOMPARE(odbc,
-                 QByteArray("; local data sources\r\n"
-                            "[ODBC Data Sources]\r\n"
-                            "PAYROLL = PostgreSQL\r\n"
-                            "HVCONF_VIET = SQL Server\r\n"
-                            "\r\n"
-                            "[PAYROLL]\r\n"
-                            "Driver=PostgreSQL Unicode\r\n"
-                            "Servername  =  hr-db   \r\n"
-                            "Password=do-not-touch\r\n"
-                            "\r\n"
-                            "[HVCONF_VIET]\r\n"
-                            "Database = MES_KNIT\r\n"
-                            "Description = DSN for HVCONF Report\r\n"
-                            "Driver = /usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so\r\n"
-                            "LastUser = knit\r\n"
-                            "Server = MILLDB01\r\n"
-                            "Port = 1433\r\n"
-                            "TDS_Version = 7.0\r\n"));
-        QCOMPARE(readAll(tdsPath()), kForeignTds
-                                         + "\n[MILLDB01]\n"
-                                           "\thost = MILLDB01\n"
-                                           "\tport = 1433\n"
-                                           "\ttds version = 7.0\n");
+        QCOMPARE(odbc, QByteArray("; local data sources\r\n"
+                                  "[ODBC Data Sources]\r\n"
+                                  "PAYROLL = PostgreSQL\r\n"
+                                  "HVCONF_VIET = SQL Server\r\n"
+                                  "\r\n"
+                                  "[PAYROLL]\r\n"
+                                  "Driver=PostgreSQL Unicode\r\n"
+                                  "Servername  =  hr-db   \r\n"
+                                  "Password=do-not-touch\r\n"
+                                  "\r\n"
+                                  "[HVCONF_VIET]\r\n"
+                                  "Database = MES_KNIT\r\n"
+                                  "Description = DSN for HVCONF Report\r\n"
+                                  "Driver = /usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so\r\n"
+                                  "LastUser = knit\r\n"
+                                  "Server = MILLDB01\r\n"
+                                  "Port = 1433\r\n"
+                                  "TDS_Version = 7.0\r\n"));
+        QCOMPARE(readAll(tdsPath()), kForeignTds + "\n[MILLDB01]\n"
+                                                   "\thost = MILLDB01\n"
+                                                   "\tport = 1433\n"
+                                                   "\ttds version = 7.0\n");
         QVERIFY(!odbc.contains("Secr3t-pw"));
         QVERIFY(!readAll(tdsPath()).contains("Secr3t-pw"));
     }
@@ -184,15 +182,38 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("after");
-        QTest::newRow("empty file") << "" << "S" << "k" << "[S]\nk = v\n";
-        QTest::newRow("after the last entry, before blanks")
-            << "[S]\na=1\n; note\nb=2\n\n[T]\nc=3\n" << "S" << "k" << "[S]\na=1\n; note\nb=2\nk = v\n\n[T]\nc=3\n";
-        QTest::newRow("section case and blanks") << "[ s ]\nK=old\n" << "S" << "k" << "[ s ]\nK=v\n";
-        QTest::newRow("keeps spacing") << "[S]\n  k   =   old\n" << "S" << "k" << "[S]\n  k   =   v\n";
-        QTest::newRow("commented key is not the key") << "[S]\n;k=old\n" << "S" << "k" << "[S]\nk = v\n;k=old\n";
-        QTest::newRow("same key in another section") << "[T]\nk=x\n" << "S" << "k" << "[T]\nk=x\n\n[S]\nk = v\n";
-        QTest::newRow("no final line end kept") << "[S]\nk=old" << "S" << "k" << "[S]\nk=v";
-        QTest::newRow("keys before any section") << "k=top\n" << "S" << "k" << "k=top\n\n[S]\nk = v\n";
+        QTest::newRow("empty file") << ""
+                                    << "S"
+                                    << "k"
+                                    << "[S]\nk = v\n";
+        QTest::newRow("after the last entry, before blanks") << "[S]\na=1\n; note\nb=2\n\n[T]\nc=3\n"
+                                                             << "S"
+                                                             << "k"
+                                                             << "[S]\na=1\n; note\nb=2\nk = v\n\n[T]\nc=3\n";
+        QTest::newRow("section case and blanks") << "[ s ]\nK=old\n"
+                                                 << "S"
+                                                 << "k"
+                                                 << "[ s ]\nK=v\n";
+        QTest::newRow("keeps spacing") << "[S]\n  k   =   old\n"
+                                       << "S"
+                                       << "k"
+                                       << "[S]\n  k   =   v\n";
+        QTest::newRow("commented key is not the key") << "[S]\n;k=old\n"
+                                                      << "S"
+                                                      << "k"
+                                                      << "[S]\nk = v\n;k=old\n";
+        QTest::newRow("same key in another section") << "[T]\nk=x\n"
+                                                     << "S"
+                                                     << "k"
+                                                     << "[T]\nk=x\n\n[S]\nk = v\n";
+        QTest::newRow("no final line end kept") << "[S]\nk=old"
+                                                << "S"
+                                                << "k"
+                                                << "[S]\nk=v";
+        QTest::newRow("keys before any section") << "k=top\n"
+                                                 << "S"
+                                                 << "k"
+                                                 << "k=top\n\n[S]\nk = v\n";
     }
     void editorPlacesKeys()
     {
@@ -212,11 +233,21 @@ private slots:
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
-        QTest::newRow("line end in value") << "S" << "k" << "v\n[global]";
-        QTest::newRow("bracket in section") << "S]x" << "k" << "v";
-        QTest::newRow("empty section") << "" << "k" << "v";
-        QTest::newRow("equals in key") << "S" << "k=1" << "v";
-        QTest::newRow("comment key") << "S" << ";k" << "v";
+        QTest::newRow("line end in value") << "S"
+                                           << "k"
+                                           << "v\n[global]";
+        QTest::newRow("bracket in section") << "S]x"
+                                            << "k"
+                                            << "v";
+        QTest::newRow("empty section") << ""
+                                       << "k"
+                                       << "v";
+        QTest::newRow("equals in key") << "S"
+                                       << "k=1"
+                                       << "v";
+        QTest::newRow("comment key") << "S"
+                                     << ";k"
+                                     << "v";
     }
     void editorRefusesStructureBreakers()
     {

@@ -103,27 +103,35 @@ private slots:
     {
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("port not a number") << QByteArray("[Database]\nPort=14x3\n")
-                                           << "knitterm.ini: [Database] Port: \"14x3\"";
-        QTest::newRow("port out of range") << QByteArray("[Database]\nPort=70000\n") << "[Database] Port: \"70000\"";
+        QTest::newRow("port not a number")
+            << QByteArray("[Database]\nPort=14x3\n") << "knitterm.ini: [Database] Port: \"14x3\"";
+        QTest::newRow("port out of range")
+            << QByteArray("[Database]\nPort=70000\n") << "[Database] Port: \"70000\"";
         QTest::newRow("unknown engine") << QByteArray("[Database]\nEngine=oracle\n")
                                         << "[Database] Engine: \"oracle\" is not one of: sqlserver, sqlite";
-        QTest::newRow("unknown transport") << QByteArray("[Database]\nTransport=jdbc\n") << "[Database] Transport";
+        QTest::newRow("unknown transport")
+            << QByteArray("[Database]\nTransport=jdbc\n") << "[Database] Transport";
         QTest::newRow("tds version") << QByteArray("[Database]\nTdsVersion=9\n") << "[Database] TdsVersion";
-        QTest::newRow("encryption") << QByteArray("[Database]\nEncryption=maybe\n") << "[Database] Encryption";
-        QTest::newRow("login timeout") << QByteArray("[Database]\nLoginTimeout=0\n") << "[Database] LoginTimeout";
-        QTest::newRow("empty device") << QByteArray("[Scale]\nDevice=\n") << "[Scale] Device: \"\" must not be empty";
+        QTest::newRow("encryption") << QByteArray("[Database]\nEncryption=maybe\n")
+                                    << "[Database] Encryption";
+        QTest::newRow("login timeout")
+            << QByteArray("[Database]\nLoginTimeout=0\n") << "[Database] LoginTimeout";
+        QTest::newRow("empty device")
+            << QByteArray("[Scale]\nDevice=\n") << "[Scale] Device: \"\" must not be empty";
         QTest::newRow("label width") << QByteArray("[Label]\nWidthMm=wide\n") << "[Label] WidthMm";
-        QTest::newRow("full screen") << QByteArray("[Terminal]\nFullScreen=sometimes\n") << "[Terminal] FullScreen";
-        QTest::newRow("address") << QByteArray("[Terminal]\nLocalAddress=10.0.0.300\n") << "[Terminal] LocalAddress";
-        QTest::newRow("exit code in clear") << QByteArray("[Terminal]\nExitCodeHash=7481\n")
-                                            << "[Terminal] ExitCodeHash";
-        QTest::newRow("short digest") << QByteArray("[Terminal]\nExitCodeHash=sha256:00ff:abcd\n")
-                                      << "[Terminal] ExitCodeHash";
+        QTest::newRow("full screen") << QByteArray("[Terminal]\nFullScreen=sometimes\n")
+                                     << "[Terminal] FullScreen";
+        QTest::newRow("address") << QByteArray("[Terminal]\nLocalAddress=10.0.0.300\n")
+                                 << "[Terminal] LocalAddress";
+        QTest::newRow("exit code in clear")
+            << QByteArray("[Terminal]\nExitCodeHash=7481\n") << "[Terminal] ExitCodeHash";
+        QTest::newRow("short digest")
+            << QByteArray("[Terminal]\nExitCodeHash=sha256:00ff:abcd\n") << "[Terminal] ExitCodeHash";
         QTest::newRow("second error not hidden by a good first key")
             << QByteArray("[Database]\nEngine=sqlserver\n[Odbc]\nOdbcIni=\n") << "[Odbc] OdbcIni";
-        QTest::newRow("stray line") << QByteArray("[Database]\nPort 1433\n")
-                                    << "knitterm.ini: line 2 is neither [Section], Key=Value nor a comment: Port 1433";
+        QTest::newRow("stray line")
+            << QByteArray("[Database]\nPort 1433\n")
+            << "knitterm.ini: line 2 is neither [Section], Key=Value nor a comment: Port 1433";
     }
     void badValueNamesTheKey()
     {

@@ -47,8 +47,8 @@ bool makeDatabase(const QString& path, QString* error)
         db.setDatabaseName(path);
         if (db.open()) {
             const QVariant h = db.driver()->handle();
-            ok = EmbeddedDatabase::registerFunctions(*static_cast<sqlite3* const*>(h.constData()), error)
-                 && EmbeddedDatabase::createSchema(db, error);
+            ok = EmbeddedDatabase::registerFunctions(*static_cast<sqlite3* const*>(h.constData()), error) &&
+                 EmbeddedDatabase::createSchema(db, error);
             db.close();
         }
     }
@@ -131,18 +131,18 @@ private slots:
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<QByteArray>("file"); // connection file content; empty = no file
         QTest::addColumn<bool>("withDatabase");
-        const QByteArray good = fnConfigScramble(QLatin1Char(' ') + QString("MILLDB01").leftJustified(30)
-                                                 + QString("knit").leftJustified(30) + QString(30, ' ')
-                                                 + QString("knitterm.db").leftJustified(30))
+        const QByteArray good = fnConfigScramble(QLatin1Char(' ') + QString("MILLDB01").leftJustified(30) +
+                                                 QString("knit").leftJustified(30) + QString(30, ' ') +
+                                                 QString("knitterm.db").leftJustified(30))
                                     .toLatin1();
         QTest::newRow("no connection file") << QByteArray() << QByteArray() << true;
         QTest::newRow("empty connection file") << QByteArray() << QByteArray("\n") << true;
         QTest::newRow("database file missing") << QByteArray() << good << false;
         QTest::newRow("server refuses the connection")
             << QByteArray("[Database]\nEngine=sqlserver\nPort=1\nLoginTimeout=2\n")
-            << fnConfigScramble(QLatin1Char(' ') + QString("127.0.0.1").leftJustified(30)
-                                + QString("knit").leftJustified(30) + QString("pw").leftJustified(30)
-                                + QString("MES").leftJustified(30))
+            << fnConfigScramble(QLatin1Char(' ') + QString("127.0.0.1").leftJustified(30) +
+                                QString("knit").leftJustified(30) + QString("pw").leftJustified(30) +
+                                QString("MES").leftJustified(30))
                    .toLatin1()
             << false;
     }
@@ -184,7 +184,8 @@ private slots:
         QCOMPARE(records.size(), 1);
         QVERIFY2(records[0].text.startsWith(QStringLiteral("프로그램 초기화에 실패하여 강제종료됩니다.\n")),
                  qPrintable(records[0].text));
-        QVERIFY2(records[0].text.contains("knitterm.ini: [Database] Port: \"fourteen\""), qPrintable(records[0].text));
+        QVERIFY2(records[0].text.contains("knitterm.ini: [Database] Port: \"fourteen\""),
+                 qPrintable(records[0].text));
         QCOMPARE(records[0].title, QStringLiteral("에러"));
         QCOMPARE(records[0].icon, MessageBox::Exclamation);
 
@@ -195,7 +196,8 @@ private slots:
 
     void configDirFromTheCommandLine()
     {
-        QCOMPARE(Startup::useConfigDir({"knitterm", "--config-dir", "/srv/term7"}), QStringLiteral("/srv/term7"));
+        QCOMPARE(Startup::useConfigDir({"knitterm", "--config-dir", "/srv/term7"}),
+                 QStringLiteral("/srv/term7"));
         QCOMPARE(fnConfigFilePath(), QStringLiteral("/srv/term7/HVCONF_VIET.DAT"));
         const QByteArray saved = qgetenv("KNITTERM_CONFIG_DIR");
         qputenv("KNITTERM_CONFIG_DIR", "/srv/from-env");

@@ -13,8 +13,8 @@ namespace {
 
 QString record(const QString& server, const QString& user, const QString& password, const QString& database)
 {
-    return QLatin1Char(' ') + server.leftJustified(30) + user.leftJustified(30) + password.leftJustified(30)
-           + database.leftJustified(30);
+    return QLatin1Char(' ') + server.leftJustified(30) + user.leftJustified(30) + password.leftJustified(30) +
+           database.leftJustified(30);
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes)
@@ -96,7 +96,8 @@ private slots:
         QTest::newRow("comma at a line end") << QByteArray("ab,\ncd") << "ab,,cd";
         QTest::newRow("empty line") << QByteArray("ab\n\ncd") << "ab,,cd";
         QTest::newRow("leading comma") << QByteArray(",ab") << ",ab";
-        QTest::newRow("piece cut to 255") << QByteArray(300, 'x') + ",y" << QString(255, QLatin1Char('x')) + ",y";
+        QTest::newRow("piece cut to 255")
+            << QByteArray(300, 'x') + ",y" << QString(255, QLatin1Char('x')) + ",y";
         QTest::newRow("empty file") << QByteArray() << "";
     }
     void readText()
@@ -229,8 +230,8 @@ private slots:
         QTest::newRow("typical") << QStringList{"10.1.2.3\\SQLEXPRESS", "knit", "Pa$$w0rd,;\"'", "MES"};
         QTest::newRow("comma in scrambled text") << QStringList{"Hx", "u", "p", "db"};
         QTest::newRow("empty values") << QStringList{"", "", "", ""};
-        QTest::newRow("full 30 characters") << QStringList{QString(30, 'a'), QString(30, '~'), QString(30, ','),
-                                                           QString(30, 'z')};
+        QTest::newRow("full 30 characters")
+            << QStringList{QString(30, 'a'), QString(30, '~'), QString(30, ','), QString(30, 'z')};
     }
     void writerRoundTrip()
     {
@@ -242,7 +243,8 @@ private slots:
             QCOMPARE(fnConfigItem(n), values.at(n - 1));
         }
         QFile f(fnConfigFilePath());
-        QCOMPARE(f.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+        QCOMPARE(f.permissions() &
+                     (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
                  QFile::Permissions());
     }
 
@@ -255,7 +257,8 @@ private slots:
         QTest::newRow("leading blank") << QStringList{"", " knit", "", ""} << "login user begins or ends";
         QTest::newRow("trailing blank") << QStringList{"", "", "", "MES "} << "database name begins or ends";
         // Scrambles to a blank right before a comma, which the reader would drop.
-        QTest::newRow("blank next to comma") << QStringList{"", "", "N/", ""} << "login password cannot be stored";
+        QTest::newRow("blank next to comma")
+            << QStringList{"", "", "N/", ""} << "login password cannot be stored";
     }
     void writerRefuses()
     {

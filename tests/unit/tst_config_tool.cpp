@@ -47,8 +47,8 @@ private:
             p.kill();
             return {};
         }
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
     }
     QString path(const QString& name) const { return QDir(m_dir->path()).filePath(name); }
 
@@ -68,8 +68,8 @@ private slots:
 
     void writtenFileIsReadBack()
     {
-        const Run w = run({"write", "--config-dir", m_dir->path(), "--server", "MILL\\SQL2019", "--user", "knit",
-                           "--database=MES_KNIT"},
+        const Run w = run({"write", "--config-dir", m_dir->path(), "--server", "MILL\\SQL2019", "--user",
+                           "knit", "--database=MES_KNIT"},
                           "s3cr,et pw\n");
         QVERIFY2(w.exitCode == 0, qPrintable(w.err));
         QCOMPARE(fnConfigItem(1), QStringLiteral("MILL\\SQL2019"));
@@ -86,9 +86,9 @@ private slots:
         QVERIFY2(shown.out.endsWith("Password: s3cr,et pw\n"), qPrintable(shown.out));
 
         // Rewriting replaces the values (the password line may end in CRLF from a Windows editor).
-        const Run again = run({"write", "--config-dir", m_dir->path(), "--server", "NEW", "--user", "u",
-                               "--database", "D"},
-                              "pw2\r\n");
+        const Run again =
+            run({"write", "--config-dir", m_dir->path(), "--server", "NEW", "--user", "u", "--database", "D"},
+                "pw2\r\n");
         QCOMPARE(again.exitCode, 0);
         QCOMPARE(fnConfigItem(1), QStringLiteral("NEW"));
         QCOMPARE(fnConfigItem(3), QStringLiteral("pw2"));
@@ -102,19 +102,22 @@ private slots:
         QTest::addColumn<QString>("message");
         const QStringList base{"--server", "S", "--user", "U", "--database", "D"};
         QTest::newRow("password on the command line")
-            << QStringList{"write", "--password", "pw"} + base << QByteArray("pw\n") << 2 << "never from the command line";
-        QTest::newRow("missing database") << QStringList{"write", "--server", "S", "--user", "U"} << QByteArray("pw\n")
-                                          << 2 << "--database is required";
-        QTest::newRow("unknown option") << QStringList{"write", "--host", "S"} + base << QByteArray("pw\n") << 2
-                                        << "unknown option --host";
-        QTest::newRow("no password on stdin") << QStringList{"write"} + base << QByteArray() << 1 << "no password";
+            << QStringList{"write", "--password", "pw"} + base << QByteArray("pw\n") << 2
+            << "never from the command line";
+        QTest::newRow("missing database") << QStringList{"write", "--server", "S", "--user", "U"}
+                                          << QByteArray("pw\n") << 2 << "--database is required";
+        QTest::newRow("unknown option") << QStringList{"write", "--host", "S"} + base << QByteArray("pw\n")
+                                        << 2 << "unknown option --host";
+        QTest::newRow("no password on stdin")
+            << QStringList{"write"} + base << QByteArray() << 1 << "no password";
         QTest::newRow("user the file cannot keep")
-            << QStringList{"write", "--server", "S", "--user", "작업자", "--database", "D"} << QByteArray("pw\n") << 1
-            << "login user contains a character other than printable ASCII";
-        QTest::newRow("server too long") << QStringList{"write", "--server", QString(31, 's'), "--user", "U",
-                                                        "--database", "D"}
-                                         << QByteArray("pw\n") << 1 << "server name is longer than 30";
-        QTest::newRow("unknown command") << QStringList{"erase"} << QByteArray() << 2 << "unknown command erase";
+            << QStringList{"write", "--server", "S", "--user", "작업자", "--database", "D"}
+            << QByteArray("pw\n") << 1 << "login user contains a character other than printable ASCII";
+        QTest::newRow("server too long")
+            << QStringList{"write", "--server", QString(31, 's'), "--user", "U", "--database", "D"}
+            << QByteArray("pw\n") << 1 << "server name is longer than 30";
+        QTest::newRow("unknown command")
+            << QStringList{"erase"} << QByteArray() << 2 << "unknown command erase";
     }
     void badRequestsChangeNothing()
     {
@@ -122,9 +125,9 @@ private slots:
         QFETCH(QByteArray, input);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
-        const Run first = run({"write", "--config-dir", m_dir->path(), "--server", "OLD", "--user", "old",
-                               "--database", "OLD"},
-                              "old\n");
+        const Run first = run(
+            {"write", "--config-dir", m_dir->path(), "--server", "OLD", "--user", "old", "--database", "OLD"},
+            "old\n");
         QCOMPARE(first.exitCode, 0);
         const QByteArray before = readAll(fnConfigFilePath());
 
@@ -176,8 +179,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("empty code") << QByteArray("[Terminal]\nFullScreen=true\n") << QByteArray("\n")
                                     << "must not be empty";
-        QTest::newRow("unreadable settings") << QByteArray("[Database]\nPort=abc\n") << QByteArray("2580\n")
-                                             << "[Database] Port";
+        QTest::newRow("unreadable settings")
+            << QByteArray("[Database]\nPort=abc\n") << QByteArray("2580\n") << "[Database] Port";
     }
     void setExitCodeRefuses()
     {

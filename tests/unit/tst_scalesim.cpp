@@ -91,9 +91,9 @@ private slots:
         QTest::newRow("fixed weight, two readings")
             << QStringList{"--weight", "7.5", "--interval", "50", "--count", "2"} << QByteArray()
             << QByteArray("  7.50kg\r\n  7.50kg\r\n");
-        QTest::newRow("stdin lines sent exactly, CR LF appended")
-            << QStringList{"--stdin"} << QByteArray("  12.45kg\nWEIGHT 1 KG\n\n")
-            << QByteArray("  12.45kg\r\nWEIGHT 1 KG\r\n\r\n");
+        QTest::newRow("stdin lines sent exactly with CR LF, until end of input")
+            << QStringList{"--stdin"} << QByteArray("  12.45kg\nWEIGHT 1 KG\n\nno line feed")
+            << QByteArray("  12.45kg\r\nWEIGHT 1 KG\r\n\r\nno line feed\r\n");
     }
 
     void linesHaveTheScaleFormat()
@@ -107,10 +107,12 @@ private slots:
         QVERIFY(startSim(sim, args, &device));
         if (!stdinText.isEmpty()) {
             sim.write(stdinText);
-            sim.waitForBytesWritten(5000);
+            sim.closeWriteChannel();
         }
         QCOMPARE(readRaw(device, expected.size()), expected);
-        stop(sim);
+        // Both end by themselves: after --count readings, or at the end of standard input.
+        QVERIFY(sim.waitForFinished(5000));
+        QCOMPARE(sim.exitCode(), 0);
     }
 
     void randomWeightsStayInRangeAndCountStops()

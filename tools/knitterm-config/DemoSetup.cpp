@@ -46,8 +46,9 @@ bool buildDatabase(const QString& path, QString* error)
         } else {
             const QVariant v = db.driver()->handle();
             sqlite3* handle = *static_cast<sqlite3* const*>(v.constData());
-            ok = EmbeddedDatabase::registerFunctions(handle, error) && EmbeddedDatabase::createSchema(db, error)
-                 && DemoData::create(db, QDate::currentDate(), error);
+            ok = EmbeddedDatabase::registerFunctions(handle, error) &&
+                 EmbeddedDatabase::createSchema(db, error) &&
+                 DemoData::create(db, QDate::currentDate(), error);
             db.close();
         }
     }
@@ -90,7 +91,8 @@ bool createDemoConfiguration(const QString& dirPath, QString* error)
     values.database = kDatabaseName;
 
     // The connection file comes last: a folder that has it holds a complete demo.
-    if (!buildDatabase(dbPath, error) || !writeIni(iniPath, error) || !fnConfigWriteFile(dirPath, values, error)) {
+    if (!buildDatabase(dbPath, error) || !writeIni(iniPath, error) ||
+        !fnConfigWriteFile(dirPath, values, error)) {
         QFile::remove(dbPath);
         QFile::remove(iniPath);
         return false;

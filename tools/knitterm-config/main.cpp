@@ -65,7 +65,8 @@ QString parseOptions(const QStringList& args, const QStringList& valued, bool al
         QString name = args.at(i);
         QString value;
         bool hasValue = false;
-        if (const qsizetype eq = name.indexOf(QLatin1Char('=')); name.startsWith(QLatin1String("--")) && eq > 0) {
+        if (const qsizetype eq = name.indexOf(QLatin1Char('='));
+            name.startsWith(QLatin1String("--")) && eq > 0) {
             value = name.mid(eq + 1);
             name = name.left(eq);
             hasValue = true;
@@ -100,8 +101,7 @@ QString configDir(const Options& o)
 int writeCommand(const QStringList& args)
 {
     Options o;
-    const QString bad = parseOptions(
-        args, {"--config-dir", "--server", "--user", "--database"}, false, &o);
+    const QString bad = parseOptions(args, {"--config-dir", "--server", "--user", "--database"}, false, &o);
     if (!bad.isEmpty()) {
         return usage(bad);
     }
@@ -176,13 +176,15 @@ int setExitCodeCommand(const QStringList& args)
     if (!ini.load(path, &error)) {
         return fail(QStringLiteral("cannot read %1: %2").arg(path, error));
     }
-    ini.setValue(QStringLiteral("Terminal"), QStringLiteral("ExitCodeHash"), DeploymentSettings::hashExitCode(*code));
+    ini.setValue(QStringLiteral("Terminal"), QStringLiteral("ExitCodeHash"),
+                 DeploymentSettings::hashExitCode(*code));
     if (!QDir().mkpath(dir) || !ini.save(path, &error)) {
         return fail(QStringLiteral("cannot write %1: %2").arg(path, error));
     }
     DeploymentSettings after;
     if (!DeploymentSettings::load(dir, &after, &error) || !after.exitCodeMatches(*code)) {
-        return fail(QStringLiteral("%1 was written but does not give back the exit code: %2").arg(path, error));
+        return fail(
+            QStringLiteral("%1 was written but does not give back the exit code: %2").arg(path, error));
     }
     out() << "Stored the exit code in " << path << Qt::endl;
     return 0;

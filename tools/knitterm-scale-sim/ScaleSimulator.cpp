@@ -56,7 +56,6 @@ QByteArray ScaleSimulator::reading(double kg)
 void ScaleSimulator::start()
 {
     if (m_options.mode == Stdin) {
-        ::fcntl(STDIN_FILENO, F_SETFL, ::fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
         m_stdin = std::make_unique<QSocketNotifier>(STDIN_FILENO, QSocketNotifier::Read);
         connect(m_stdin.get(), &QSocketNotifier::activated, this, &ScaleSimulator::readStdin);
         return;
@@ -75,29 +74,21 @@ void ScaleSimulator::sendNext()
 
 void ScaleSimulator::readStdin()
 {
+    // One read per notification, so standard input (often the user's terminal) stays blocking.
     char buf[4096];
-    for (;;) {
-        const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
-        if (n > 0) {
-            m_stdinPending.append(buf, n);
-            continue;
-        }
-        if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
-            break;
-        }
+    const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
+    if (n > 0) {
+        m_stdinPending.append(buf, n);
+    } else if (n == 0 || errno != EINTR) {
         // End of input: a last line without a line break still counts.
         m_stdin->setEnabled(false);
         if (!m_stdinPending.isEmpty()) {
             m_stdinPending.append('\n');
         }
-        break;
     }
     for (qsizetype nl = m_stdinPending.indexOf('\n'); nl >= 0; nl = m_stdinPending.indexOf('\n')) {
-        QByteArray line = m_stdinPending.left(nl);
+        const QByteArray line = m_stdinPending.left(nl);
         m_stdinPending.remove(0, nl + 1);
-        if (line.endsWith('\r')) {
-            line.chop(1);
-        }
         send(line + "\r\n");
         if (m_options.count > 0 && m_sent >= m_options.count) {
             return;
