@@ -6,14 +6,41 @@
 // the record of a state.
 namespace BoardColours {
 
-inline QColor normalButton() { return QColor(0xD9, 0xD9, 0xE6); }
-inline QColor alert() { return QColor(0xFF, 0x80, 0x80); } // over-produced order, target reached
-inline QColor zeroValue() { return QColor(0x80, 0x80, 0x80); }
-inline QColor shortfall() { return QColor(0xC0, 0x00, 0x00); }
-inline QColor noShortfall() { return QColor(0xFF, 0x80, 0x00); }
-inline QColor machineChosen() { return QColor(0xC0, 0xC0, 0xC0); }
-inline QColor machineNormal() { return QColor(0xEC, 0xEB, 0xD2); }
-inline QColor fabricOwnCompany() { return QColor(0xFF, 0xFF, 0xC0); } // company "0002"
-inline QColor fabricOther() { return QColor(0xC0, 0xFF, 0xFF); }
+inline QColor normalButton()
+{
+    return QColor(0xD9, 0xD9, 0xE6);
+}
+inline QColor alert()
+{
+    return QColor(0xFF, 0x80, 0x80);
+} // over-produced order, target reached
+inline QColor zeroValue()
+{
+    return QColor(0x80, 0x80, 0x80);
+}
+inline QColor shortfall()
+{
+    return QColor(0xC0, 0x00, 0x00);
+}
+inline QColor noShortfall()
+{
+    return QColor(0xFF, 0x80, 0x00);
+}
+inline QColor machineChosen()
+{
+    return QColor(0xC0, 0xC0, 0xC0);
+}
+inline QColor machineNormal()
+{
+    return QColor(0xEC, 0xEB, 0xD2);
+}
+inline QColor fabricOwnCompany()
+{
+    return QColor(0xFF, 0xFF, 0xC0);
+} // company "0002"
+inline QColor fabricOther()
+{
+    return QColor(0xC0, 0xFF, 0xFF);
+}
 
 } // namespace BoardColours

@@ -99,7 +99,8 @@ QString plainNumber(double value)
 
 QString rollNoPrefix(const QString& machineName, const QString& jobDate)
 {
-    return machineName.trimmed() + QStringLiteral("-") + jobDate.mid(2, 2) + jobDate.mid(5, 2) + jobDate.mid(8, 2);
+    return machineName.trimmed() + QStringLiteral("-") + jobDate.mid(2, 2) + jobDate.mid(5, 2) +
+           jobDate.mid(8, 2);
 }
 
 QString nextRollNo(const QString& prefix, const QString& highestRoll)

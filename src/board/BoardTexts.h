@@ -5,9 +5,15 @@
 // Operator texts and captions of the order board, verbatim (trailing blanks are part of them).
 namespace BoardTexts {
 
-inline QString errorTitle() { return QStringLiteral("자료 관리"); }
+inline QString errorTitle()
+{
+    return QStringLiteral("자료 관리");
+}
 
-inline QString serverErrorTitle() { return QStringLiteral("Server Error"); }
+inline QString serverErrorTitle()
+{
+    return QStringLiteral("Server Error");
+}
 inline QString serverError()
 {
     return QStringLiteral("서버와의 연결이 원활하지 않습니다.  관리자에게 문의 하십시오.     ") +
@@ -15,11 +21,14 @@ inline QString serverError()
            QStringLiteral("Server not connected, please contact the administrator     ");
 }
 
-inline QString warningTitle() { return QStringLiteral("Warning"); }
+inline QString warningTitle()
+{
+    return QStringLiteral("Warning");
+}
 inline QString noSchedule()
 {
-    return QStringLiteral("등록된 생산스케줄이 없습니다.     ") + QStringLiteral("\r\n") + QStringLiteral("\r\n") +
-           QStringLiteral("Schedule is not registered.     ");
+    return QStringLiteral("등록된 생산스케줄이 없습니다.     ") + QStringLiteral("\r\n") +
+           QStringLiteral("\r\n") + QStringLiteral("Schedule is not registered.     ");
 }
 
 // Only seventy machine buttons exist; a department with more machines says so instead of
@@ -48,14 +57,20 @@ inline QString rollNumberNotNumeric(const QString& highest)
                .arg(highest);
 }
 
-inline QString messageTitle() { return QStringLiteral("Message"); }
+inline QString messageTitle()
+{
+    return QStringLiteral("Message");
+}
 inline QString overProduction()
 {
     return QStringLiteral("오버 생산되었습니다 !") + QStringLiteral("\n") + QStringLiteral("\n") +
            QStringLiteral("OverProduction !");
 }
 
-inline QString questionTitle() { return QStringLiteral("Question"); }
+inline QString questionTitle()
+{
+    return QStringLiteral("Question");
+}
 inline QString noClosePermission()
 {
     return QStringLiteral(" 권한이 없습니다.  ") + QStringLiteral("\n") + QStringLiteral("\n") +
@@ -63,8 +78,8 @@ inline QString noClosePermission()
 }
 inline QString closeQuestion()
 {
-    return QStringLiteral("작업지시를 종료하시겠습니까?     ") + QStringLiteral("\r\n") + QStringLiteral("\r\n") +
-           QStringLiteral("Do you want to quit working order?     ");
+    return QStringLiteral("작업지시를 종료하시겠습니까?     ") + QStringLiteral("\r\n") +
+           QStringLiteral("\r\n") + QStringLiteral("Do you want to quit working order?     ");
 }
 inline QString closeFailed()
 {
@@ -73,13 +88,37 @@ inline QString closeFailed()
 }
 
 // Captions of the board.
-inline QString endButton() { return QStringLiteral("지시종료"); }
-inline QString backButton() { return QStringLiteral("이전 화면\nBEFORE"); }
-inline QString rollsThisShift() { return QStringLiteral("현재 생산내역\nROLLS MADE BY THIS SHIFT"); }
-inline QString rollsPreviousShift() { return QStringLiteral("전조 생산내역\nROLLS MADE BY PRE-SHIFT"); }
-inline QString headingWorker() { return QStringLiteral("작업자 (WORKER)"); }
-inline QString headingTargets() { return QStringLiteral("목표량 (TARGETS) Kg"); }
-inline QString headingOutput() { return QStringLiteral("생산량 (OUTPUT) Kg"); }
-inline QString headingShort() { return QStringLiteral("미달량 (SHORT) Kg"); }
+inline QString endButton()
+{
+    return QStringLiteral("지시종료");
+}
+inline QString backButton()
+{
+    return QStringLiteral("이전 화면\nBEFORE");
+}
+inline QString rollsThisShift()
+{
+    return QStringLiteral("현재 생산내역\nROLLS MADE BY THIS SHIFT");
+}
+inline QString rollsPreviousShift()
+{
+    return QStringLiteral("전조 생산내역\nROLLS MADE BY PRE-SHIFT");
+}
+inline QString headingWorker()
+{
+    return QStringLiteral("작업자 (WORKER)");
+}
+inline QString headingTargets()
+{
+    return QStringLiteral("목표량 (TARGETS) Kg");
+}
+inline QString headingOutput()
+{
+    return QStringLiteral("생산량 (OUTPUT) Kg");
+}
+inline QString headingShort()
+{
+    return QStringLiteral("미달량 (SHORT) Kg");
+}
 
 } // namespace BoardTexts

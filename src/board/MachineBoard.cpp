@@ -181,13 +181,15 @@ void MachineBoard::BTNORD_Click(int p)
         auto cell = [&grid, p](int column) { return grid.text(column, p); };
 
         m_ctx.LBLSNAME->setText(cell(2).trimmed());
-        setBackColour(m_ctx.SSPanel23, cell(9).trimmed() == QStringLiteral("0002") ? BoardColours::fabricOwnCompany()
-                                                                                  : BoardColours::fabricOther());
+        setBackColour(m_ctx.SSPanel23, cell(9).trimmed() == QStringLiteral("0002")
+                                           ? BoardColours::fabricOwnCompany()
+                                           : BoardColours::fabricOther());
         const QString balance = cell(33).trimmed();
         const QString crlf = QStringLiteral("\r\n");
         QString question = QStringLiteral("선택하신 작지정보는 ") + crlf + QStringLiteral("작지정보 : ") +
-                           m_ctx.LBLDATE->text().trimmed() + QStringLiteral(" ") + m_ctx.LBLDN->text().trimmed() +
-                           crlf + QStringLiteral("원단명 : ") + m_ctx.LBLSNAME->text().trimmed() + crlf;
+                           m_ctx.LBLDATE->text().trimmed() + QStringLiteral(" ") +
+                           m_ctx.LBLDN->text().trimmed() + crlf + QStringLiteral("원단명 : ") +
+                           m_ctx.LBLSNAME->text().trimmed() + crlf;
         m_ctx.LBLMAKEDATE->setText(m_ctx.LBLDATE1->text().trimmed() + QStringLiteral(" ") +
                                    m_ctx.LBLDN->text().trimmed());
         const QString worker = cell(28).trimmed();
@@ -197,7 +199,8 @@ void MachineBoard::BTNORD_Click(int p)
                                                         QStringLiteral(")"));
 
         m_ctx.LBLSNAME->setText(BoardRules::fabricNameWithBalance(m_ctx.LBLSNAME->text(), balance));
-        Twips::setFontPoints(m_ctx.LBLSNAME, BoardRules::fabricNameFontSize(int(m_ctx.LBLSNAME->text().size())));
+        Twips::setFontPoints(m_ctx.LBLSNAME,
+                             BoardRules::fabricNameFontSize(int(m_ctx.LBLSNAME->text().size())));
         m_ctx.LBLRPM->setText(cell(17).trimmed());
         m_ctx.LBLLOT_NO->setText(cell(4).trimmed());
         if (m_ctx.LBLLOT_NO->text().size() > 22) {
@@ -213,14 +216,15 @@ void MachineBoard::BTNORD_Click(int p)
         m_ctx.setChimSu(cell(15));
 
         if (target - made <= 0 || !m_ctx.fnShiftIsCurrent()) {
-            if (MessageBox::show(question, BoardTexts::messageTitle(), MessageBox::Question, MessageBox::YesNo) !=
-                MessageBox::Yes) {
+            if (MessageBox::show(question, BoardTexts::messageTitle(), MessageBox::Question,
+                                 MessageBox::YesNo) != MessageBox::Yes) {
                 m_ctx.showPanel(QStringLiteral("SP3"));
                 return;
             }
         }
         if (m_view->BTNORD(p)->backColor() == BoardColours::alert()) {
-            MessageBox::show(BoardTexts::overProduction(), BoardTexts::warningTitle(), MessageBox::Exclamation);
+            MessageBox::show(BoardTexts::overProduction(), BoardTexts::warningTitle(),
+                             MessageBox::Exclamation);
             m_ctx.showPanel(QStringLiteral("SP3"));
             return;
         }
@@ -259,7 +263,7 @@ void MachineBoard::Command2_Click()
 void MachineBoard::closeFailed()
 {
     try {
-        (void)0;
+        m_ctx.session->RollbackTrans();
     } catch (const std::exception&) {
         // The message below already tells the operator the close did not happen.
     }
@@ -270,7 +274,8 @@ void MachineBoard::BTNEND_Click(int i)
 {
     m_ctx.state->idleMs = 0;
     if (!BoardRules::mayCloseOrders(m_ctx.state->localAddress)) {
-        MessageBox::show(BoardTexts::noClosePermission(), BoardTexts::warningTitle(), MessageBox::Exclamation);
+        MessageBox::show(BoardTexts::noClosePermission(), BoardTexts::warningTitle(),
+                         MessageBox::Exclamation);
         return;
     }
     if (MessageBox::show(BoardTexts::closeQuestion(), BoardTexts::questionTitle(), MessageBox::Question,
@@ -284,9 +289,9 @@ void MachineBoard::BTNEND_Click(int i)
             return;
         }
         const SpreadGrid& grid = m_view->SS();
-        const auto sql = BoardStatements::closeOrderStatement({grid.text(7, i), grid.text(34, i), grid.text(9, i),
-                                                               grid.text(35, i), grid.text(11, i), grid.text(36, i),
-                                                               grid.text(37, i)});
+        const auto sql = BoardStatements::closeOrderStatement(
+            {grid.text(7, i), grid.text(34, i), grid.text(9, i), grid.text(35, i), grid.text(11, i),
+             grid.text(36, i), grid.text(37, i)});
         if (!sql || !db.Execute(*sql) || !db.CommitTrans()) {
             closeFailed();
             return;

@@ -88,14 +88,14 @@ OrderBoardView::Panel OrderBoardView::buildPanel(int p)
     panel.IMGORD = new OrderHeadingStrip(panel.SPORD, name("IMGORD", p));
     Twips::place(panel.IMGORD, 15, 645, 10590, 555);
 
-    panel.LBLORD_WORKER = valueLabel(panel.SPORD, name("LBLORD_WORKER", p), kWorkerLeft,
-                                     BoardRules::kWorkerTopOneLine, kWorkerWidth, kWorkerHeight,
-                                     Qt::AlignHCenter | Qt::AlignTop);
+    panel.LBLORD_WORKER =
+        valueLabel(panel.SPORD, name("LBLORD_WORKER", p), kWorkerLeft, BoardRules::kWorkerTopOneLine,
+                   kWorkerWidth, kWorkerHeight, Qt::AlignHCenter | Qt::AlignTop);
     panel.LBLORD_WORKER->setWordWrap(true);
     // Measures the worker name on one line; never shown.
-    panel.LBLORD_WORKER1 = valueLabel(panel.SPORD, name("LBLORD_WORKER1", p), kWorkerLeft,
-                                      BoardRules::kWorkerTopOneLine, kWorkerWidth, kWorkerHeight,
-                                      Qt::AlignLeft | Qt::AlignTop);
+    panel.LBLORD_WORKER1 =
+        valueLabel(panel.SPORD, name("LBLORD_WORKER1", p), kWorkerLeft, BoardRules::kWorkerTopOneLine,
+                   kWorkerWidth, kWorkerHeight, Qt::AlignLeft | Qt::AlignTop);
     panel.LBLORD_WORKER1->hide();
 
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
@@ -131,7 +131,8 @@ void OrderBoardView::fillPanel(int r, const QStringList& row, int n)
     panel.BTNORD->setBackColor(numberOf(column(row, 32)) > 0 ? BoardColours::alert()
                                                              : BoardColours::normalButton());
 
-    const QString caption = column(row, 2) + QStringLiteral("\r\n") + QStringLiteral("     LOT NO : ") + column(row, 4);
+    const QString caption =
+        column(row, 2) + QStringLiteral("\r\n") + QStringLiteral("     LOT NO : ") + column(row, 4);
     // The size follows name and lot only; the balance text appended below may run long.
     Twips::setFontPoints(panel.BTNORD, orderButtonFontSize(int(caption.size())));
     panel.BTNORD->setText(caption + QStringLiteral("   ") + column(row, 33));

@@ -26,9 +26,9 @@ void FRMFAC::attachBoard()
     ctx.state = &m_state;
     ctx.session = m_session.get();
     ctx.showPanel = [this](const QString& name) {
-        static const QHash<QString, Panel> panels{{"SP1", Panel::SP1}, {"SP2", Panel::SP2}, {"SP3", Panel::SP3},
-                                                  {"SP4", Panel::SP4}, {"SP5", Panel::SP5}, {"SP6", Panel::SP6},
-                                                  {"sspLot", Panel::SspLot}};
+        static const QHash<QString, Panel> panels{
+            {"SP1", Panel::SP1}, {"SP2", Panel::SP2}, {"SP3", Panel::SP3},      {"SP4", Panel::SP4},
+            {"SP5", Panel::SP5}, {"SP6", Panel::SP6}, {"sspLot", Panel::SspLot}};
         ShowPanel(panels.value(name, Panel::SP1));
     };
     ctx.resetMachineColours = [this] { resetMachineColours(); };

@@ -16,8 +16,9 @@ void seedThreeOrders(Screen& s)
 
 QString hidden(Screen& s, int serl)
 {
-    return s.value(QStringLiteral("SELECT ISNULL(HIDE_YN, '-') FROM MK_ROLL_ORDER WHERE MACH_CODE = 'M05' AND SERL = %1")
-                       .arg(serl));
+    return s.value(
+        QStringLiteral("SELECT ISNULL(HIDE_YN, '-') FROM MK_ROLL_ORDER WHERE MACH_CODE = 'M05' AND SERL = %1")
+            .arg(serl));
 }
 } // namespace
 

@@ -30,7 +30,8 @@ void TestBoardMachines::departmentWithoutMachines()
 
     s.click("BTN_S_2");
     for (int i = 1; i <= MachineBoard::kMachineButtons; ++i) {
-        QVERIFY2(s.find<QWidget>(QStringLiteral("BTN_HO_%1").arg(i))->isHidden(), qPrintable(QString::number(i)));
+        QVERIFY2(s.find<QWidget>(QStringLiteral("BTN_HO_%1").arg(i))->isHidden(),
+                 qPrintable(QString::number(i)));
     }
     QVERIFY(MessageBox::records().isEmpty());
     QCOMPARE(s.shownPanel(), QStringLiteral("SP1"));
@@ -47,7 +48,8 @@ void TestBoardMachines::machinesFillInNameOrderIntoBothBlocks()
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     // 31 machines in use, inserted out of name order, plus one out of use and one elsewhere.
     for (int k = 31; k >= 1; --k) {
-        s.machine(QStringLiteral("C%1").arg(100 + k), QStringLiteral("K%1").arg(k, 2, 10, QLatin1Char('0')), "03");
+        s.machine(QStringLiteral("C%1").arg(100 + k), QStringLiteral("K%1").arg(k, 2, 10, QLatin1Char('0')),
+                  "03");
     }
     s.machine("C900", "K00", "03", "N");
     s.machine("C901", "K00", "04");
@@ -148,9 +150,11 @@ void TestBoardMachines::findDept()
 {
     Screen s;
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
-    QVERIFY(s.fx.exec("INSERT INTO MK_DEPT (COM_CODE, BUY_CODE, DIV_CODE, DEPT_CODE) VALUES ('0002', 'B1', 'D1', '05')"));
-    QVERIFY(s.fx.exec("INSERT INTO MK_WORKSHEET (COM_CODE, PO_NO, WS_SERL, WS_NAME, STYLE_NO, BUY_CODE, DIV_CODE) "
-                      "VALUES ('0002', 'PO-9', 1, 'O''Neil rib', 'ST-9', 'B1', 'D1')"));
+    QVERIFY(s.fx.exec(
+        "INSERT INTO MK_DEPT (COM_CODE, BUY_CODE, DIV_CODE, DEPT_CODE) VALUES ('0002', 'B1', 'D1', '05')"));
+    QVERIFY(s.fx.exec(
+        "INSERT INTO MK_WORKSHEET (COM_CODE, PO_NO, WS_SERL, WS_NAME, STYLE_NO, BUY_CODE, DIV_CODE) "
+        "VALUES ('0002', 'PO-9', 1, 'O''Neil rib', 'ST-9', 'B1', 'D1')"));
     QCOMPARE(s.board()->FNFind_Dept("0002", "ST-9", "O'Neil rib"), QStringLiteral("05"));
     // Nothing found: the caller gets the database layer's error.
     QVERIFY_THROWS_EXCEPTION(std::exception, s.board()->FNFind_Dept("0002", "ST-9", "x"));

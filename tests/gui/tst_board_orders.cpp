@@ -2,6 +2,7 @@
 
 #include "board/BoardColours.h"
 #include "board/BoardTexts.h"
+#include "board/OrderHeadingStrip.h"
 #include "devices/CurrentRoll.h"
 #include "platform/Twips.h"
 #include "rolls/RollEntryPanel.h"
@@ -42,7 +43,8 @@ void TestBoardOrders::firstFiveOrdersInPanelsAllInGrid()
     s.machine("M05", "K05", "01");
     // Seven orders created in the order 7, 6, ... 1: the board lists them by creation time.
     for (int serl = 1; serl <= 7; ++serl) {
-        s.order({.serl = serl, .nameNo = serl, .insDate = QStringLiteral("2024-03-0%1 08:00:00").arg(8 - serl)});
+        s.order(
+            {.serl = serl, .nameNo = serl, .insDate = QStringLiteral("2024-03-0%1 08:00:00").arg(8 - serl)});
     }
     s.chooseMachine(1, 1);
 
@@ -94,6 +96,17 @@ void TestBoardOrders::panelShowsTargetOutputShortfall()
     QVERIFY(v->BTNEND(1)->isHidden());
     QCOMPARE(backColour(v->BTNORD(1)), BoardColours::normalButton());
     QCOMPARE(Twips::fontPoints(v->BTNORD(1)), 12.0);
+
+    // The heading strip draws its four headings: the worker cell holds more than the strip colour.
+    const QImage strip = v->IMGORD(1)->grab().toImage();
+    const QRgb background = strip.pixel(strip.width() - 2, strip.height() / 2);
+    int inked = 0;
+    for (int x = 0; x < strip.width() / 10; ++x) {
+        for (int y = 0; y < strip.height(); ++y) {
+            inked += strip.pixel(x, y) != background ? 1 : 0;
+        }
+    }
+    QVERIFY(inked > 20);
 }
 
 void TestBoardOrders::orderWithoutDayOrder()

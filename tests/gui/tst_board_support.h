@@ -22,7 +22,8 @@ namespace BoardTest {
 
 inline QString q(const QString& text)
 {
-    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+    return QLatin1Char('\'') + QString(text).replace(QLatin1Char('\''), QLatin1String("''")) +
+           QLatin1Char('\'');
 }
 
 inline QString qOrNull(const QString& text)
@@ -103,60 +104,67 @@ public:
                                            "VALUES (%1, %2, %3)")
                                 .arg(q(o.com), q(o.po), q(o.style))));
         }
-        QVERIFY(fx.exec(QStringLiteral("INSERT OR IGNORE INTO MK_WORKSHEET (COM_CODE, PO_NO, WS_SERL, WS_NAME) "
-                                       "VALUES (%1, %2, %3, %4)")
-                            .arg(q(o.com), q(o.po))
-                            .arg(o.wsSerl)
-                            .arg(q(o.wsName))));
-        QVERIFY(fx.exec(QStringLiteral("INSERT OR REPLACE INTO MK_WS_PATTERN (COM_CODE, PO_NO, WS_SERL, NAME_NO, "
-                                       "GUBUN_NAME, ORDER_KG) VALUES (%1, %2, %3, %4, %5, %6)")
-                            .arg(q(o.com), q(o.po))
-                            .arg(o.wsSerl)
-                            .arg(o.nameNo)
-                            .arg(q(o.gubun))
-                            .arg(o.patternKg)));
-        const QString ins = o.insDate.isEmpty() ? QStringLiteral("2024-03-01 08:%1:00").arg(o.serl, 2, 10, QLatin1Char('0'))
-                                                : o.insDate;
-        QVERIFY(fx.exec(QStringLiteral("INSERT INTO MK_ROLL_ORDER (MACH_CODE, SERL, COM_CODE, PO_NO, WS_SERL, "
-                                       "NAME_NO, LOT_NO, PASS_COM, CHIM_SU, UNITCOUNT, HIDE_YN, INS_DATE) "
-                                       "VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12)")
-                            .arg(q(o.mach))
-                            .arg(o.serl)
-                            .arg(q(o.com), q(o.po))
-                            .arg(o.wsSerl)
-                            .arg(o.nameNo)
-                            .arg(q(o.lot), q(o.passCom))
-                            .arg(o.chimSu)
-                            .arg(o.unitCount)
-                            .arg(qOrNull(o.hide), q(ins))));
+        QVERIFY(
+            fx.exec(QStringLiteral("INSERT OR IGNORE INTO MK_WORKSHEET (COM_CODE, PO_NO, WS_SERL, WS_NAME) "
+                                   "VALUES (%1, %2, %3, %4)")
+                        .arg(q(o.com), q(o.po))
+                        .arg(o.wsSerl)
+                        .arg(q(o.wsName))));
+        QVERIFY(
+            fx.exec(QStringLiteral("INSERT OR REPLACE INTO MK_WS_PATTERN (COM_CODE, PO_NO, WS_SERL, NAME_NO, "
+                                   "GUBUN_NAME, ORDER_KG) VALUES (%1, %2, %3, %4, %5, %6)")
+                        .arg(q(o.com), q(o.po))
+                        .arg(o.wsSerl)
+                        .arg(o.nameNo)
+                        .arg(q(o.gubun))
+                        .arg(o.patternKg)));
+        const QString ins = o.insDate.isEmpty()
+                                ? QStringLiteral("2024-03-01 08:%1:00").arg(o.serl, 2, 10, QLatin1Char('0'))
+                                : o.insDate;
+        QVERIFY(
+            fx.exec(QStringLiteral("INSERT INTO MK_ROLL_ORDER (MACH_CODE, SERL, COM_CODE, PO_NO, WS_SERL, "
+                                   "NAME_NO, LOT_NO, PASS_COM, CHIM_SU, UNITCOUNT, HIDE_YN, INS_DATE) "
+                                   "VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11, %12)")
+                        .arg(q(o.mach))
+                        .arg(o.serl)
+                        .arg(q(o.com), q(o.po))
+                        .arg(o.wsSerl)
+                        .arg(o.nameNo)
+                        .arg(q(o.lot), q(o.passCom))
+                        .arg(o.chimSu)
+                        .arg(o.unitCount)
+                        .arg(qOrNull(o.hide), q(ins))));
     }
     void dayOrder(const DayOrder& d, const Order& o = Order())
     {
-        QVERIFY(fx.exec(QStringLiteral("INSERT INTO MK_DAY_ORDER (MACH_CODE, ORDER_DATE, DAY_GUBUN, ORD_SERL, "
-                                       "COM_CODE, PO_NO, WS_SERL, NAME_NO, ORDER_KG, RPM, WORK_ID) "
-                                       "VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11)")
-                            .arg(q(d.mach), q(d.date), q(d.gubun))
-                            .arg(d.serl)
-                            .arg(q(o.com), q(o.po))
-                            .arg(o.wsSerl)
-                            .arg(o.nameNo)
-                            .arg(d.kg)
-                            .arg(d.rpm)
-                            .arg(qOrNull(d.workId))));
+        QVERIFY(
+            fx.exec(QStringLiteral("INSERT INTO MK_DAY_ORDER (MACH_CODE, ORDER_DATE, DAY_GUBUN, ORD_SERL, "
+                                   "COM_CODE, PO_NO, WS_SERL, NAME_NO, ORDER_KG, RPM, WORK_ID) "
+                                   "VALUES (%1, %2, %3, %4, %5, %6, %7, %8, %9, %10, %11)")
+                        .arg(q(d.mach), q(d.date), q(d.gubun))
+                        .arg(d.serl)
+                        .arg(q(o.com), q(o.po))
+                        .arg(o.wsSerl)
+                        .arg(o.nameNo)
+                        .arg(d.kg)
+                        .arg(d.rpm)
+                        .arg(qOrNull(d.workId))));
     }
     void worker(const QString& code, const QString& name)
     {
-        QVERIFY(fx.exec(QStringLiteral("INSERT INTO TCFUSER (EMP_CODE, EMP_KNAME) VALUES (%1, %2)").arg(q(code), q(name))));
+        QVERIFY(fx.exec(QStringLiteral("INSERT INTO TCFUSER (EMP_CODE, EMP_KNAME) VALUES (%1, %2)")
+                            .arg(q(code), q(name))));
     }
-    void roll(const QString& mach, const QString& date, const QString& gubun, int serl, const QString& rollNum,
-              double weight)
+    void roll(const QString& mach, const QString& date, const QString& gubun, int serl,
+              const QString& rollNum, double weight)
     {
-        QVERIFY(fx.exec(QStringLiteral("INSERT INTO MK_DAYMAKE (JOB_DATE, MACH_CODE, ORD_SERL, DAY_GUBUN, ROLL_NUM, "
-                                       "LOT_NO, WEIGHT) VALUES (%1, %2, %3, %4, %5, 'LOT-A', %6)")
-                            .arg(q(date), q(mach))
-                            .arg(serl)
-                            .arg(q(gubun), q(rollNum))
-                            .arg(weight)));
+        QVERIFY(fx.exec(
+            QStringLiteral("INSERT INTO MK_DAYMAKE (JOB_DATE, MACH_CODE, ORD_SERL, DAY_GUBUN, ROLL_NUM, "
+                           "LOT_NO, WEIGHT) VALUES (%1, %2, %3, %4, %5, 'LOT-A', %6)")
+                .arg(q(date), q(mach))
+                .arg(serl)
+                .arg(q(gubun), q(rollNum))
+                .arg(weight)));
     }
     QString value(const QString& sql)
     {
@@ -168,8 +176,7 @@ public:
     }
 
     // --- controls ---
-    template <typename T = QWidget>
-    T* find(const QString& name) const
+    template <typename T = QWidget> T* find(const QString& name) const
     {
         T* w = frm->findChild<T*>(name);
         if (!w) {
@@ -206,8 +213,8 @@ public:
     QString shownPanel() const
     {
         static const std::pair<FRMFAC::Panel, const char*> panels[] = {
-            {FRMFAC::Panel::SP1, "SP1"}, {FRMFAC::Panel::SP2, "SP2"}, {FRMFAC::Panel::SP3, "SP3"},
-            {FRMFAC::Panel::SP4, "SP4"}, {FRMFAC::Panel::SP5, "SP5"}, {FRMFAC::Panel::SP6, "SP6"},
+            {FRMFAC::Panel::SP1, "SP1"},      {FRMFAC::Panel::SP2, "SP2"}, {FRMFAC::Panel::SP3, "SP3"},
+            {FRMFAC::Panel::SP4, "SP4"},      {FRMFAC::Panel::SP5, "SP5"}, {FRMFAC::Panel::SP6, "SP6"},
             {FRMFAC::Panel::SspLot, "sspLot"}};
         QStringList shown;
         for (const auto& [panel, name] : panels) {

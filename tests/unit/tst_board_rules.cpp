@@ -78,7 +78,8 @@ void TestBoardRules::fabricNameWithBalance_data()
     QCOMPARE(fifty.size(), 50);
     QTest::newRow("50 characters: line break") << fifty << fifty + QStringLiteral("\r\n") + balance;
     QTest::newRow("51 characters: appended") << fiftyOne << fiftyOne + balance;
-    QTest::newRow("short Korean name") << QStringLiteral("[샘플] 면 스판") << QStringLiteral("[샘플] 면 스판\r\n") + balance;
+    QTest::newRow("short Korean name")
+        << QStringLiteral("[샘플] 면 스판") << QStringLiteral("[샘플] 면 스판\r\n") + balance;
 }
 
 void TestBoardRules::fabricNameWithBalance()
@@ -117,7 +118,8 @@ void TestBoardRules::numbersAndFormats_data()
     QTest::newRow("blanks around") << QStringLiteral(" 120.5 ") << 120.5 << QStringLiteral("120.50");
     QTest::newRow("negative") << QStringLiteral("-3.456") << -3.456 << QStringLiteral("-3.46");
     QTest::newRow("not a number") << QStringLiteral("12kg") << 0.0 << QStringLiteral("0.00");
-    QTest::newRow("tiny negative rounds to zero") << QStringLiteral("-0.001") << -0.001 << QStringLiteral("0.00");
+    QTest::newRow("tiny negative rounds to zero")
+        << QStringLiteral("-0.001") << -0.001 << QStringLiteral("0.00");
 }
 
 void TestBoardRules::numbersAndFormats()
@@ -156,12 +158,30 @@ void TestBoardRules::nextRollNo_data()
     QTest::addColumn<QString>("highest");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("first roll of the day") << "K05" << "2024/03/07" << "" << "K05-24030701";
-    QTest::newRow("after 07 comes 08") << "K05" << "2024/03/07" << "K05-24030707" << "K05-24030708";
-    QTest::newRow("after 09 comes 10") << " K05 " << "2024/03/07" << "K05-24030709" << "K05-24030710";
-    QTest::newRow("after 99 comes 00") << "K05" << "2024/03/07" << "K05-24030799" << "K05-24030700";
-    QTest::newRow("tail taken from any shape") << "A-12" << "2025/12/31" << "X41" << "A-12-25123142";
-    QTest::newRow("one-character highest") << "K05" << "2024/03/07" << "7" << "K05-24030708";
+    QTest::newRow("first roll of the day") << "K05"
+                                           << "2024/03/07"
+                                           << ""
+                                           << "K05-24030701";
+    QTest::newRow("after 07 comes 08") << "K05"
+                                       << "2024/03/07"
+                                       << "K05-24030707"
+                                       << "K05-24030708";
+    QTest::newRow("after 09 comes 10") << " K05 "
+                                       << "2024/03/07"
+                                       << "K05-24030709"
+                                       << "K05-24030710";
+    QTest::newRow("after 99 comes 00") << "K05"
+                                       << "2024/03/07"
+                                       << "K05-24030799"
+                                       << "K05-24030700";
+    QTest::newRow("tail taken from any shape") << "A-12"
+                                               << "2025/12/31"
+                                               << "X41"
+                                               << "A-12-25123142";
+    QTest::newRow("one-character highest") << "K05"
+                                           << "2024/03/07"
+                                           << "7"
+                                           << "K05-24030708";
 }
 
 void TestBoardRules::nextRollNo()

@@ -13,21 +13,31 @@ QString expectedWorkOrder(const QString& jobDate, const QString& shiftPiece, con
 {
     const QStringList pieces{
         QStringLiteral(" SELECT A.NAME_NO, "),
-        QStringLiteral(" '[' + Z.STYLE_NO + '] ' + CASE WHEN Z.STYLE_NO = '샘플'  THEN ISNULL(H.STYLE_NO, '') + ' ' + ISNULL(G.WS_NAME, '') + '(' + I.CLASS_NAME  + ')' + ' - ' +  ISNULL(J.GUBUN_NAME, '') ELSE Y.WS_NAME + ' - ' +  ISNULL(C.GUBUN_NAME, '')  END SNAME, "),
-        QStringLiteral(" CASE WHEN Z.STYLE_NO = '샘플'  THEN ISNULL(G.ORDER_KG, 0) ELSE  ISNULL(B.ORDER_KG, 0) END AS ORDER_KG, "),
+        QStringLiteral(
+            " '[' + Z.STYLE_NO + '] ' + CASE WHEN Z.STYLE_NO = '샘플'  THEN ISNULL(H.STYLE_NO, '') + ' ' + "
+            "ISNULL(G.WS_NAME, '') + '(' + I.CLASS_NAME  + ')' + ' - ' +  ISNULL(J.GUBUN_NAME, '') ELSE "
+            "Y.WS_NAME + ' - ' +  ISNULL(C.GUBUN_NAME, '')  END SNAME, "),
+        QStringLiteral(" CASE WHEN Z.STYLE_NO = '샘플'  THEN ISNULL(G.ORDER_KG, 0) ELSE  ISNULL(B.ORDER_KG, "
+                       "0) END AS ORDER_KG, "),
         CRLF,
         QStringLiteral(" A.LOT_NO, "),
         QStringLiteral(" isnull(X.WEIGHT, 0) as weight, "),
-        QStringLiteral(" E.FT_CODE, A.MACH_CODE, CASE WHEN Z.STYLE_NO LIKE '샘플%'  THEN '[샘플]' + H.STYLE_NO ELSE Z.STYLE_NO END AS STYLE_NO, A.COM_CODE, "),
-        QStringLiteral(" CASE WHEN Z.STYLE_NO = '샘플'  THEN G.WS_NAME + '(' + I.CLASS_NAME  + ')' ELSE Y.WS_NAME END AS WS_NAME, A.NAME_NO, "),
+        QStringLiteral(" E.FT_CODE, A.MACH_CODE, CASE WHEN Z.STYLE_NO LIKE '샘플%'  THEN '[샘플]' + "
+                       "H.STYLE_NO ELSE Z.STYLE_NO END AS STYLE_NO, A.COM_CODE, "),
+        QStringLiteral(" CASE WHEN Z.STYLE_NO = '샘플'  THEN G.WS_NAME + '(' + I.CLASS_NAME  + ')' ELSE "
+                       "Y.WS_NAME END AS WS_NAME, A.NAME_NO, "),
         QStringLiteral(" B.DAY_GUBUN, A.SERL, B.TG_CODE, A.CHIM_SU, B.TGT_RPM, B.RPM, B.THIS_COUNT, "),
         QStringLiteral(" A.UNITCOUNT, A.ROLL_KG, B.ROLL_CNT, A.WORK_TIME, A.CHG_RATE, B.ORDER_DATE, "),
         QStringLiteral(" B.ORDER_ID, B.WORK_ID, B.MACH_STATUS, D.EMP_KNAME, E.MACH_NAME, F.SNAME, "),
         CRLF,
-        QStringLiteral(" C.GUBUN_NAME, DBO.MAKE_JAN(A.COM_CODE, A.PO_NO,  A.WS_SERL, A.NAME_NO, ISNULL(B.SMP_NO, ''), ISNULL(B.BODY_GUBUN, '')) as Title, "),
-        QStringLiteral(" ' [' + '생산잔량 : '  +  CONVERT(VARCHAR(11),  DBO.MAKE_JAN(A.COM_CODE, A.PO_NO,  A.WS_SERL, A.NAME_NO, ISNULL(B.SMP_NO, ''), ISNULL(B.BODY_GUBUN, ''))) + ' KG]' AS SNAME1 "),
+        QStringLiteral(" C.GUBUN_NAME, DBO.MAKE_JAN(A.COM_CODE, A.PO_NO,  A.WS_SERL, A.NAME_NO, "
+                       "ISNULL(B.SMP_NO, ''), ISNULL(B.BODY_GUBUN, '')) as Title, "),
+        QStringLiteral(
+            " ' [' + '생산잔량 : '  +  CONVERT(VARCHAR(11),  DBO.MAKE_JAN(A.COM_CODE, A.PO_NO,  A.WS_SERL, "
+            "A.NAME_NO, ISNULL(B.SMP_NO, ''), ISNULL(B.BODY_GUBUN, ''))) + ' KG]' AS SNAME1 "),
         CRLF,
-        QStringLiteral(", A.PO_NO, A.WS_SERL, A.SMP_NO, ISNULL(A.BODY_GUBUN, '') AS BODY_GUBUN, A.PASS_COM From MK_ROLL_ORDER A "),
+        QStringLiteral(", A.PO_NO, A.WS_SERL, A.SMP_NO, ISNULL(A.BODY_GUBUN, '') AS BODY_GUBUN, A.PASS_COM "
+                       "From MK_ROLL_ORDER A "),
         QStringLiteral(" LEFT OUTER JOIN MK_DAY_ORDER B ON "),
         QStringLiteral(" A.MACH_CODE = B.MACH_CODE And A.PO_NO = B.PO_NO "),
         QStringLiteral(" AND A.COM_CODE = B.COM_CODE AND A.WS_SERL = B.WS_SERL "),
@@ -38,23 +48,29 @@ QString expectedWorkOrder(const QString& jobDate, const QString& shiftPiece, con
         shiftPiece,
         CRLF,
         QStringLiteral(" INNER JOIN MK_JSTYLE Z ON A.PO_NO = Z.PO_NO AND A.COM_CODE = Z.COM_CODE "),
-        QStringLiteral(" LEFT OUTER JOIN MK_WORKSHEET Y ON A.PO_NO = Y.PO_NO AND A.COM_CODE = Y.COM_CODE AND A.WS_SERL = Y.WS_SERL "),
+        QStringLiteral(" LEFT OUTER JOIN MK_WORKSHEET Y ON A.PO_NO = Y.PO_NO AND A.COM_CODE = Y.COM_CODE AND "
+                       "A.WS_SERL = Y.WS_SERL "),
         QStringLiteral(" LEFT OUTER JOIN MK_WS_PATTERN C "),
         QStringLiteral(" ON A.PO_NO = C.PO_NO AND A.COM_CODE = C.COM_CODE "),
         QStringLiteral(" AND A.WS_SERL = C.WS_SERL AND A.NAME_NO = C.NAME_NO "),
-        QStringLiteral(" LEFT OUTER JOIN  ( SELECT JOB_DATE, MACH_CODE, ORD_SERL, DAY_GUBUN, SUM(WEIGHT) AS WEIGHT "),
+        QStringLiteral(
+            " LEFT OUTER JOIN  ( SELECT JOB_DATE, MACH_CODE, ORD_SERL, DAY_GUBUN, SUM(WEIGHT) AS WEIGHT "),
         QStringLiteral("         From MK_DAYMAKE_MAIN "),
-        QStringLiteral("         GROUP BY JOB_DATE, MACH_CODE, ORD_SERL, DAY_GUBUN) X  ON B.ORDER_DATE = X.JOB_DATE AND B.MACH_CODE = X.MACH_CODE "),
+        QStringLiteral("         GROUP BY JOB_DATE, MACH_CODE, ORD_SERL, DAY_GUBUN) X  ON B.ORDER_DATE = "
+                       "X.JOB_DATE AND B.MACH_CODE = X.MACH_CODE "),
         QStringLiteral("   AND B.ORD_SERL = X.ORD_SERL AND B.DAY_GUBUN = X.DAY_GUBUN"),
         QStringLiteral(" LEFT OUTER JOIN TCFUSER D ON B.WORK_ID = D.EMP_CODE "),
         QStringLiteral(" LEFT OUTER JOIN MK_MACHINE E ON A.MACH_CODE = E.MACH_CODE "),
         QStringLiteral(" LEFT OUTER JOIN TSL15 F ON A.COM_CODE = F.CODE "),
-        QStringLiteral(" LEFT OUTER JOIN SMP_REQ G ON A.SMP_NO = G.SMP_NO AND A.BODY_GUBUN = G.BODY_GUBUN AND A.NAME_NO = G.SERL"),
+        QStringLiteral(" LEFT OUTER JOIN SMP_REQ G ON A.SMP_NO = G.SMP_NO AND A.BODY_GUBUN = G.BODY_GUBUN "
+                       "AND A.NAME_NO = G.SERL"),
         CRLF,
         QStringLiteral(" LEFT OUTER JOIN SMP_MAIN H ON G.SMP_NO = H.SMP_NO"),
-        QStringLiteral(" LEFT OUTER JOIN TCF011 I ON I.UPMUGU_CODE = '30' AND I.BULRU_CODE = '20' AND I.CLASS_CODE = G.BODY_GUBUN "),
+        QStringLiteral(" LEFT OUTER JOIN TCF011 I ON I.UPMUGU_CODE = '30' AND I.BULRU_CODE = '20' AND "
+                       "I.CLASS_CODE = G.BODY_GUBUN "),
         CRLF,
-        QStringLiteral(" LEFT OUTER JOIN SMP_PATTERN J ON A.SMP_NO = J.SMP_NO AND A.BODY_GUBUN = J.BODY_GUBUN AND A.NAME_NO = J.SERL "),
+        QStringLiteral(" LEFT OUTER JOIN SMP_PATTERN J ON A.SMP_NO = J.SMP_NO AND A.BODY_GUBUN = "
+                       "J.BODY_GUBUN AND A.NAME_NO = J.SERL "),
         CRLF,
         QStringLiteral(" WHERE E.FT_CODE = '"),
         deptCode,
@@ -95,11 +111,16 @@ void TestBoardStatements::machineQuery_data()
     QTest::addColumn<QString>("department");
     QTest::addColumn<QString>("ftCode");
 
-    QTest::newRow("department 3") << "3" << "03";
-    QTest::newRow("department 7") << "7" << "07";
-    QTest::newRow("two digits stay") << "12" << "12";
-    QTest::newRow("blanks trimmed") << " 5 " << "05";
-    QTest::newRow("quote doubled") << "'" << "0''";
+    QTest::newRow("department 3") << "3"
+                                  << "03";
+    QTest::newRow("department 7") << "7"
+                                  << "07";
+    QTest::newRow("two digits stay") << "12"
+                                     << "12";
+    QTest::newRow("blanks trimmed") << " 5 "
+                                    << "05";
+    QTest::newRow("quote doubled") << "'"
+                                   << "0''";
 }
 
 void TestBoardStatements::machineQuery()
@@ -129,11 +150,16 @@ void TestBoardStatements::shiftPiece_data()
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("piece");
 
-    QTest::newRow("day") << "(Day)" << " AND B.DAY_GUBUN = 'D' ";
-    QTest::newRow("night") << "(Night)" << " AND B.DAY_GUBUN = 'N' ";
-    QTest::newRow("evening") << "(Evening)" << " AND B.DAY_GUBUN = 'V' ";
-    QTest::newRow("placeholder") << "Label1" << " AND B.DAY_GUBUN = 'V' ";
-    QTest::newRow("untrimmed day is not day") << "(Day) " << " AND B.DAY_GUBUN = 'V' ";
+    QTest::newRow("day") << "(Day)"
+                         << " AND B.DAY_GUBUN = 'D' ";
+    QTest::newRow("night") << "(Night)"
+                           << " AND B.DAY_GUBUN = 'N' ";
+    QTest::newRow("evening") << "(Evening)"
+                             << " AND B.DAY_GUBUN = 'V' ";
+    QTest::newRow("placeholder") << "Label1"
+                                 << " AND B.DAY_GUBUN = 'V' ";
+    QTest::newRow("untrimmed day is not day") << "(Day) "
+                                              << " AND B.DAY_GUBUN = 'V' ";
 }
 
 void TestBoardStatements::shiftPiece()
@@ -152,14 +178,20 @@ void TestBoardStatements::workOrderQuery_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("ordinary values, day")
-        << "K05" << "03" << "2024/03/07" << "(Day)"
-        << expectedWorkOrder("2024/03/07", " AND B.DAY_GUBUN = 'D' ", "03", "K05");
+        << "K05"
+        << "03"
+        << "2024/03/07"
+        << "(Day)" << expectedWorkOrder("2024/03/07", " AND B.DAY_GUBUN = 'D' ", "03", "K05");
     QTest::newRow("machine and date trimmed, department as stored")
-        << "  K05 " << " 03" << " 2024/03/07 " << "(Night)"
-        << expectedWorkOrder("2024/03/07", " AND B.DAY_GUBUN = 'N' ", " 03", "K05");
+        << "  K05 "
+        << " 03"
+        << " 2024/03/07 "
+        << "(Night)" << expectedWorkOrder("2024/03/07", " AND B.DAY_GUBUN = 'N' ", " 03", "K05");
     QTest::newRow("quote in the machine code doubled")
-        << "K'05" << "03" << "2024/03/07" << "(Evening)"
-        << expectedWorkOrder("2024/03/07", " AND B.DAY_GUBUN = 'V' ", "03", "K''05");
+        << "K'05"
+        << "03"
+        << "2024/03/07"
+        << "(Evening)" << expectedWorkOrder("2024/03/07", " AND B.DAY_GUBUN = 'V' ", "03", "K''05");
 }
 
 void TestBoardStatements::workOrderQuery()
@@ -194,9 +226,18 @@ void TestBoardStatements::nextRollNoQuery_data()
     QTest::addColumn<QString>("machineInText");
     QTest::addColumn<QString>("dateInText");
 
-    QTest::newRow("ordinary") << "M0005" << "2024/03/07" << "M0005" << "2024/03/07";
-    QTest::newRow("trimmed") << " M0005 " << " 2024/03/07" << "M0005" << "2024/03/07";
-    QTest::newRow("quote doubled") << "M'5" << "" << "M''5" << "";
+    QTest::newRow("ordinary") << "M0005"
+                              << "2024/03/07"
+                              << "M0005"
+                              << "2024/03/07";
+    QTest::newRow("trimmed") << " M0005 "
+                             << " 2024/03/07"
+                             << "M0005"
+                             << "2024/03/07";
+    QTest::newRow("quote doubled") << "M'5"
+                                   << ""
+                                   << "M''5"
+                                   << "";
 }
 
 void TestBoardStatements::nextRollNoQuery()
@@ -269,9 +310,12 @@ void TestBoardStatements::closeStatementRefusesNonNumbers_data()
     QTest::addColumn<QString>("wsSerl");
     QTest::addColumn<QString>("nameNo");
 
-    QTest::newRow("empty worksheet line") << "" << "1";
-    QTest::newRow("text in the name number") << "1" << "1 OR 1=1";
-    QTest::newRow("quote in the worksheet line") << "1'" << "1";
+    QTest::newRow("empty worksheet line") << ""
+                                          << "1";
+    QTest::newRow("text in the name number") << "1"
+                                             << "1 OR 1=1";
+    QTest::newRow("quote in the worksheet line") << "1'"
+                                                 << "1";
 }
 
 void TestBoardStatements::closeStatementRefusesNonNumbers()
@@ -284,27 +328,28 @@ void TestBoardStatements::closeStatementRefusesNonNumbers()
 
 void TestBoardStatements::findDeptQuery()
 {
-    const QString expected = QStringList{QStringLiteral(" SELECT ISNULL(A.DEPT_CODE, '') "),
-                                         LF,
-                                         QStringLiteral(" FROM  MK_DEPT A INNER JOIN MK_WORKSHEET B "),
-                                         LF,
-                                         QStringLiteral(" ON A.COM_CODE = B.COM_CODE "),
-                                         LF,
-                                         QStringLiteral(" AND A.BUY_CODE = B.BUY_CODE AND A.DIV_CODE = B.DIV_CODE "),
-                                         LF,
-                                         QStringLiteral(" WHERE B.COM_CODE = '"),
-                                         QStringLiteral("0002"),
-                                         QStringLiteral("'"),
-                                         LF,
-                                         QStringLiteral(" AND B.STYLE_NO =  '"),
-                                         QStringLiteral(" ST-1"),
-                                         QStringLiteral("'"),
-                                         LF,
-                                         QStringLiteral(" AND B.WS_NAME = '"),
-                                         QStringLiteral("O''Neil "),
-                                         QStringLiteral("'"),
-                                         LF}
-                                 .join(QString());
+    const QString expected =
+        QStringList{QStringLiteral(" SELECT ISNULL(A.DEPT_CODE, '') "),
+                    LF,
+                    QStringLiteral(" FROM  MK_DEPT A INNER JOIN MK_WORKSHEET B "),
+                    LF,
+                    QStringLiteral(" ON A.COM_CODE = B.COM_CODE "),
+                    LF,
+                    QStringLiteral(" AND A.BUY_CODE = B.BUY_CODE AND A.DIV_CODE = B.DIV_CODE "),
+                    LF,
+                    QStringLiteral(" WHERE B.COM_CODE = '"),
+                    QStringLiteral("0002"),
+                    QStringLiteral("'"),
+                    LF,
+                    QStringLiteral(" AND B.STYLE_NO =  '"),
+                    QStringLiteral(" ST-1"),
+                    QStringLiteral("'"),
+                    LF,
+                    QStringLiteral(" AND B.WS_NAME = '"),
+                    QStringLiteral("O''Neil "),
+                    QStringLiteral("'"),
+                    LF}
+            .join(QString());
     // Values go in untrimmed; only quotes are doubled.
     QCOMPARE(BoardStatements::findDeptQuery("0002", " ST-1", "O'Neil "), expected);
 }

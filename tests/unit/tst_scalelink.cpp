@@ -6,7 +6,6 @@
 
 #include <fcntl.h>
 #include <pty.h>
-#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -38,12 +37,6 @@ public:
     bool send(const QByteArray& bytes) const
     {
         return ::write(m_master, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size());
-    }
-    // Bytes written but not yet taken by the serial port.
-    int unread() const
-    {
-        int n = 0;
-        return ::ioctl(m_slave, FIONREAD, &n) == 0 ? n : -1;
     }
     void closeMaster()
     {
@@ -158,10 +151,12 @@ private slots:
         QSignalSpy accepted(&link, &ScaleLink::weightAccepted);
         QVERIFY(link.Rs232Conn());
         for (const QByteArray& chunk : chunks) {
+            // Each chunk is taken by the link before the next one is written: every chunk here
+            // changes the held text or gives a weight.
+            const QString before = link.recvBuffer();
+            const qsizetype acceptedBefore = accepted.size();
             QVERIFY(pty.send(chunk));
-            // Each chunk is taken by the port before the next one is written.
-            QTRY_COMPARE(pty.unread(), 0);
-            QTest::qWait(20);
+            QTRY_VERIFY(link.recvBuffer() != before || accepted.size() != acceptedBefore);
         }
         QTRY_COMPARE(accepted.size(), weights.size());
         QStringList got;

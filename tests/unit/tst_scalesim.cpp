@@ -107,6 +107,7 @@ private slots:
         QVERIFY(startSim(sim, args, &device));
         if (!stdinText.isEmpty()) {
             sim.write(stdinText);
+            QVERIFY(sim.waitForBytesWritten(5000));
             sim.closeWriteChannel();
         }
         QCOMPARE(readRaw(device, expected.size()), expected);

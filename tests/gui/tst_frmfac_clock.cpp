@@ -1,0 +1,288 @@
+// Job date and shift from the server clock, the clock tick and the idle return, on the real
+// screen and the embedded database with its clock pinned.
+
+#include "tst_frmfac_support.h"
+
+#include "platform/TouchLabel.h"
+
+using namespace FrmfacTest;
+
+namespace {
+QDateTime at(int y, int mo, int d, int h, int mi, int s = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
+}
+} // namespace
+
+class TestFrmfacClock : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shiftFromServerClock_data();
+    void shiftFromServerClock();
+    void evenSecondsBeforeMidnightKeepTheEvening();
+    void terminalClockDoesNotMatter();
+    void shiftIsCurrent();
+    void unreadableServerTime();
+    void clockFailureEndsTheProgram();
+    void firstTickAfterActivationReturnsHome();
+    void returnAfterOneIdleMinute();
+    void operatorActionsRestartTheMinute_data();
+    void operatorActionsRestartTheMinute();
+    void openRollEntryNeverReturns();
+    void exitPanelClosesByItself();
+};
+
+void TestFrmfacClock::shiftFromServerClock_data()
+{
+    QTest::addColumn<QDateTime>("server");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("jobDate");
+    QTest::newRow("05:59 1 March, leap year") << at(2024, 3, 1, 5, 59) << "(Evening)" << "2024/02/29";
+    QTest::newRow("05:59 1 March, common year") << at(2023, 3, 1, 5, 59) << "(Evening)" << "2023/02/28";
+    QTest::newRow("00:30 New Year 2025") << at(2025, 1, 1, 0, 30) << "(Evening)" << "2024/12/31";
+    QTest::newRow("06:00") << at(2024, 3, 7, 6, 0) << "(Day)" << "2024/03/07";
+    QTest::newRow("13:59:59") << at(2024, 3, 7, 13, 59, 59) << "(Day)" << "2024/03/07";
+    QTest::newRow("14:00") << at(2024, 3, 7, 14, 0) << "(Night)" << "2024/03/07";
+    QTest::newRow("21:59") << at(2024, 3, 7, 21, 59) << "(Night)" << "2024/03/07";
+    QTest::newRow("22:00") << at(2024, 3, 7, 22, 0) << "(Evening)" << "2024/03/07";
+    QTest::newRow("23:59") << at(2024, 3, 7, 23, 59) << "(Evening)" << "2024/03/07";
+    QTest::newRow("00:01 after it") << at(2024, 3, 8, 0, 1) << "(Evening)" << "2024/03/07";
+}
+
+void TestFrmfacClock::shiftFromServerClock()
+{
+    QFETCH(QDateTime, server);
+    QFETCH(QString, label);
+    QFETCH(QString, jobDate);
+    Terminal t(server, false);
+    QVERIFY2(t.ok(), qPrintable(t.fx.error()));
+    t.frm->sbShowShift();
+    QCOMPARE(t.frm->LBLDN()->text(), label);
+    QCOMPARE(t.frm->LBLDATE()->text(), jobDate);
+    QCOMPARE(t.frm->LBLDATE1()->text(), QString(jobDate).replace(QLatin1String("/"), QLatin1String(" / ")));
+    QVERIFY(MessageBox::records().isEmpty());
+}
+
+void TestFrmfacClock::evenSecondsBeforeMidnightKeepTheEvening()
+{
+    // 23:59 and the following 00:01 are one shift with one job date, read tick by tick.
+    Terminal t(at(2024, 12, 31, 23, 59));
+    QVERIFY(t.ok());
+    t.ticks(1);
+    const QStringList before = {t.frm->LBLDN()->text(), t.frm->LBLDATE()->text(), t.frm->LBLDATE1()->text()};
+    QCOMPARE(before, (QStringList{"(Evening)", "2024/12/31", "2024 / 12 / 31"}));
+    QVERIFY(t.fx.pinClock(at(2025, 1, 1, 0, 1)));
+    t.frm->sbShowShift();
+    QCOMPARE((QStringList{t.frm->LBLDN()->text(), t.frm->LBLDATE()->text(), t.frm->LBLDATE1()->text()}), before);
+}
+
+void TestFrmfacClock::terminalClockDoesNotMatter()
+{
+    // The server stands on another day than this machine's clock.
+    const QDateTime server = QDateTime::currentDateTime().addDays(-400);
+    Terminal t(QDateTime(server.date(), QTime(23, 30)));
+    QVERIFY(t.ok());
+    t.ticks(1);
+    QCOMPARE(t.frm->LBLDN()->text(), QStringLiteral("(Evening)"));
+    QCOMPARE(t.frm->LBLDATE()->text(), server.date().toString(QStringLiteral("yyyy/MM/dd")));
+    QVERIFY(t.frm->LBLDATE()->text() != QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
+}
+
+void TestFrmfacClock::shiftIsCurrent()
+{
+    Terminal t(at(2024, 3, 7, 13, 59, 59), false);
+    QVERIFY(t.ok());
+    t.frm->sbShowShift();
+    QVERIFY(t.frm->fnShiftIsCurrent());
+    // 14:00:00 already belongs to the next shift.
+    QVERIFY(t.fx.pinClock(at(2024, 3, 7, 14, 0)));
+    QVERIFY(!t.frm->fnShiftIsCurrent());
+    QCOMPARE(t.frm->LBLDN()->text(), QStringLiteral("(Day)"));
+    t.frm->LBLDN()->setText(QStringLiteral("(Night)"));
+    QVERIFY(t.frm->fnShiftIsCurrent());
+    // Only the label is compared, not the job date.
+    QVERIFY(t.fx.pinClock(at(2024, 3, 9, 15, 0)));
+    QVERIFY(t.frm->fnShiftIsCurrent());
+    QCOMPARE(t.frm->LBLDATE()->text(), QStringLiteral("2024/03/07"));
+}
+
+void TestFrmfacClock::unreadableServerTime()
+{
+    Terminal t(at(2024, 3, 7, 10, 0));
+    QVERIFY(t.ok());
+    t.ticks(1);
+    QCOMPARE(t.frm->LBLDATE()->text(), QStringLiteral("2024/03/07"));
+    QVERIFY(t.fx.exec(QStringLiteral("UPDATE KT_SERVER_CLOCK SET PINNED_AT = '' WHERE ID = 1")));
+    QCOMPARE(t.frm->fnServerTime(), QString());
+
+    // The callers of the shift report it; the labels keep their values.
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, t.frm->sbShowShift());
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, t.frm->fnShiftIsCurrent());
+    QCOMPARE(t.frm->LBLDN()->text(), QStringLiteral("(Day)"));
+    QCOMPARE(t.frm->LBLDATE()->text(), QStringLiteral("2024/03/07"));
+
+    // The tick keeps counting but waits for a readable time before it returns home.
+    t.frm->ShowPanel(Panel::SP3);
+    t.frm->state().idleMs = 59500;
+    t.ticks(3);
+    QCOMPARE(t.frm->state().idleMs, 61000);
+    QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP3")});
+    QVERIFY(t.fx.pinClock(at(2024, 3, 8, 15, 0)));
+    t.ticks(1);
+    QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP1")});
+    QCOMPARE(t.frm->LBLDN()->text(), QStringLiteral("(Night)"));
+    QCOMPARE(t.frm->LBLDATE()->text(), QStringLiteral("2024/03/08"));
+    QVERIFY(MessageBox::records().isEmpty());
+    QVERIFY(t.quits.isEmpty());
+}
+
+void TestFrmfacClock::clockFailureEndsTheProgram()
+{
+    Terminal t;
+    QVERIFY(t.ok());
+    t.frm->Timer1()->start();
+    t.fx.connection()->database().close();
+    t.ticks(1);
+    const auto records = MessageBox::takeRecords();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records[0].text, QStringLiteral("The database connection is not open."));
+    QCOMPARE(records[0].title, QStringLiteral("자료 관리"));
+    QCOMPARE(records[0].icon, MessageBox::Exclamation);
+    QCOMPARE(t.quits.size(), 1);
+    QVERIFY(t.quits[0] != 0);
+    QVERIFY(!t.frm->isVisible());
+    QVERIFY(!t.frm->session());
+    QVERIFY(!t.frm->Timer1()->isActive());
+    // Nothing more happens after the end: no second message from a later tick.
+    t.ticks(2);
+    QVERIFY(MessageBox::records().isEmpty());
+    QCOMPARE(t.quits.size(), 1);
+}
+
+void TestFrmfacClock::firstTickAfterActivationReturnsHome()
+{
+    Terminal t(at(2024, 3, 7, 15, 0), false);
+    QVERIFY(t.ok());
+    // A department chosen with a marked machine on the board, a roll entry in progress and an
+    // open worker panel, as a return from the requirement log may find them.
+    t.frm->BTN_S(3)->hide();
+    for (int i = 1; i <= 5; ++i) {
+        t.frm->BTN_HO(i)->show();
+    }
+    t.frm->BTN_HO(2)->setBackColor(FRMFAC::kMachineChosen);
+    t.frm->ShowPanel(Panel::SP4);
+    t.frm->rollEntry()->LBLWEIGHT()->setText(QStringLiteral("12.3"));
+    t.frm->state().entryInProgress = 1;
+    t.frm->state().activeField = QStringLiteral("SPROLL_COUNT");
+    t.frm->TXTPW()->setText(QStringLiteral("74"));
+    t.frm->panel(Panel::SP7)->show();
+
+    t.frm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(t.frm.get()));
+    t.ticks(1);
+    QCOMPARE(t.frm->LBLDN()->text(), QStringLiteral("(Night)"));
+    QCOMPARE(t.frm->LBLDATE()->text(), QStringLiteral("2024/03/07"));
+    QCOMPARE(t.frm->LBLDATE1()->text(), QStringLiteral("2024 / 03 / 07"));
+    QCOMPARE(t.frm->rollEntry()->LBLWEIGHT()->text(), QStringLiteral("0.0"));
+    QCOMPARE(t.shownPanels(), (QStringList{QStringLiteral("SP1"), QStringLiteral("SP7")}));
+    QCOMPARE(t.frm->state().idleMs, 0);
+    for (int i = 1; i <= 70; ++i) {
+        QVERIFY(t.frm->BTN_HO(i)->isHidden());
+        QCOMPARE(t.frm->BTN_HO(i)->backColor(), FRMFAC::kMachineNormal);
+    }
+    for (int i = 1; i <= 7; ++i) {
+        QVERIFY(!t.frm->BTN_S(i)->isHidden());
+    }
+    // Left alone by the return: the keypads' target and the exit code entry.
+    QCOMPARE(t.frm->state().activeField, QStringLiteral("SPROLL_COUNT"));
+    QCOMPARE(t.frm->TXTPW()->text(), QStringLiteral("74"));
+}
+
+void TestFrmfacClock::returnAfterOneIdleMinute()
+{
+    Terminal t;
+    QVERIFY(t.ok());
+    t.ticks(1);
+    t.frm->BTN_S(5)->hide();
+    t.frm->ShowPanel(Panel::SP3);
+    t.ticks(119);
+    QCOMPARE(t.frm->state().idleMs, 59500);
+    QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP3")});
+    QVERIFY(t.frm->BTN_S(5)->isHidden());
+    t.ticks(1);
+    QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP1")});
+    QVERIFY(!t.frm->BTN_S(5)->isHidden());
+    QCOMPARE(t.frm->state().idleMs, 0);
+}
+
+void TestFrmfacClock::operatorActionsRestartTheMinute_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("restarts");
+    QTest::newRow("numeric key") << "BTN_NUM_5" << true;
+    QTest::newRow("backspace key") << "BTN_NUM_12" << true;
+    QTest::newRow("letter key") << "BTN_STR_3" << true;
+    QTest::newRow("clear key") << "BTN_STR_26" << true;
+    QTest::newRow("roll counter") << "LBLROLL_COUNT" << true;
+    QTest::newRow("roll counter panel") << "SPROLL_COUNT" << true;
+    QTest::newRow("exit button") << "cmdEXIT" << true;
+    QTest::newRow("exit toggle") << "LBL" << true;
+    QTest::newRow("job date") << "LBLDATE1" << false;
+    QTest::newRow("weight") << "LBLWEIGHT" << false;
+    QTest::newRow("rpm") << "LBLRPM" << false;
+}
+
+void TestFrmfacClock::operatorActionsRestartTheMinute()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, restarts);
+    Terminal t;
+    QVERIFY(t.ok());
+    t.ticks(1);
+    // Every control must be reachable: the exit panel for cmdEXIT, the roll entry for the rest.
+    t.frm->ShowPanel(action == QLatin1String("cmdEXIT") ? Panel::SP2 : Panel::SP4);
+    t.frm->state().idleMs = 45000;
+    QWidget* w = t.find(action);
+    QVERIFY(w);
+    QVERIFY2(w->isVisible(), qPrintable(action));
+    if (action == QLatin1String("LBL")) {
+        t.doubleTouchLbl();
+    } else {
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, 3));
+    }
+    QCOMPARE(t.frm->state().idleMs, restarts ? 0 : 45000);
+}
+
+void TestFrmfacClock::openRollEntryNeverReturns()
+{
+    Terminal t;
+    QVERIFY(t.ok());
+    t.ticks(1);
+    t.frm->ShowPanel(Panel::SP4);
+    t.frm->state().entryInProgress = 1;
+    t.frm->state().idleMs = 0;
+    t.ticks(600); // five minutes
+    QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP4")});
+    QCOMPARE(t.frm->state().idleMs, 0);
+}
+
+void TestFrmfacClock::exitPanelClosesByItself()
+{
+    Terminal t;
+    QVERIFY(t.ok());
+    t.ticks(1);
+    t.doubleTouchLbl();
+    t.typeKeys(QStringLiteral("74"));
+    QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP2")});
+    t.ticks(119);
+    QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP2")});
+    t.ticks(1);
+    QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP1")});
+    QCOMPARE(t.frm->TXTPW()->text(), QStringLiteral("74"));
+    QVERIFY(t.quits.isEmpty());
+}
+
+QTEST_MAIN(TestFrmfacClock)
+#include "tst_frmfac_clock.moc"

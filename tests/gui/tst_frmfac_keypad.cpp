@@ -1,0 +1,218 @@
+// The on-screen keypads on the real main screen: which entry they type into, when they are
+// inert, and the highlight of the roll-entry fields.
+
+#include "tst_frmfac_support.h"
+
+#include "platform/TouchLabel.h"
+
+using namespace FrmfacTest;
+
+class TestFrmfacKeypad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rollCounterTouchStartsItEmpty();
+    void rollCounterEditing();
+    void passwordKeepsTheFocus();
+    void lotSearchEditing();
+    void keysInertOnHomeAndWorkerPanel_data();
+    void keysInertOnHomeAndWorkerPanel();
+    void hiddenTargetIsStillTyped();
+    void weightAndRpmTouchesChangeNothing();
+    void departmentOrMachineFocusClearsTarget_data();
+    void departmentOrMachineFocusClearsTarget();
+};
+
+namespace {
+// The roll entry as an order leaves it: SP4 shown, the order's counter as default.
+void openRollEntry(Terminal& t, const QString& counter = QStringLiteral("555"))
+{
+    t.frm->ShowPanel(Panel::SP4);
+    t.frm->rollEntry()->LBLROLL_COUNT()->setText(counter);
+}
+
+QColor colour(Terminal& t, const char* panel)
+{
+    return t.find<ThreeDPanel>(QString::fromLatin1(panel))->backColor();
+}
+} // namespace
+
+void TestFrmfacKeypad::rollCounterTouchStartsItEmpty()
+{
+    Terminal t;
+    QVERIFY(t.ok());
+    openRollEntry(t);
+    QTest::mouseClick(t.frm->rollEntry()->LBLROLL_COUNT(), Qt::LeftButton);
+    QCOMPARE(t.frm->state().activeField, QStringLiteral("SPROLL_COUNT"));
+    QCOMPARE(t.frm->rollEntry()->LBLROLL_COUNT()->text(), QString());
+    QCOMPARE(colour(t, "SPROLL_COUNT"), QColor(0xC7, 0xC8, 0x9B));
+    for (const char* p : {"SPLOT_NO", "SPRPM", "SPWEIGHT"}) {
+        QCOMPARE(colour(t, p), QColor(Qt::white));
+    }
+    t.typeKeys(QStringLiteral("120"));
+    QCOMPARE(t.frm->rollEntry()->LBLROLL_COUNT()->text(), QStringLiteral("120"));
+
+    // Its panel does the same as the label.
+    t.frm->sbHighlightField(QString());
+    QCOMPARE(colour(t, "SPROLL_COUNT"), QColor(Qt::white));
+    QTest::mouseClick(t.frm->rollEntry()->SPROLL_COUNT(), Qt::LeftButton, {}, QPoint(4, 4));
+    QCOMPARE(t.frm->rollEntry()->LBLROLL_COUNT()->text(), QString());
+    QCOMPARE(colour(t, "SPROLL_COUNT"), QColor(0xC7, 0xC8, 0x9B));
+}
+
+void TestFrmfacKeypad::rollCounterEditing()
+{
+    Terminal t;
+    QVERIFY(t.ok());
+    openRollEntry(t);
+    QTest::mouseClick(t.frm->rollEntry()->LBLROLL_COUNT(), Qt::LeftButton);
+    QLabel* counter = t.frm->rollEntry()->LBLROLL_COUNT();
+    t.typeKeys(QStringLiteral("12"));
+    t.typeKeys(QStringLiteral("AZ")); // letters are not for the counter
+    QCOMPARE(counter->text(), QStringLiteral("12"));
+    t.clickKey(QStringLiteral("BTN_NUM_12")); // its backspace removes nothing
+    QCOMPARE(counter->text(), QStringLiteral("12"));
+    t.typeKeys(QStringLiteral(".-,3"));
+    QCOMPARE(counter->text(), QStringLiteral("12.-,3"));
+    t.clickKey(QStringLiteral("BTN_STR_26"));
+    QCOMPARE(counter->text(), QString());
+}
+
+void TestFrmfacKeypad::passwordKeepsTheFocus()
+{
+    Terminal t;
+    QVERIFY(t.ok());
+    QVERIFY(t.active);
+    t.doubleTouchLbl();
+    QCOMPARE(t.frm->state().activeField, QStringLiteral("TXTPW"));
+    t.typeKeys(QStringLiteral("74AB"));
+    QCOMPARE(t.frm->TXTPW()->text(), QStringLiteral("74AB"));
+    t.clickKey(QStringLiteral("BTN_NUM_12"));
+    QCOMPARE(t.frm->TXTPW()->text(), QStringLiteral("74A"));
+    QVERIFY(t.frm->TXTPW()->hasFocus());
+    // Keys never take the focus themselves.
+    for (const char* key : {"BTN_NUM_0", "BTN_NUM_12", "BTN_STR_0", "BTN_STR_26"}) {
+        QCOMPARE(t.find(QString::fromLatin1(key))->focusPolicy(), Qt::NoFocus);
+    }
+    t.clickKey(QStringLiteral("BTN_STR_26"));
+    QCOMPARE(t.frm->TXTPW()->text(), QString());
+    t.clickKey(QStringLiteral("BTN_NUM_12"));
+    QCOMPARE(t.frm->TXTPW()->text(), QString());
+    QVERIFY(t.frm->TXTPW()->hasFocus());
+}
+
+void TestFrmfacKeypad::lotSearchEditing()
+{
+    Terminal t;
+    QVERIFY(t.ok());
+    // The lot panel's search box, as the lot panel registers it.
+    auto* search = new QLineEdit(t.frm->panelContent(Panel::SspLot));
+    search->setObjectName(QStringLiteral("TxtLot_Search"));
+    t.frm->setLotSearchBox(search);
+    t.frm->ShowPanel(Panel::SspLot);
+    t.frm->state().activeField = QStringLiteral("FIND_LOT");
+    t.typeKeys(QStringLiteral("AB1,"));
+    QCOMPARE(search->text(), QStringLiteral("AB1, "));
+    t.clickKey(QStringLiteral("BTN_NUM_12")); // trailing blanks go first
+    QCOMPARE(search->text(), QStringLiteral("AB1,"));
+    t.clickKey(QStringLiteral("BTN_NUM_12"));
+    QCOMPARE(search->text(), QStringLiteral("AB1"));
+    t.clickKey(QStringLiteral("BTN_STR_26"));
+    QCOMPARE(search->text(), QString());
+    t.clickKey(QStringLiteral("BTN_NUM_12"));
+    QCOMPARE(search->text(), QString());
+    QVERIFY(search->hasFocus()); // the letter keypad's clear key put it back
+}
+
+void TestFrmfacKeypad::keysInertOnHomeAndWorkerPanel_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("workerPanel");
+    QTest::newRow("counter, home panel") << "SPROLL_COUNT" << false;
+    QTest::newRow("counter, worker panel") << "SPROLL_COUNT" << true;
+    QTest::newRow("exit code, home panel") << "TXTPW" << false;
+}
+
+void TestFrmfacKeypad::keysInertOnHomeAndWorkerPanel()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, workerPanel);
+    Terminal t;
+    QVERIFY(t.ok());
+    if (workerPanel) {
+        openRollEntry(t, QStringLiteral("77"));
+        t.frm->panel(Panel::SP4)->hide();
+        t.frm->panel(Panel::SP7)->show();
+    } else {
+        t.frm->ShowPanel(Panel::SP1);
+        t.frm->rollEntry()->LBLROLL_COUNT()->setText(QStringLiteral("77"));
+    }
+    t.frm->TXTPW()->setText(QStringLiteral("74"));
+    t.frm->state().activeField = target;
+    t.frm->state().idleMs = 20000;
+    t.typeKeys(QStringLiteral("9A"));
+    t.clickKey(QStringLiteral("BTN_STR_26"));
+    t.clickKey(QStringLiteral("BTN_NUM_12"));
+    QCOMPARE(t.frm->rollEntry()->LBLROLL_COUNT()->text(), QStringLiteral("77"));
+    QCOMPARE(t.frm->TXTPW()->text(), QStringLiteral("74"));
+    QCOMPARE(t.frm->state().idleMs, 0);
+}
+
+void TestFrmfacKeypad::hiddenTargetIsStillTyped()
+{
+    Terminal t;
+    QVERIFY(t.ok());
+    openRollEntry(t, QStringLiteral("5"));
+    t.frm->state().activeField = QStringLiteral("SPROLL_COUNT");
+    // Back on the board the counter is out of sight, yet a shown board makes the keys live.
+    t.frm->ShowPanel(Panel::SP3);
+    t.typeKeys(QStringLiteral("6"));
+    QCOMPARE(t.frm->rollEntry()->LBLROLL_COUNT()->text(), QStringLiteral("56"));
+}
+
+void TestFrmfacKeypad::weightAndRpmTouchesChangeNothing()
+{
+    Terminal t;
+    QVERIFY(t.ok());
+    openRollEntry(t);
+    QTest::mouseClick(t.frm->rollEntry()->LBLROLL_COUNT(), Qt::LeftButton);
+    RollEntryPanel* e = t.frm->rollEntry();
+    for (QWidget* w : std::initializer_list<QWidget*>{e->LBLWEIGHT(), e->SPWEIGHT(), e->LBLRPM(), e->SPRPM()}) {
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, 3));
+        QCOMPARE(t.frm->state().activeField, QStringLiteral("SPROLL_COUNT"));
+        QCOMPARE(colour(t, "SPROLL_COUNT"), QColor(0xC7, 0xC8, 0x9B));
+    }
+}
+
+void TestFrmfacKeypad::departmentOrMachineFocusClearsTarget_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("department") << "BTN_S_2";
+    QTest::newRow("machine") << "BTN_HO_41";
+}
+
+void TestFrmfacKeypad::departmentOrMachineFocusClearsTarget()
+{
+    QFETCH(QString, button);
+    Terminal t;
+    QVERIFY(t.ok());
+    QVERIFY(t.active);
+    openRollEntry(t);
+    QTest::mouseClick(t.frm->rollEntry()->LBLROLL_COUNT(), Qt::LeftButton);
+    t.typeKeys(QStringLiteral("42"));
+    t.frm->state().idleMs = 20000;
+    QWidget* b = t.find(button);
+    b->show();
+    // The focus alone does it; the button's click is the board's business.
+    b->setFocus(Qt::MouseFocusReason);
+    QVERIFY(b->hasFocus());
+    QCOMPARE(t.frm->state().activeField, QString());
+    QCOMPARE(t.frm->state().idleMs, 0);
+    QCOMPARE(colour(t, "SPROLL_COUNT"), QColor(Qt::white));
+    // The counter keeps what was typed; only the touch of the counter empties it.
+    QCOMPARE(t.frm->rollEntry()->LBLROLL_COUNT()->text(), QStringLiteral("42"));
+}
+
+QTEST_MAIN(TestFrmfacKeypad)
+#include "tst_frmfac_keypad.moc"
