@@ -135,7 +135,8 @@ void TstStatements::statementRuns_data()
     // ---- builder itself (not copied text), so a change in a builder is run through the engine.
 
     // Order board.
-    QTest::newRow("board: machines of a department") << BoardStatements::machineQuery(QStringLiteral("1")) << true;
+    QTest::newRow("board: machines of a department")
+        << BoardStatements::machineQuery(QStringLiteral("1")) << true;
     for (const char* shift : {"(Day)", "(Night)", "(Evening)"}) {
         QTest::newRow(qPrintable(QStringLiteral("board: work orders %1").arg(QLatin1String(shift))))
             << BoardStatements::workOrderQuery({QStringLiteral(" M01 "), QStringLiteral("01"),
@@ -145,12 +146,14 @@ void TstStatements::statementRuns_data()
     QTest::newRow("board: highest roll number")
         << BoardStatements::nextRollNoQuery(QStringLiteral("M01"), QStringLiteral("2024/03/05")) << true;
     QTest::newRow("board: order close")
-        << BoardStatements::closeOrderStatement({QStringLiteral("M01"), QStringLiteral("PO-1"), QStringLiteral("C001"),
-                                                 QStringLiteral("1"), QStringLiteral("2"), QString(), QString()})
+        << BoardStatements::closeOrderStatement({QStringLiteral("M01"), QStringLiteral("PO-1"),
+                                                 QStringLiteral("C001"), QStringLiteral("1"),
+                                                 QStringLiteral("2"), QString(), QString()})
                .value_or(QString())
         << false;
     QTest::newRow("board: department of a worksheet")
-        << BoardStatements::findDeptQuery(QStringLiteral("C001"), QStringLiteral("ST-1"), QStringLiteral("O'Neil"))
+        << BoardStatements::findDeptQuery(QStringLiteral("C001"), QStringLiteral("ST-1"),
+                                          QStringLiteral("O'Neil"))
         << true;
 }
 

@@ -207,9 +207,11 @@ void TestBoardOrders::takingAnOrderFillsTheRollEntry()
     s.frm->state().localAddress = "192.168.0.165";
     s.chooseMachine(1, 1);
     const QString balance = s.SS().text(33, 1).trimmed();
+    s.frm->state().idleMs = 3000;
 
     s.click("BTNORD_1");
     QVERIFY(MessageBox::records().isEmpty());
+    QCOMPARE(s.frm->state().idleMs, 0);
     RollEntryPanel* e = s.frm->rollEntry();
     QCOMPARE(s.shownPanel(), QStringLiteral("SP4"));
     QVERIFY(e->SPINS()->isVisible());
