@@ -96,11 +96,10 @@ void FRMFAC::resizeEvent(QResizeEvent* event)
 
 void FRMFAC::ShowPanel(Panel shown)
 {
-    static constexpr Panel stack[] = {Panel::SP1, Panel::SP2, Panel::SP3, Panel::SP4,
-                                      Panel::SP5, Panel::SP6, Panel::SspLot};
-    for (Panel p : stack) {
-        if (p != shown) {
-            m_panels[int(p)]->hide();
+    for (int i = 0; i < int(m_panels.size()); ++i) {
+        // The worker panel is switched only against SP4, by its own buttons.
+        if (i != int(shown) && i != int(Panel::SP7)) {
+            m_panels[i]->hide();
         }
     }
     m_panels[int(shown)]->show();
@@ -261,7 +260,7 @@ void FRMFAC::onFocusWindowChanged(QWindow* window)
 {
     // Activation means coming back from another of the program's forms; a message box or
     // another application taking the focus for a while is not one.
-    if (!window || m_closing) {
+    if (!window || m_ending) {
         return;
     }
     if (window == windowHandle()) {
@@ -294,7 +293,7 @@ void FRMFAC::onFocusWindowChanged(QWindow* window)
 
 void FRMFAC::otherFormHidden()
 {
-    if (!m_otherFormWasActive || m_closing || isHidden()) {
+    if (!m_otherFormWasActive || m_ending || isHidden()) {
         return;
     }
     // Without a window manager nothing hands the focus back: when the last of the other forms
@@ -343,6 +342,8 @@ void FRMFAC::cmdEXIT_Click()
         resetMachineColours();
         return;
     }
+    // From here on the program is ending: the other forms closing is no return to this one.
+    m_ending = true;
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w != this && w->isVisible()) {
             w->close();
@@ -487,7 +488,8 @@ bool FRMFAC::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn) {
         if (watched == m_txtPw) {
             m_state.activeField = QStringLiteral("TXTPW");
-        } else if (auto* b = qobject_cast<ThreeDButton*>(watched); b && (m_btnS.contains(b) || m_btnHo.contains(b))) {
+        } else if (auto* b = qobject_cast<ThreeDButton*>(watched);
+                   b && (m_btnS.contains(b) || m_btnHo.contains(b))) {
             m_state.idleMs = 0;
             m_state.activeField.clear();
             sbHighlightField(QString());

@@ -30,7 +30,7 @@ struct PanelDesign
 };
 constexpr PanelDesign kPanelDesigns[] = {
     {"SP1", 8070, 7125}, {"SP2", 9030, 7125}, {"SP3", 11025, 7485}, {"SP4", 9030, 7125},
-    {"SP5", 9030, 7125}, {"SP6", 9030, 7125}, {"SP7", 9030, 7125}, {"sspLot", 9030, 7725},
+    {"SP5", 9030, 7125}, {"SP6", 9030, 7125}, {"SP7", 9030, 7125},  {"sspLot", 9030, 7725},
 };
 
 constexpr int kMachineLefts[] = {75, 1080, 2070, 11220, 12225, 13200, 14160};
@@ -73,8 +73,8 @@ protected:
         p.setBrush(QColor(0xE8, 0xE3, 0xD0));
         p.drawEllipse(QRectF(roll.right() - ew / 2, roll.top(), ew, roll.height()));
         p.setBrush(QColor(0x70, 0x6A, 0x5A));
-        p.drawEllipse(QRectF(roll.right() - ew / 6, roll.center().y() - roll.height() / 10, ew / 3,
-                             roll.height() / 5));
+        p.drawEllipse(
+            QRectF(roll.right() - ew / 6, roll.center().y() - roll.height() / 10, ew / 3, roll.height() / 5));
         p.setPen(QPen(QColor(0xB0, 0xA9, 0x92), 1));
         for (int i = 1; i < 12; ++i) {
             const qreal x = roll.left() + roll.width() * i / 12.0;
@@ -154,9 +154,10 @@ void FRMFAC::buildHomePanel()
 void FRMFAC::buildExitPanel()
 {
     ThreeDPanel* exitPanel = m_contents[int(Panel::SP2)];
-    makeLabel(exitPanel, QStringLiteral("LBLPW_KOR"), FrmfacTexts::kPasswordPromptKor, 300, 1200, 7500, 600, 18,
-              true);
-    makeLabel(exitPanel, QStringLiteral("LBLPW_ENG"), FrmfacTexts::kPasswordPromptEng, 300, 1860, 7500, 480, 14);
+    makeLabel(exitPanel, QStringLiteral("LBLPW_KOR"), FrmfacTexts::kPasswordPromptKor, 300, 1200, 7500, 600,
+              18, true);
+    makeLabel(exitPanel, QStringLiteral("LBLPW_ENG"), FrmfacTexts::kPasswordPromptEng, 300, 1860, 7500, 480,
+              14);
     m_txtPw = new QLineEdit(exitPanel);
     m_txtPw->setObjectName(QStringLiteral("TXTPW"));
     m_txtPw->setEchoMode(QLineEdit::Password);
@@ -194,7 +195,8 @@ void FRMFAC::buildTopControls()
     m_lblDate = makeLabel(m_picture1, QStringLiteral("LBLDATE"), QString(), 240, 180, 2460, 360, 14);
     m_lblDate->hide();
 
-    m_lblDn = makeLabel(m_picture1, QStringLiteral("LBLDN"), FrmfacTexts::kShiftPlaceholder, 2880, 180, 645, 360, 12);
+    m_lblDn = makeLabel(m_picture1, QStringLiteral("LBLDN"), FrmfacTexts::kShiftPlaceholder, 2880, 180, 645,
+                        360, 12);
 
     for (QLabel* l : {static_cast<QLabel*>(m_lblDate1), m_lblDn}) {
         QPalette pal = l->palette();
@@ -223,7 +225,8 @@ void FRMFAC::buildTopControls()
     }
     for (int i = 1; i <= 7; ++i) {
         const int left = 4845 + 1470 * (i - 1);
-        auto* button = new ThreeDButton(m_picture1, QStringLiteral("BTN_S_%1").arg(i), FrmfacTexts::kDeptFace.arg(i));
+        auto* button =
+            new ThreeDButton(m_picture1, QStringLiteral("BTN_S_%1").arg(i), FrmfacTexts::kDeptFace.arg(i));
         button->setBackColor(kDepartmentColor);
         button->setProperty("tag", QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')));
         Twips::place(button, left, 105, 1485, 585);
@@ -241,7 +244,8 @@ void FRMFAC::buildMachineButtons()
     for (int column = 1; column <= 7; ++column) {
         for (int row = 1; row <= 10; ++row) {
             const int index = 10 * (column - 1) + row;
-            auto* button = new ThreeDButton(m_picture1, QStringLiteral("BTN_HO_%1").arg(index), QString::number(index));
+            auto* button =
+                new ThreeDButton(m_picture1, QStringLiteral("BTN_HO_%1").arg(index), QString::number(index));
             button->setBackColor(kMachineNormal);
             Twips::place(button, kMachineLefts[column - 1], 990 + 720 * (row - 1), 945, 705);
             Twips::setFontPoints(button, 12);

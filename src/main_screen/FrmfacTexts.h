@@ -23,6 +23,7 @@ inline const QString kLotHeadKor = QStringLiteral("LOT NO 선택");
 inline const QString kLotHeadEng = QStringLiteral("(Choose LOT NO)");
 
 // A server time that does not read as a date: the caller shows it as a run-time error.
-inline const QString kBadServerTime = QStringLiteral("서버 시각을 읽을 수 없습니다.\r\n\r\nServer time \"%1\" is not a date.");
+inline const QString kBadServerTime =
+    QStringLiteral("서버 시각을 읽을 수 없습니다.\r\n\r\nServer time \"%1\" is not a date.");
 
 } // namespace FrmfacTexts

@@ -40,7 +40,9 @@ Keypad::Keypad(QWidget* parent) : QWidget(parent)
 ThreeDButton* Keypad::makeKey(KeypadRules::Pad pad, int index, int left, int top, int width, int height)
 {
     const bool numeric = pad == KeypadRules::Pad::Numeric;
-    const QString name = QStringLiteral("%1_%2").arg(numeric ? QStringLiteral("BTN_NUM") : QStringLiteral("BTN_STR")).arg(index);
+    const QString name = QStringLiteral("%1_%2")
+                             .arg(numeric ? QStringLiteral("BTN_NUM") : QStringLiteral("BTN_STR"))
+                             .arg(index);
     auto* key = new ThreeDButton(this, name, KeypadRules::keyFace(pad, index));
     key->setBackColor(kKeyColor);
     key->setFocusPolicy(Qt::NoFocus);

@@ -28,24 +28,30 @@ RollEntryPanel::RollEntryPanel(QWidget* parent) : ThreeDPanel(parent, QStringLit
 
     m_sspanel23 = makeField(QStringLiteral("SSPanel23"), kLeft, 60, kFullWidth, 1260, kSnameKor, kSnameEng,
                             kFullCaption);
-    m_lblSname = makeValue(m_sspanel23, QStringLiteral("LBLSNAME"), kFullCaption, kFullWidth - kFullCaption - 60, 12);
+    m_lblSname =
+        makeValue(m_sspanel23, QStringLiteral("LBLSNAME"), kFullCaption, kFullWidth - kFullCaption - 60, 12);
     m_lblSname->setWordWrap(true);
     m_lblSname->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
-    m_sspanel31 = makeField(QStringLiteral("SSPanel31"), kLeft, 1380, kHalfWidth, 780, kMakeDateKor, kMakeDateEng,
-                            kHalfCaption);
-    m_lblMakeDate = makeValue(m_sspanel31, QStringLiteral("LBLMAKEDATE"), kHalfCaption, kHalfWidth - kHalfCaption - 60, 12);
-    m_spWorker = makeField(QStringLiteral("SPWORKER"), kRightHalf, 1380, kHalfWidth, 780, kWorkerKor, kWorkerEng,
-                           kHalfCaption);
-    m_lblWorker = makeValue(m_spWorker, QStringLiteral("LBLWORKER"), kHalfCaption, kHalfWidth - kHalfCaption - 60, 11);
+    m_sspanel31 = makeField(QStringLiteral("SSPanel31"), kLeft, 1380, kHalfWidth, 780, kMakeDateKor,
+                            kMakeDateEng, kHalfCaption);
+    m_lblMakeDate = makeValue(m_sspanel31, QStringLiteral("LBLMAKEDATE"), kHalfCaption,
+                              kHalfWidth - kHalfCaption - 60, 12);
+    m_spWorker = makeField(QStringLiteral("SPWORKER"), kRightHalf, 1380, kHalfWidth, 780, kWorkerKor,
+                           kWorkerEng, kHalfCaption);
+    m_lblWorker =
+        makeValue(m_spWorker, QStringLiteral("LBLWORKER"), kHalfCaption, kHalfWidth - kHalfCaption - 60, 11);
 
     m_sspanel25 = makeField(QStringLiteral("SSPanel25"), kLeft, 2220, kHalfWidth, 780, kRollNoKor, kRollNoEng,
                             kHalfCaption);
-    m_lblRollNo = makeValue(m_sspanel25, QStringLiteral("LBLROLL_NO"), kHalfCaption, kHalfWidth - kHalfCaption - 60, 14);
-    m_spRpm = makeField(QStringLiteral("SPRPM"), kRightHalf, 2220, kHalfWidth, 780, kRpm, QString(), kHalfCaption);
+    m_lblRollNo = makeValue(m_sspanel25, QStringLiteral("LBLROLL_NO"), kHalfCaption,
+                            kHalfWidth - kHalfCaption - 60, 14);
+    m_spRpm =
+        makeField(QStringLiteral("SPRPM"), kRightHalf, 2220, kHalfWidth, 780, kRpm, QString(), kHalfCaption);
     m_lblRpm = makeValue(m_spRpm, QStringLiteral("LBLRPM"), kHalfCaption, kHalfWidth - kHalfCaption - 60, 14);
 
-    m_spIpt = makeField(QStringLiteral("SPIPT"), kLeft, 3060, kFullWidth, 780, kIptKor, kIptEng, kFullCaption);
+    m_spIpt =
+        makeField(QStringLiteral("SPIPT"), kLeft, 3060, kFullWidth, 780, kIptKor, kIptEng, kFullCaption);
     m_iptGroup = new QButtonGroup(this);
     m_iptGroup->setExclusive(true);
     for (int i = 1; i <= 4; ++i) {
@@ -57,7 +63,8 @@ RollEntryPanel::RollEntryPanel(QWidget* parent) : ThreeDPanel(parent, QStringLit
         m_iptGroup->addButton(option, i);
     }
 
-    m_spLotNo = makeField(QStringLiteral("SPLOT_NO"), kLeft, 3900, kFullWidth, 900, kLot, QString(), kFullCaption);
+    m_spLotNo =
+        makeField(QStringLiteral("SPLOT_NO"), kLeft, 3900, kFullWidth, 900, kLot, QString(), kFullCaption);
     m_lblLotNo = makeValue(m_spLotNo, QStringLiteral("LBLLOT_NO"), kFullCaption, 4680, 14);
     m_lblPassCom = makeValue(m_spLotNo, QStringLiteral("LBLPASS_COM"), kFullCaption + 4740, 1620, 14);
 
@@ -65,9 +72,10 @@ RollEntryPanel::RollEntryPanel(QWidget* parent) : ThreeDPanel(parent, QStringLit
                               kRollCountEng, kHalfCaption);
     m_lblRollCount = makeValue(m_spRollCount, QStringLiteral("LBLROLL_COUNT"), kHalfCaption,
                                kHalfWidth - kHalfCaption - 60, 22);
-    m_spWeight = makeField(QStringLiteral("SPWEIGHT"), kRightHalf, 4860, kHalfWidth, 1080, kWeightKor, kWeightEng,
-                           kHalfCaption);
-    m_lblWeight = makeValue(m_spWeight, QStringLiteral("LBLWEIGHT"), kHalfCaption, kHalfWidth - kHalfCaption - 60, 22);
+    m_spWeight = makeField(QStringLiteral("SPWEIGHT"), kRightHalf, 4860, kHalfWidth, 1080, kWeightKor,
+                           kWeightEng, kHalfCaption);
+    m_lblWeight =
+        makeValue(m_spWeight, QStringLiteral("LBLWEIGHT"), kHalfCaption, kHalfWidth - kHalfCaption - 60, 22);
     m_lblWeight->setText(kWeightDesign);
 
     m_spIns = new ThreeDPanel(this, QStringLiteral("SPINS"));
@@ -119,7 +127,8 @@ ThreeDPanel* RollEntryPanel::makeField(const QString& name, int left, int top, i
     return field;
 }
 
-TouchLabel* RollEntryPanel::makeValue(ThreeDPanel* field, const QString& name, int left, int width, double points)
+TouchLabel* RollEntryPanel::makeValue(ThreeDPanel* field, const QString& name, int left, int width,
+                                      double points)
 {
     auto* value = new TouchLabel(field, name);
     value->setAlignment(Qt::AlignCenter);
@@ -131,8 +140,8 @@ TouchLabel* RollEntryPanel::makeValue(ThreeDPanel* field, const QString& name, i
     return value;
 }
 
-ThreeDButton* RollEntryPanel::makeButton(ThreeDPanel* panel, const QString& name, const QString& face, int left,
-                                         int width)
+ThreeDButton* RollEntryPanel::makeButton(ThreeDPanel* panel, const QString& name, const QString& face,
+                                         int left, int width)
 {
     auto* button = new ThreeDButton(panel, name, face);
     button->setBackColor(kButtonColor);

@@ -73,7 +73,8 @@ private:
     ThreeDPanel* makeField(const QString& name, int left, int top, int width, int height, const QString& kor,
                            const QString& eng, int captionWidth);
     TouchLabel* makeValue(ThreeDPanel* field, const QString& name, int left, int width, double points);
-    ThreeDButton* makeButton(ThreeDPanel* panel, const QString& name, const QString& face, int left, int width);
+    ThreeDButton* makeButton(ThreeDPanel* panel, const QString& name, const QString& face, int left,
+                             int width);
 
     ThreeDPanel* m_sspanel23 = nullptr;
     TouchLabel* m_lblSname = nullptr;

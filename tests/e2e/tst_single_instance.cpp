@@ -42,7 +42,8 @@ QString TestSingleInstance::makeDemo(const QString& name)
 {
     const QString dir = m_dir.filePath(name);
     QProcess config;
-    config.start(qEnvironmentVariable("KNITTERM_BINARY_DIR") + QStringLiteral("/tools/knitterm-config/knitterm-config"),
+    config.start(qEnvironmentVariable("KNITTERM_BINARY_DIR") +
+                     QStringLiteral("/tools/knitterm-config/knitterm-config"),
                  {QStringLiteral("demo"), QStringLiteral("--config-dir"), dir});
     if (!config.waitForFinished(30000) || config.exitCode() != 0) {
         qWarning("demo setup failed: %s", config.readAllStandardError().constData());
@@ -116,8 +117,10 @@ void TestSingleInstance::failedStartEnds_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("mentions");
-    QTest::newRow("unreadable setting") << "ini" << "Port";
-    QTest::newRow("no connection file") << "connection" << "";
+    QTest::newRow("unreadable setting") << "ini"
+                                        << "Port";
+    QTest::newRow("no connection file") << "connection"
+                                        << "";
 }
 
 void TestSingleInstance::failedStartEnds()
@@ -142,7 +145,10 @@ void TestSingleInstance::failedStartEnds()
     QCOMPARE(shown.size(), 1);
     QCOMPARE(shown[0].value(QStringLiteral("title")).toString(), QStringLiteral("에러"));
     QCOMPARE(shown[0].value(QStringLiteral("icon")).toInt(), int(MessageBox::Exclamation));
-    QVERIFY(shown[0].value(QStringLiteral("text")).toString().startsWith(QStringLiteral("프로그램 초기화에 실패하여")));
+    QVERIFY(shown[0]
+                .value(QStringLiteral("text"))
+                .toString()
+                .startsWith(QStringLiteral("프로그램 초기화에 실패하여")));
     QVERIFY(shown[0].value(QStringLiteral("text")).toString().contains(mentions));
     // A failed start leaves no lock behind that would refuse the next start.
     QVERIFY(!QFile::exists(SingleInstance(demo).lockFilePath()));

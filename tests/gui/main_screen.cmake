@@ -1,7 +1,5 @@
 # The main screen on the real embedded database: controls, panels, exit, clock and keypads.
 foreach(t tst_frmfac tst_frmfac_clock tst_frmfac_keypad)
-  if(EXISTS ${CMAKE_CURRENT_LIST_DIR}/${t}.cpp)
-    knitterm_add_test(${t} SOURCES ${CMAKE_CURRENT_LIST_DIR}/${t}.cpp ${CMAKE_CURRENT_LIST_DIR}/tst_frmfac_support.h
-      LIBS knitterm_main_screen)
-  endif()
+  knitterm_add_test(${t} SOURCES ${CMAKE_CURRENT_LIST_DIR}/${t}.cpp ${CMAKE_CURRENT_LIST_DIR}/tst_frmfac_support.h
+    LIBS knitterm_main_screen)
 endforeach()

@@ -6,6 +6,7 @@
 
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 
 using namespace FrmfacTest;
@@ -30,6 +31,8 @@ private slots:
     void wrongExitCodeReturnsHomeSilently();
     void rightExitCodeEndsTheProgram();
     void returnFromAnotherFormActivates();
+    void screenSizeScalesTheDesign_data();
+    void screenSizeScalesTheDesign();
     void messageBoxIsNoActivation();
 };
 
@@ -171,10 +174,14 @@ void TestFrmfac::rollEntryFieldsAndOptionGroup()
     RollEntryPanel* e = t.frm->rollEntry();
     QCOMPARE(t.frm->panelContent(Panel::SP4), static_cast<ThreeDPanel*>(e));
     const QList<QPair<QString, QStringList>> captions = {
-        {"SSPanel23", {"원 단 명", "(TEXTURE NAME)"}}, {"SSPanel31", {"생 산 일", "(KNIT DATE)"}},
-        {"SPWORKER", {"작 업 자", "(WORKER)"}},         {"SPRPM", {"R.P.M"}},
-        {"SSPanel25", {"단  번", "(ROLL NO)"}},        {"SPIPT", {"검 단 실", "(INSPECT ROOM)"}},
-        {"SPLOT_NO", {"LOT NO"}},                      {"SPROLL_COUNT", {"절 카운트", "(ROLL COUNT)"}},
+        {"SSPanel23", {"원 단 명", "(TEXTURE NAME)"}},
+        {"SSPanel31", {"생 산 일", "(KNIT DATE)"}},
+        {"SPWORKER", {"작 업 자", "(WORKER)"}},
+        {"SPRPM", {"R.P.M"}},
+        {"SSPanel25", {"단  번", "(ROLL NO)"}},
+        {"SPIPT", {"검 단 실", "(INSPECT ROOM)"}},
+        {"SPLOT_NO", {"LOT NO"}},
+        {"SPROLL_COUNT", {"절 카운트", "(ROLL COUNT)"}},
         {"SPWEIGHT", {"중      량", "(ROLL WEIGHT)"}},
     };
     for (const auto& [panelName, expected] : captions) {
@@ -350,9 +357,14 @@ void TestFrmfac::returnFromAnotherFormActivates()
     QVERIFY(t.active);
     QWidget log;
     log.setObjectName(QStringLiteral("FJFQ0107"));
-    log.show();
-    log.activateWindow();
+    t.frm->setRequirementLogOpener([&] {
+        log.show();
+        log.activateWindow();
+    });
+    t.frm->state().idleMs = 1000;
+    QTest::mouseClick(t.frm->LBLDATE1(), Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowActive(&log));
+    QCOMPARE(t.frm->state().idleMs, 1000);
     t.frm->state().entryInProgress = 1;
     t.frm->state().idleMs = 0;
     t.frm->state().localAddress.clear();
@@ -364,6 +376,40 @@ void TestFrmfac::returnFromAnotherFormActivates()
     t.frm->ShowPanel(Panel::SP4);
     t.ticks(1);
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP1")});
+}
+
+void TestFrmfac::screenSizeScalesTheDesign_data()
+{
+    QTest::addColumn<bool>("fullScreen");
+    QTest::newRow("desktop window") << false;
+    QTest::newRow("full screen") << true;
+}
+
+void TestFrmfac::screenSizeScalesTheDesign()
+{
+    QFETCH(bool, fullScreen);
+    MessageBox::setTestMode(true);
+    DbTestFixture fx;
+    QVERIFY(fx.ok());
+    DeploymentSettings settings;
+    settings.fullScreen = fullScreen;
+    FRMFAC frm(fx.connection(), settings);
+    frm.setQuitHandler([](int) {});
+    frm.Timer1()->stop();
+    frm.showTerminal();
+    QVERIFY(QTest::qWaitForWindowExposed(&frm));
+    const QRect screen = frm.screen()->geometry();
+    const QSize expectedWindow = fullScreen ? screen.size() : QSize(1024, 768);
+    QCOMPARE(frm.size(), expectedWindow);
+    // One scale for both directions: the 1024 x 768 design fits and keeps its shape.
+    const double scale = std::min(expectedWindow.width() / 1024.0, expectedWindow.height() / 768.0);
+    QWidget* background = frm.findChild<QWidget*>(QStringLiteral("Picture1"));
+    QCOMPARE(background->size(), QSize(qRound(1024 * scale), qRound(768 * scale)));
+    QCOMPARE(frm.panel(Panel::SP1)->geometry(),
+             QRect(qRound(3071 * scale / 15), qRound(990 * scale / 15),
+                   qRound((3071 + 8070) * scale / 15) - qRound(3071 * scale / 15),
+                   qRound((990 + 7125) * scale / 15) - qRound(990 * scale / 15)));
+    QCOMPARE(frm.BTN_HO(70)->geometry().right(), qRound((14160 + 945) * scale / 15) - 1);
 }
 
 void TestFrmfac::messageBoxIsNoActivation()

@@ -39,16 +39,19 @@ void TestFrmfacClock::shiftFromServerClock_data()
     QTest::addColumn<QDateTime>("server");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("jobDate");
-    QTest::newRow("05:59 1 March, leap year") << at(2024, 3, 1, 5, 59) << "(Evening)" << "2024/02/29";
-    QTest::newRow("05:59 1 March, common year") << at(2023, 3, 1, 5, 59) << "(Evening)" << "2023/02/28";
-    QTest::newRow("00:30 New Year 2025") << at(2025, 1, 1, 0, 30) << "(Evening)" << "2024/12/31";
-    QTest::newRow("06:00") << at(2024, 3, 7, 6, 0) << "(Day)" << "2024/03/07";
-    QTest::newRow("13:59:59") << at(2024, 3, 7, 13, 59, 59) << "(Day)" << "2024/03/07";
-    QTest::newRow("14:00") << at(2024, 3, 7, 14, 0) << "(Night)" << "2024/03/07";
-    QTest::newRow("21:59") << at(2024, 3, 7, 21, 59) << "(Night)" << "2024/03/07";
-    QTest::newRow("22:00") << at(2024, 3, 7, 22, 0) << "(Evening)" << "2024/03/07";
-    QTest::newRow("23:59") << at(2024, 3, 7, 23, 59) << "(Evening)" << "2024/03/07";
-    QTest::newRow("00:01 after it") << at(2024, 3, 8, 0, 1) << "(Evening)" << "2024/03/07";
+    auto row = [](const char* name, const QDateTime& server, const char* label, const char* jobDate) {
+        QTest::newRow(name) << server << QString::fromUtf8(label) << QString::fromUtf8(jobDate);
+    };
+    row("05:59 1 March, leap year", at(2024, 3, 1, 5, 59), "(Evening)", "2024/02/29");
+    row("05:59 1 March, common year", at(2023, 3, 1, 5, 59), "(Evening)", "2023/02/28");
+    row("00:30 New Year 2025", at(2025, 1, 1, 0, 30), "(Evening)", "2024/12/31");
+    row("06:00", at(2024, 3, 7, 6, 0), "(Day)", "2024/03/07");
+    row("13:59:59", at(2024, 3, 7, 13, 59, 59), "(Day)", "2024/03/07");
+    row("14:00", at(2024, 3, 7, 14, 0), "(Night)", "2024/03/07");
+    row("21:59", at(2024, 3, 7, 21, 59), "(Night)", "2024/03/07");
+    row("22:00", at(2024, 3, 7, 22, 0), "(Evening)", "2024/03/07");
+    row("23:59", at(2024, 3, 7, 23, 59), "(Evening)", "2024/03/07");
+    row("00:01 after it", at(2024, 3, 8, 0, 1), "(Evening)", "2024/03/07");
 }
 
 void TestFrmfacClock::shiftFromServerClock()
@@ -75,7 +78,8 @@ void TestFrmfacClock::evenSecondsBeforeMidnightKeepTheEvening()
     QCOMPARE(before, (QStringList{"(Evening)", "2024/12/31", "2024 / 12 / 31"}));
     QVERIFY(t.fx.pinClock(at(2025, 1, 1, 0, 1)));
     t.frm->sbShowShift();
-    QCOMPARE((QStringList{t.frm->LBLDN()->text(), t.frm->LBLDATE()->text(), t.frm->LBLDATE1()->text()}), before);
+    QCOMPARE((QStringList{t.frm->LBLDN()->text(), t.frm->LBLDATE()->text(), t.frm->LBLDATE1()->text()}),
+             before);
 }
 
 void TestFrmfacClock::terminalClockDoesNotMatter()

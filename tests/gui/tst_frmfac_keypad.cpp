@@ -178,7 +178,8 @@ void TestFrmfacKeypad::weightAndRpmTouchesChangeNothing()
     openRollEntry(t);
     QTest::mouseClick(t.frm->rollEntry()->LBLROLL_COUNT(), Qt::LeftButton);
     RollEntryPanel* e = t.frm->rollEntry();
-    for (QWidget* w : std::initializer_list<QWidget*>{e->LBLWEIGHT(), e->SPWEIGHT(), e->LBLRPM(), e->SPRPM()}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{e->LBLWEIGHT(), e->SPWEIGHT(), e->LBLRPM(), e->SPRPM()}) {
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, 3));
         QCOMPARE(t.frm->state().activeField, QStringLiteral("SPROLL_COUNT"));
         QCOMPARE(colour(t, "SPROLL_COUNT"), QColor(0xC7, 0xC8, 0x9B));

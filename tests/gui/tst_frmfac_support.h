@@ -53,8 +53,7 @@ public:
 
     bool ok() const { return fx.ok() && frm; }
 
-    template <typename T = QWidget>
-    T* find(const QString& name) const
+    template <typename T = QWidget> T* find(const QString& name) const
     {
         T* w = frm->findChild<T*>(name);
         if (!w) {

@@ -49,46 +49,53 @@ void TestKeypad::edit_data()
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
     QTest::addColumn<bool>("refocus");
+    auto row = [](const char* name, Target t, Pad p, int key, const char* before, const char* after,
+                  bool refocus) {
+        QTest::newRow(name) << t << p << key << QString::fromUtf8(before) << QString::fromUtf8(after)
+                            << refocus;
+    };
+    const Pad num = Pad::Numeric;
+    const Pad abc = Pad::Letter;
 
-    const auto pw = Target::Password;
-    QTest::newRow("pw digit") << pw << Pad::Numeric << 7 << "" << "7" << true;
-    QTest::newRow("pw digit trims first") << pw << Pad::Numeric << 1 << " 74 " << "741" << true;
-    QTest::newRow("pw letter") << pw << Pad::Letter << letter('K') << " 7" << "7K" << true;
-    QTest::newRow("pw comma") << pw << Pad::Numeric << kComma << "7" << "7, " << true;
-    QTest::newRow("pw comma then digit") << pw << Pad::Numeric << 1 << "7, " << "7,1" << true;
-    QTest::newRow("pw backspace") << pw << Pad::Numeric << kBack << "748" << "74" << true;
-    QTest::newRow("pw backspace after blanks") << pw << Pad::Numeric << kBack << "74  " << "7" << true;
-    QTest::newRow("pw backspace keeps leading") << pw << Pad::Numeric << kBack << " 74" << " 7" << true;
-    QTest::newRow("pw backspace empty") << pw << Pad::Numeric << kBack << "" << "" << true;
-    QTest::newRow("pw backspace blanks only") << pw << Pad::Numeric << kBack << "   " << "" << true;
-    QTest::newRow("pw clear") << pw << Pad::Letter << kClear << "7481" << "" << true;
+    const Target pw = Target::Password;
+    row("pw digit", pw, num, 7, "", "7", true);
+    row("pw digit trims first", pw, num, 1, " 74 ", "741", true);
+    row("pw letter", pw, abc, letter('K'), " 7", "7K", true);
+    row("pw comma", pw, num, kComma, "7", "7, ", true);
+    row("pw comma then digit", pw, num, 1, "7, ", "7,1", true);
+    row("pw backspace", pw, num, kBack, "748", "74", true);
+    row("pw backspace after blanks", pw, num, kBack, "74  ", "7", true);
+    row("pw backspace keeps leading", pw, num, kBack, " 74", " 7", true);
+    row("pw backspace empty", pw, num, kBack, "", "", true);
+    row("pw backspace blanks only", pw, num, kBack, "   ", "", true);
+    row("pw clear", pw, abc, kClear, "7481", "", true);
 
-    const auto rc = Target::RollCounter;
-    QTest::newRow("rc digit") << rc << Pad::Numeric << 0 << "12" << "120" << false;
-    QTest::newRow("rc digit trims") << rc << Pad::Numeric << 3 << " 12 " << "123" << false;
-    QTest::newRow("rc minus") << rc << Pad::Numeric << kMinus << "12" << "12-" << false;
-    QTest::newRow("rc point") << rc << Pad::Numeric << kPoint << "12" << "12." << false;
-    QTest::newRow("rc comma") << rc << Pad::Numeric << kComma << "12" << "12, " << false;
-    QTest::newRow("rc backspace removes nothing") << rc << Pad::Numeric << kBack << "120" << "120" << false;
-    QTest::newRow("rc backspace trims") << rc << Pad::Numeric << kBack << "12, " << "12," << false;
-    QTest::newRow("rc backspace empty") << rc << Pad::Numeric << kBack << "" << "" << false;
-    QTest::newRow("rc letter ignored") << rc << Pad::Letter << letter('A') << "12" << "12" << false;
-    QTest::newRow("rc letter keeps blanks") << rc << Pad::Letter << letter('Z') << " 12 " << " 12 " << false;
-    QTest::newRow("rc clear") << rc << Pad::Letter << kClear << "120" << "" << false;
+    const Target rc = Target::RollCounter;
+    row("rc digit", rc, num, 0, "12", "120", false);
+    row("rc digit trims", rc, num, 3, " 12 ", "123", false);
+    row("rc minus", rc, num, kMinus, "12", "12-", false);
+    row("rc point", rc, num, kPoint, "12", "12.", false);
+    row("rc comma", rc, num, kComma, "12", "12, ", false);
+    row("rc backspace removes nothing", rc, num, kBack, "120", "120", false);
+    row("rc backspace trims", rc, num, kBack, "12, ", "12,", false);
+    row("rc backspace empty", rc, num, kBack, "", "", false);
+    row("rc letter ignored", rc, abc, letter('A'), "12", "12", false);
+    row("rc letter keeps blanks", rc, abc, letter('Z'), " 12 ", " 12 ", false);
+    row("rc clear", rc, abc, kClear, "120", "", false);
 
-    const auto lot = Target::LotSearch;
-    QTest::newRow("lot digit no trim") << lot << Pad::Numeric << 5 << "AB " << "AB 5" << false;
-    QTest::newRow("lot comma") << lot << Pad::Numeric << kComma << "AB" << "AB, " << false;
-    QTest::newRow("lot letter") << lot << Pad::Letter << letter('C') << " AB" << " ABC" << true;
-    QTest::newRow("lot backspace blanks") << lot << Pad::Numeric << kBack << "AB,  " << "AB," << false;
-    QTest::newRow("lot backspace char") << lot << Pad::Numeric << kBack << "AB," << "AB" << false;
-    QTest::newRow("lot backspace keeps leading") << lot << Pad::Numeric << kBack << " A" << " " << false;
-    QTest::newRow("lot backspace empty") << lot << Pad::Numeric << kBack << "" << "" << false;
-    QTest::newRow("lot backspace blanks only") << lot << Pad::Numeric << kBack << "  " << "" << false;
-    QTest::newRow("lot clear") << lot << Pad::Letter << kClear << "AB1" << "" << true;
+    const Target lot = Target::LotSearch;
+    row("lot digit no trim", lot, num, 5, "AB ", "AB 5", false);
+    row("lot comma", lot, num, kComma, "AB", "AB, ", false);
+    row("lot letter", lot, abc, letter('C'), " AB", " ABC", true);
+    row("lot backspace blanks", lot, num, kBack, "AB,  ", "AB,", false);
+    row("lot backspace char", lot, num, kBack, "AB,", "AB", false);
+    row("lot backspace keeps leading", lot, num, kBack, " A", " ", false);
+    row("lot backspace empty", lot, num, kBack, "", "", false);
+    row("lot backspace blanks only", lot, num, kBack, "  ", "", false);
+    row("lot clear", lot, abc, kClear, "AB1", "", true);
 
-    QTest::newRow("no target digit") << Target::None << Pad::Numeric << 1 << "x" << "x" << false;
-    QTest::newRow("no target clear") << Target::None << Pad::Letter << kClear << "x" << "x" << false;
+    row("no target digit", Target::None, num, 1, "x", "x", false);
+    row("no target clear", Target::None, abc, kClear, "x", "x", false);
 }
 
 void TestKeypad::edit()
@@ -194,7 +201,8 @@ void TestKeypad::everyKeyReportsItsOwnIndex()
         QCOMPARE(spy.size(), 1);
         const auto args = spy.takeFirst();
         const bool numeric = args[0].value<Pad>() == Pad::Numeric;
-        const QString expected = QStringLiteral("%1_%2").arg(numeric ? "BTN_NUM" : "BTN_STR").arg(args[1].toInt());
+        const QString expected =
+            QStringLiteral("%1_%2").arg(numeric ? "BTN_NUM" : "BTN_STR").arg(args[1].toInt());
         QCOMPARE(key->objectName(), expected);
     }
 }

@@ -38,31 +38,29 @@ void TestShift::classify_data()
     QTest::addColumn<QDateTime>("moment");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("code");
-    QTest::addColumn<QString>("slashed");
-    QTest::addColumn<QString>("spaced");
-    auto at = [](int y, int mo, int d, int h, int mi, int s = 0) {
-        return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC);
+    QTest::addColumn<QString>("jobDate");
+    auto row = [](const char* name, QDate d, QTime t, const char* label, const char* code,
+                  const char* jobDate) {
+        QTest::newRow(name) << QDateTime(d, t, Qt::UTC) << QString::fromUtf8(label) << QString::fromUtf8(code)
+                            << QString::fromUtf8(jobDate);
     };
-    QTest::newRow("midnight") << at(2024, 3, 7, 0, 0) << "(Evening)" << "V" << "2024/03/06" << "2024 / 03 / 06";
-    QTest::newRow("05:59:59") << at(2024, 3, 7, 5, 59, 59) << "(Evening)" << "V" << "2024/03/06" << "2024 / 03 / 06";
-    QTest::newRow("06:00") << at(2024, 3, 7, 6, 0) << "(Day)" << "D" << "2024/03/07" << "2024 / 03 / 07";
-    QTest::newRow("13:59:59") << at(2024, 3, 7, 13, 59, 59) << "(Day)" << "D" << "2024/03/07" << "2024 / 03 / 07";
-    QTest::newRow("14:00") << at(2024, 3, 7, 14, 0) << "(Night)" << "N" << "2024/03/07" << "2024 / 03 / 07";
-    QTest::newRow("21:59:59") << at(2024, 3, 7, 21, 59, 59) << "(Night)" << "N" << "2024/03/07" << "2024 / 03 / 07";
-    QTest::newRow("22:00") << at(2024, 3, 7, 22, 0) << "(Evening)" << "V" << "2024/03/07" << "2024 / 03 / 07";
-    QTest::newRow("23:59") << at(2024, 3, 7, 23, 59) << "(Evening)" << "V" << "2024/03/07" << "2024 / 03 / 07";
-    QTest::newRow("00:01 next day") << at(2024, 3, 8, 0, 1) << "(Evening)" << "V" << "2024/03/07" << "2024 / 03 / 07";
-    QTest::newRow("1 March leap year") << at(2024, 3, 1, 5, 59) << "(Evening)" << "V" << "2024/02/29"
-                                       << "2024 / 02 / 29";
-    QTest::newRow("1 March common year") << at(2023, 3, 1, 5, 59) << "(Evening)" << "V" << "2023/02/28"
-                                         << "2023 / 02 / 28";
-    QTest::newRow("1 March 2100, no leap day") << at(2100, 3, 1, 3, 0) << "(Evening)" << "V" << "2100/02/28"
-                                               << "2100 / 02 / 28";
-    QTest::newRow("29 February day shift") << at(2024, 2, 29, 12, 0) << "(Day)" << "D" << "2024/02/29"
-                                           << "2024 / 02 / 29";
-    QTest::newRow("New Year 00:30") << at(2025, 1, 1, 0, 30) << "(Evening)" << "V" << "2024/12/31" << "2024 / 12 / 31";
-    QTest::newRow("month end 1 May") << at(2024, 5, 1, 4, 0) << "(Evening)" << "V" << "2024/04/30" << "2024 / 04 / 30";
-    QTest::newRow("single digits padded") << at(2024, 1, 2, 8, 0) << "(Day)" << "D" << "2024/01/02" << "2024 / 01 / 02";
+    const QDate day(2024, 3, 7);
+    row("midnight", day, QTime(0, 0), "(Evening)", "V", "2024/03/06");
+    row("05:59:59", day, QTime(5, 59, 59), "(Evening)", "V", "2024/03/06");
+    row("06:00", day, QTime(6, 0), "(Day)", "D", "2024/03/07");
+    row("13:59:59", day, QTime(13, 59, 59), "(Day)", "D", "2024/03/07");
+    row("14:00", day, QTime(14, 0), "(Night)", "N", "2024/03/07");
+    row("21:59:59", day, QTime(21, 59, 59), "(Night)", "N", "2024/03/07");
+    row("22:00", day, QTime(22, 0), "(Evening)", "V", "2024/03/07");
+    row("23:59", day, QTime(23, 59), "(Evening)", "V", "2024/03/07");
+    row("00:01 next day", day.addDays(1), QTime(0, 1), "(Evening)", "V", "2024/03/07");
+    row("1 March leap year", QDate(2024, 3, 1), QTime(5, 59), "(Evening)", "V", "2024/02/29");
+    row("1 March common year", QDate(2023, 3, 1), QTime(5, 59), "(Evening)", "V", "2023/02/28");
+    row("1 March 2100, no leap day", QDate(2100, 3, 1), QTime(3, 0), "(Evening)", "V", "2100/02/28");
+    row("29 February day shift", QDate(2024, 2, 29), QTime(12, 0), "(Day)", "D", "2024/02/29");
+    row("New Year 00:30", QDate(2025, 1, 1), QTime(0, 30), "(Evening)", "V", "2024/12/31");
+    row("month end 1 May", QDate(2024, 5, 1), QTime(4, 0), "(Evening)", "V", "2024/04/30");
+    row("single digits padded", QDate(2024, 1, 2), QTime(8, 0), "(Day)", "D", "2024/01/02");
 }
 
 void TestShift::classify()
@@ -70,13 +68,12 @@ void TestShift::classify()
     QFETCH(QDateTime, moment);
     QFETCH(QString, label);
     QFETCH(QString, code);
-    QFETCH(QString, slashed);
-    QFETCH(QString, spaced);
+    QFETCH(QString, jobDate);
     const ShiftInfo s = ShiftCalendar::classify(moment);
     QCOMPARE(s.label, label);
     QCOMPARE(s.code, code);
-    QCOMPARE(ShiftCalendar::slashedDate(s.jobDate), slashed);
-    QCOMPARE(ShiftCalendar::spacedDate(s.jobDate), spaced);
+    QCOMPARE(ShiftCalendar::slashedDate(s.jobDate), jobDate);
+    QCOMPARE(ShiftCalendar::spacedDate(s.jobDate), QString(jobDate).replace(u'/', QStringLiteral(" / ")));
     QCOMPARE(ShiftCalendar::codeOfLabel(s.label), code);
 }
 
@@ -84,13 +81,13 @@ void TestShift::codeOfLabel_data()
 {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("code");
-    QTest::newRow("day") << "(Day)" << "D";
-    QTest::newRow("night") << "(Night)" << "N";
-    QTest::newRow("evening") << "(Evening)" << "V";
-    QTest::newRow("placeholder") << "(-)" << "V";
-    QTest::newRow("empty") << "" << "V";
-    QTest::newRow("other case") << "(day)" << "V";
-    QTest::newRow("blank before") << " (Night)" << "V";
+    const QList<std::pair<const char*, const char*>> rows = {
+        {"(Day)", "D"}, {"(Night)", "N"}, {"(Evening)", "V"}, {"(-)", "V"},
+        {"", "V"},      {"(day)", "V"},   {" (Night)", "V"},
+    };
+    for (const auto& [label, code] : rows) {
+        QTest::newRow(label) << QString::fromUtf8(label) << QString::fromUtf8(code);
+    }
 }
 
 void TestShift::codeOfLabel()
