@@ -42,6 +42,7 @@ FRMFAC::FRMFAC(std::shared_ptr<DbConnection> connection, DeploymentSettings sett
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &FRMFAC::onFocusWindowChanged);
     Form_Load();
     attachBoard();
+    attachScale();
     resize(1024, 768);
 }
 

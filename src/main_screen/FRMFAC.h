@@ -22,6 +22,7 @@ class QLabel;
 class QTimer;
 class QWindow;
 class RollEntryPanel;
+class ScaleLink;
 class ThreeDButton;
 class ThreeDPanel;
 
@@ -87,6 +88,8 @@ public:
     RollEntryPanel* rollEntry() const { return m_rollEntry; }
     // The order board: departments, machines and the content of SP3.
     MachineBoard* board() const { return m_board; }
+    // The scale's serial link (MSCommRoll).
+    ScaleLink* scale() const { return m_scale; }
     Keypad* keypad() const { return m_keypad; }
     QTimer* Timer1() const { return m_timer1; }
 
@@ -152,6 +155,8 @@ private:
     // The order board's view in SP3 and its handlers on the department and machine buttons
     // (FrmfacBoard.cpp).
     void attachBoard();
+    // The scale's serial link on the device of the settings (FrmfacDevices.cpp).
+    void attachScale();
 
     void Form_Load();
     void keyPressed(KeypadRules::Pad pad, int index);
@@ -181,6 +186,7 @@ private:
     QLabel* m_lblConnEng = nullptr;
     RollEntryPanel* m_rollEntry = nullptr;
     MachineBoard* m_board = nullptr;
+    ScaleLink* m_scale = nullptr;
     Keypad* m_keypad = nullptr;
     QTimer* m_timer1 = nullptr;
     QPointer<QLineEdit> m_lotSearchBox;

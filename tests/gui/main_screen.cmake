@@ -3,3 +3,7 @@ foreach(t tst_frmfac tst_frmfac_clock tst_frmfac_keypad)
   knitterm_add_test(${t} SOURCES ${CMAKE_CURRENT_LIST_DIR}/${t}.cpp ${CMAKE_CURRENT_LIST_DIR}/tst_frmfac_support.h
     LIBS knitterm_main_screen)
 endforeach()
+
+# The scale's serial link on the main screen, through a real pty.
+knitterm_add_test(tst_frmfac_scale SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_frmfac_scale.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tst_frmfac_support.h LIBS knitterm_main_screen util)

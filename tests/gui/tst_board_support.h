@@ -81,6 +81,7 @@ public:
         DeploymentSettings settings;
         settings.fullScreen = false;
         settings.localAddress = QStringLiteral("192.168.0.21");
+        settings.scaleDevice = QStringLiteral("/nonexistent/knitterm-test-scale");
         frm = std::make_unique<FRMFAC>(fx.connection(), settings);
         frm->Timer1()->stop();
         frm->show();

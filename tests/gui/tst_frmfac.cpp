@@ -393,6 +393,7 @@ void TestFrmfac::screenSizeScalesTheDesign()
     QVERIFY(fx.ok());
     DeploymentSettings settings;
     settings.fullScreen = fullScreen;
+    settings.scaleDevice = QStringLiteral("/nonexistent/knitterm-test-scale");
     FRMFAC frm(fx.connection(), settings);
     frm.setQuitHandler([](int) {});
     frm.Timer1()->stop();

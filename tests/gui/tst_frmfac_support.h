@@ -30,7 +30,10 @@ inline QDateTime dayShift()
 class Terminal
 {
 public:
-    explicit Terminal(const QDateTime& serverNow = dayShift(), bool show = true)
+    // scaleDevice: the serial device of the scale; by default one that does not exist, so no test
+    // depends on the machine's own serial ports.
+    explicit Terminal(const QDateTime& serverNow = dayShift(), bool show = true,
+                      const QString& scaleDevice = QStringLiteral("/nonexistent/knitterm-test-scale"))
     {
         MessageBox::setTestMode(true);
         MessageBox::clear();
@@ -40,6 +43,7 @@ public:
         DeploymentSettings settings;
         settings.fullScreen = false;
         settings.localAddress = QStringLiteral("10.20.30.165");
+        settings.scaleDevice = scaleDevice;
         frm = std::make_unique<FRMFAC>(fx.connection(), settings);
         frm->Timer1()->stop();
         frm->setQuitHandler([this](int status) { quits.append(status); });
