@@ -93,7 +93,10 @@ quint32 fnSeedFromName(const QString& name)
     return h;
 }
 
-QString fnConfigUnscramble(const QString& text)
+namespace {
+// Shifts every printable character by the next number of the sequence (direction +1 scrambles,
+// -1 unscrambles), wrapping within 32..126; other characters are dropped and draw no number.
+QString shiftPrintable(const QString& text, int direction)
 {
     ScrambleSequence seq(fnSeedFromName(QString::fromLatin1(kConfigName)));
     QString out;
@@ -102,31 +105,26 @@ QString fnConfigUnscramble(const QString& text)
         if (!isPrintable(c)) {
             continue;
         }
-        int code = c.unicode() - seq.next();
+        int code = c.unicode() + direction * seq.next();
         if (code < 32) {
             code += 95;
-        }
-        out.append(QChar(code));
-    }
-    return out;
-}
-
-QString fnConfigScramble(const QString& text)
-{
-    ScrambleSequence seq(fnSeedFromName(QString::fromLatin1(kConfigName)));
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        if (!isPrintable(c)) {
-            continue;
-        }
-        int code = c.unicode() + seq.next();
-        if (code > 126) {
+        } else if (code > 126) {
             code -= 95;
         }
         out.append(QChar(code));
     }
     return out;
+}
+} // namespace
+
+QString fnConfigUnscramble(const QString& text)
+{
+    return shiftPrintable(text, -1);
+}
+
+QString fnConfigScramble(const QString& text)
+{
+    return shiftPrintable(text, +1);
 }
 
 QString fnConfigReadText(const QByteArray& fileContent)

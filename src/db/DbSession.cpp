@@ -95,7 +95,7 @@ void DbSession::MoveNext()
         ++m_position;
 }
 
-QString DbSession::FieldText(int column) const
+const QVariant& DbSession::currentCell(int column) const
 {
     if (IsEof())
         throw DbError(QStringLiteral("No current row: the result is empty or at its end."));
@@ -104,20 +104,19 @@ QString DbSession::FieldText(int column) const
         throw DbError(QStringLiteral("Column %1 does not exist (the result has %2 columns).")
                           .arg(column)
                           .arg(row.size()));
+    return row.at(column);
+}
+
+QString DbSession::FieldText(int column) const
+{
+    const QVariant& cell = currentCell(column);
     const bool embedded = m_connection && m_connection->engine() == DbConnection::Engine::Sqlite;
-    return FieldText::fromValue(row.at(column), embedded);
+    return FieldText::fromValue(cell, embedded);
 }
 
 bool DbSession::FieldIsNull(int column) const
 {
-    if (IsEof())
-        throw DbError(QStringLiteral("No current row: the result is empty or at its end."));
-    const auto& row = m_rows.at(m_position);
-    if (column < 0 || column >= row.size())
-        throw DbError(QStringLiteral("Column %1 does not exist (the result has %2 columns).")
-                          .arg(column)
-                          .arg(row.size()));
-    return row.at(column).isNull();
+    return currentCell(column).isNull();
 }
 
 int DbSession::FieldCount() const

@@ -49,6 +49,9 @@ public:
     QString LastError() const;
 
 private:
+    // The cell of the current row; throws DbError when there is none.
+    const QVariant& currentCell(int column) const;
+
     std::shared_ptr<DbConnection> requireConnection() const;
     // Runs one statement; rows (if any) are read into memory when keepRows is set.
     bool run(const QString& sql, bool keepRows);

@@ -70,25 +70,19 @@ void ThreeDPanel::paintEvent(QPaintEvent*)
 
 void ThreeDPanel::mousePressEvent(QMouseEvent* event)
 {
-    m_pressed = event->button() == Qt::LeftButton;
-    event->accept();
+    m_touch.press(event);
 }
 
 void ThreeDPanel::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool inside = rect().contains(event->position().toPoint());
-    if (m_pressed && event->button() == Qt::LeftButton && inside) {
-        m_pressed = false;
+    if (m_touch.release(this, event)) {
         emit clicked();
     }
-    m_pressed = false;
-    event->accept();
 }
 
 void ThreeDPanel::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) {
+    if (TouchClick::doubleTouch(event)) {
         emit doubleClicked();
     }
-    event->accept();
 }

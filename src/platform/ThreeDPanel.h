@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TouchClick.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -42,7 +44,7 @@ private:
     QString m_caption;
     Bevel m_bevel = Bevel::Raised;
     int m_bevelWidth = 2;
-    bool m_pressed = false;
+    TouchClick m_touch;
 };
 
 // Draws a raised or sunken bevel of the given width along the inside of a rectangle.

@@ -9,25 +9,19 @@ TouchLabel::TouchLabel(QWidget* parent, const QString& objectName, const QString
 
 void TouchLabel::mousePressEvent(QMouseEvent* event)
 {
-    m_pressed = event->button() == Qt::LeftButton;
-    event->accept();
+    m_touch.press(event);
 }
 
 void TouchLabel::mouseReleaseEvent(QMouseEvent* event)
 {
-    const bool inside = rect().contains(event->position().toPoint());
-    if (m_pressed && event->button() == Qt::LeftButton && inside) {
-        m_pressed = false;
+    if (m_touch.release(this, event)) {
         emit clicked();
     }
-    m_pressed = false;
-    event->accept();
 }
 
 void TouchLabel::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton) {
+    if (TouchClick::doubleTouch(event)) {
         emit doubleClicked();
     }
-    event->accept();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/TouchClick.h"
+
 #include <QLabel>
 
 // A label that reports touches: the value labels of the entry fields and the exit toggle are
@@ -22,5 +24,5 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    bool m_pressed = false;
+    TouchClick m_touch;
 };
