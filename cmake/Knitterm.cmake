@@ -1,6 +1,32 @@
 # Shared build helpers: one library target per source folder, one test helper.
 
-set(KNITTERM_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wno-missing-field-initializers)
+set(KNITTERM_WARNINGS -Winvalid-pch -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wno-missing-field-initializers)
+
+# Two shared precompiled headers keep the Qt headers from being parsed again in every file: one for
+# the libraries that never touch widgets, one for screens and tests.
+function(knitterm_pch_targets)
+  add_library(knitterm_pch_core STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+  target_link_libraries(knitterm_pch_core PUBLIC Qt6::Core Qt6::Sql)
+  target_precompile_headers(knitterm_pch_core PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_core.h)
+  add_library(knitterm_pch_gui STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+  target_link_libraries(knitterm_pch_gui PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets)
+  target_precompile_headers(knitterm_pch_gui PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_gui.h)
+  foreach(t knitterm_pch_core knitterm_pch_gui)
+    target_compile_options(${t} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${KNITTERM_WARNINGS}>)
+  endforeach()
+endfunction()
+
+# Uses the GUI header where the target links Qt Widgets, else the core one.
+function(knitterm_use_pch target kind)
+  target_precompile_headers(${target} REUSE_FROM knitterm_pch_${kind})
+  # The shared headers are C++ only.
+  get_target_property(sources ${target} SOURCES)
+  foreach(src IN LISTS sources)
+    if(src MATCHES "\\.c$")
+      set_source_files_properties(${src} TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
+endfunction()
 
 function(knitterm_warnings target)
   target_compile_options(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${KNITTERM_WARNINGS}>)
@@ -9,7 +35,7 @@ endfunction()
 # knitterm_library(<target> [EXCLUDE file...] LIBS <deps...>)
 # Builds every .cpp/.c/.qrc of the calling folder (not its subfolders) into one static library.
 function(knitterm_library target)
-  cmake_parse_arguments(ARG "" "" "EXCLUDE;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "EXCLUDE;LIBS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c
        ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
@@ -34,6 +60,11 @@ function(knitterm_library target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
   knitterm_warnings(${target})
+  if(ARG_GUI)
+    knitterm_use_pch(${target} gui)
+  else()
+    knitterm_use_pch(${target} core)
+  endif()
 endfunction()
 
 # knitterm_add_test(<name> SOURCES <files...> LIBS <deps...>)
@@ -43,6 +74,7 @@ function(knitterm_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test knitterm_testsupport ${ARG_LIBS})
   knitterm_warnings(${name})
+  knitterm_use_pch(${name} gui)
   add_test(NAME ${name} COMMAND ${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)

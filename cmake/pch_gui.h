@@ -1,0 +1,21 @@
+// Precompiled for the screens and the tests: Qt Core, Gui and Widgets.
+#pragma once
+#include <QAbstractButton>
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QObject>
+#include <QPainter>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QVariant>
+#include <QVector>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
