@@ -65,8 +65,10 @@ RollEntryPanel::RollEntryPanel(QWidget* parent) : ThreeDPanel(parent, QStringLit
 
     m_spLotNo =
         makeField(QStringLiteral("SPLOT_NO"), kLeft, 3900, kFullWidth, 900, kLot, QString(), kFullCaption);
-    m_lblLotNo = makeValue(m_spLotNo, QStringLiteral("LBLLOT_NO"), kFullCaption, 4680, 14);
-    m_lblPassCom = makeValue(m_spLotNo, QStringLiteral("LBLPASS_COM"), kFullCaption + 4740, 1620, 14);
+    m_lblLotNo = makeValue(m_spLotNo, QStringLiteral("LBLLOT_NO"), kFullCaption, 3780, 14);
+    // Supplier names run longer than lot numbers: give them the room and let them wrap.
+    m_lblPassCom = makeValue(m_spLotNo, QStringLiteral("LBLPASS_COM"), kFullCaption + 3840, 2520, 11);
+    m_lblPassCom->setWordWrap(true);
 
     m_spRollCount = makeField(QStringLiteral("SPROLL_COUNT"), kLeft, 4860, kHalfWidth, 1080, kRollCountKor,
                               kRollCountEng, kHalfCaption);
