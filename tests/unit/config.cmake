@@ -2,11 +2,8 @@
 knitterm_add_test(tst_config_store SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_config_store.cpp LIBS knitterm_config)
 knitterm_add_test(tst_config_settings SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_config_settings.cpp LIBS knitterm_config)
 knitterm_add_test(tst_config_dsn SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_config_dsn.cpp LIBS knitterm_config)
-# Start-up sits in the app folder, whose library also pulls in every screen: build just its files.
-knitterm_add_test(tst_config_startup
-                  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_config_startup.cpp ${PROJECT_SOURCE_DIR}/src/app/Startup.cpp
-                          ${PROJECT_SOURCE_DIR}/src/app/SingleInstance.cpp
-                  LIBS knitterm_config knitterm_db knitterm_platform knitterm_embedded Qt6::Sql)
+knitterm_add_test(tst_config_startup SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_config_startup.cpp
+                  LIBS knitterm_app Qt6::Sql)
 knitterm_add_test(tst_config_tool SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_config_tool.cpp
                   LIBS knitterm_config knitterm_db)
 add_dependencies(tst_config_tool knitterm-config)
