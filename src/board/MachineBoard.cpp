@@ -1,5 +1,7 @@
 #include "MachineBoard.h"
 
+#include "shift/ProgramEnding.h"
+
 #include "BoardColours.h"
 #include "BoardRules.h"
 #include "BoardStatements.h"
@@ -68,6 +70,8 @@ void MachineBoard::BTN_S_Click(int index)
             }
         }
         m_ctx.state->deptCode = tagOf(m_ctx.BTN_S[index - 1]);
+    } catch (const ProgramEnding&) {
+        // The clock failure has been shown and the program is ending.
     } catch (const std::exception& e) {
         showError(e);
     }
@@ -119,6 +123,8 @@ void MachineBoard::BTN_HO_Click(int index)
                           j == index ? BoardColours::machineChosen() : BoardColours::machineNormal());
         }
         sbLoadOrders(tagOf(m_ctx.BTN_HO[index - 1]));
+    } catch (const ProgramEnding&) {
+        // The clock failure has been shown and the program is ending.
     } catch (const std::exception& e) {
         showError(e);
     }
@@ -231,6 +237,8 @@ void MachineBoard::BTNORD_Click(int p)
         sbNextRollNo(p);
         const int room = BoardRules::inspectionRoom(m_ctx.state->localAddress);
         m_ctx.OPTIPT[room - 1]->setChecked(true);
+    } catch (const ProgramEnding&) {
+        // The clock failure has been shown and the program is ending.
     } catch (const std::exception& e) {
         showError(e);
     }

@@ -1,5 +1,7 @@
 #include "FRMFAC.h"
 
+#include "shift/ProgramEnding.h"
+
 #include "FrmfacTexts.h"
 #include "LocalAddress.h"
 #include "db/DbSession.h"
@@ -190,7 +192,7 @@ void FRMFAC::sbShowShift()
 {
     const QString text = fnServerTime();
     if (m_ending) {
-        return;
+        throw ProgramEnding{};
     }
     const auto t = ServerTime::parse(text);
     if (!t) {
@@ -203,7 +205,7 @@ bool FRMFAC::fnShiftIsCurrent()
 {
     const QString text = fnServerTime();
     if (m_ending) {
-        return false;
+        throw ProgramEnding{};
     }
     const auto t = ServerTime::parse(text);
     if (!t) {
@@ -385,7 +387,10 @@ void FRMFAC::Data_Exit()
     m_ending = true;
     m_timer1->stop();
     try {
-        m_session.reset();
+        // The object stays until the window goes: a handler still on the stack may hold it.
+        m_session->CloseQuery();
+        m_session->SetConnection(nullptr);
+        m_sessionReleased = true;
     } catch (const std::exception& e) {
         MessageBox::show(QString::fromUtf8(e.what()), FrmfacTexts::kDataTitle, MessageBox::Exclamation,
                          MessageBox::Ok, this);

@@ -51,7 +51,7 @@ public:
     TerminalState& state() { return m_state; }
     const TerminalState& state() const { return m_state; }
     // Null after Data_Exit released it.
-    DbSession* session() const { return m_session.get(); }
+    DbSession* session() const { return m_sessionReleased ? nullptr : m_session.get(); }
     std::shared_ptr<DbConnection> connection() const { return m_connection; }
     const DeploymentSettings& settings() const { return m_settings; }
 
@@ -103,7 +103,8 @@ public:
     // error here is shown and ends the program (isEnding() is then true).
     QString fnServerTime();
     // Job date and shift labels for the server's time. Throws std::runtime_error when the time
-    // cannot be read as a date; the labels then keep their values.
+    // cannot be read as a date (the labels then keep their values), and ProgramEnding when the
+    // clock read failed and the program is ending.
     void sbShowShift();
     // Whether LBLDN still shows the shift of the server's time (job date not compared). Throws
     // like sbShowShift.
@@ -198,6 +199,7 @@ private:
     bool m_ending = false;
     bool m_closing = false;
     bool m_dataExitDone = false;
+    bool m_sessionReleased = false;
     bool m_quitCalled = false;
     int m_exitStatus = 0;
     bool m_activatedOnce = false;

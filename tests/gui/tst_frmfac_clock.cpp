@@ -3,6 +3,7 @@
 
 #include "tst_frmfac_support.h"
 
+#include "board/MachineBoard.h"
 #include "platform/TouchLabel.h"
 
 using namespace FrmfacTest;
@@ -26,6 +27,8 @@ private slots:
     void shiftIsCurrent();
     void unreadableServerTime();
     void clockFailureEndsTheProgram();
+    void clockFailureDuringATouch_data();
+    void clockFailureDuringATouch();
     void firstTickAfterActivationReturnsHome();
     void returnAfterOneIdleMinute();
     void operatorActionsRestartTheMinute_data();
@@ -163,6 +166,35 @@ void TestFrmfacClock::clockFailureEndsTheProgram()
     t.ticks(2);
     QVERIFY(MessageBox::records().isEmpty());
     QCOMPARE(t.quits.size(), 1);
+}
+
+void TestFrmfacClock::clockFailureDuringATouch_data()
+{
+    QTest::addColumn<bool>("machine");
+    QTest::newRow("department button") << false;
+    QTest::newRow("machine button") << true;
+}
+
+// The touch that meets the failure stops at once: one message, one end, and no query on the
+// released session afterwards.
+void TestFrmfacClock::clockFailureDuringATouch()
+{
+    QFETCH(bool, machine);
+    Terminal t;
+    QVERIFY(t.ok());
+    t.fx.connection()->database().close();
+    if (machine) {
+        t.frm->board()->BTN_HO_Click(1);
+    } else {
+        QTest::mouseClick(t.frm->BTN_S(1), Qt::LeftButton);
+    }
+    const auto records = MessageBox::takeRecords();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records[0].title, QStringLiteral("자료 관리"));
+    QCOMPARE(t.quits.size(), 1);
+    QVERIFY(t.quits[0] != 0);
+    QVERIFY(!t.frm->session());
+    QVERIFY(t.frm->panel(Panel::SP3)->isHidden());
 }
 
 void TestFrmfacClock::firstTickAfterActivationReturnsHome()
