@@ -58,6 +58,8 @@ void FRMPRT::activate()
 {
     sbPrintLabel();
     sbWait(kWaitSeconds);
+    // A form kept for the next roll prints again when it is shown again.
+    m_activated = false;
     accept();
 }
 

@@ -179,6 +179,20 @@ private slots:
                  failAt == RecordingLabel::AtPrint ? QStringLiteral("print") : QStringLiteral("finish"));
     }
 
+    // A form kept for the next roll prints, waits and closes again on every showing.
+    void keptFormPrintsEveryTime()
+    {
+        RecordingLabel label;
+        FRMPRT form(label);
+        // A clock that runs a second per look keeps the two waits short.
+        qint64 now = 0;
+        form.setWaitClock([&now] { return now += 1000; });
+        QCOMPARE(form.exec(), int(QDialog::Accepted));
+        QCOMPARE(form.exec(), int(QDialog::Accepted));
+        QCOMPARE(label.calls,
+                 (QStringList{"setItems", "print", "finish", "setItems", "print", "finish"}));
+    }
+
     // The real component with a printer that is not there: the operator is told once per label.
     void realPrinterMissingIsToldOncePerLabel()
     {
