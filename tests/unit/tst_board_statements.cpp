@@ -81,7 +81,10 @@ QString expectedWorkOrder(const QString& jobDate, const QString& shiftPiece, con
         QStringLiteral(" ORDER BY A.INS_DATE "),
         CRLF,
     };
-    Q_ASSERT(pieces.size() == 52);
+    // Checked in every build type: a miscounted fixture would make the comparison meaningless.
+    if (pieces.size() != 52) {
+        qFatal("the expected order query has %d pieces, not 52", int(pieces.size()));
+    }
     return pieces.join(QString());
 }
 } // namespace
