@@ -24,6 +24,7 @@ private slots:
     void machineWithoutOrders();
     void takingAnOrderFillsTheRollEntry();
     void changedShiftAsksEvenWithShortfall();
+    void clockFailureWhileTakingAnOrder();
     void overProducedOrderIsRefused();
     void fabricNameBreak_data();
     void fabricNameBreak();
@@ -251,6 +252,28 @@ void TestBoardOrders::changedShiftAsksEvenWithShortfall()
     QVERIFY(records[0].text.contains("미달량 : 100\r\n"));
     QCOMPARE(s.shownPanel(), QStringLiteral("SP4"));
     QCOMPARE(s.frm->rollEntry()->LBLROLL_NO()->text(), QStringLiteral("K05-24030701"));
+}
+
+// The shift check meets a dead database: its message ends the program, and the order is neither
+// asked about nor taken any further.
+void TestBoardOrders::clockFailureWhileTakingAnOrder()
+{
+    Screen s;
+    QVERIFY2(s.ok(), qPrintable(s.fx.error()));
+    s.machine("M05", "K05", "01");
+    s.order({});
+    s.dayOrder({.kg = 100});
+    s.chooseMachine(1, 1);
+    const QString rollNo = s.frm->rollEntry()->LBLROLL_NO()->text();
+    s.fx.connection()->database().close();
+
+    s.click("BTNORD_1");
+    const auto records = MessageBox::takeRecords();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records[0].title, QStringLiteral("자료 관리"));
+    QCOMPARE(s.quits.size(), 1);
+    QVERIFY(s.quits[0] != 0);
+    QCOMPARE(s.frm->rollEntry()->LBLROLL_NO()->text(), rollNo);
 }
 
 void TestBoardOrders::overProducedOrderIsRefused()

@@ -84,12 +84,16 @@ public:
         settings.scaleDevice = QStringLiteral("/nonexistent/knitterm-test-scale");
         frm = std::make_unique<FRMFAC>(fx.connection(), settings);
         frm->Timer1()->stop();
+        frm->setQuitHandler([this](int status) { quits.append(status); });
         frm->show();
         frm->state().localAddress = settings.localAddress;
     }
     ~Screen() { MessageBox::clear(); }
 
     bool ok() const { return fx.ok() && frm; }
+
+    // Exit statuses the program ended with, recorded instead of leaving the test.
+    QList<int> quits;
 
     // --- seeding (SQLite text straight to the database file) ---
     void machine(const QString& code, const QString& name, const QString& ft, const QString& use = "Y")
