@@ -189,8 +189,7 @@ private slots:
         form.setWaitClock([&now] { return now += 1000; });
         QCOMPARE(form.exec(), int(QDialog::Accepted));
         QCOMPARE(form.exec(), int(QDialog::Accepted));
-        QCOMPARE(label.calls,
-                 (QStringList{"setItems", "print", "finish", "setItems", "print", "finish"}));
+        QCOMPARE(label.calls, (QStringList{"setItems", "print", "finish", "setItems", "print", "finish"}));
     }
 
     // The real component with a printer that is not there: the operator is told once per label.
