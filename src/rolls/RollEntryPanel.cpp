@@ -35,20 +35,17 @@ RollEntryPanel::RollEntryPanel(QWidget* parent) : ThreeDPanel(parent, QStringLit
 
     m_sspanel31 = makeField(QStringLiteral("SSPanel31"), kLeft, 1380, kHalfWidth, 780, kMakeDateKor,
                             kMakeDateEng, kHalfCaption);
-    m_lblMakeDate = makeValue(m_sspanel31, QStringLiteral("LBLMAKEDATE"), kHalfCaption,
-                              kHalfWidth - kHalfCaption - 60, 12);
+    m_lblMakeDate = halfValue(m_sspanel31, QStringLiteral("LBLMAKEDATE"), 12);
     m_spWorker = makeField(QStringLiteral("SPWORKER"), kRightHalf, 1380, kHalfWidth, 780, kWorkerKor,
                            kWorkerEng, kHalfCaption);
-    m_lblWorker =
-        makeValue(m_spWorker, QStringLiteral("LBLWORKER"), kHalfCaption, kHalfWidth - kHalfCaption - 60, 11);
+    m_lblWorker = halfValue(m_spWorker, QStringLiteral("LBLWORKER"), 11);
 
     m_sspanel25 = makeField(QStringLiteral("SSPanel25"), kLeft, 2220, kHalfWidth, 780, kRollNoKor, kRollNoEng,
                             kHalfCaption);
-    m_lblRollNo = makeValue(m_sspanel25, QStringLiteral("LBLROLL_NO"), kHalfCaption,
-                            kHalfWidth - kHalfCaption - 60, 14);
+    m_lblRollNo = halfValue(m_sspanel25, QStringLiteral("LBLROLL_NO"), 14);
     m_spRpm =
         makeField(QStringLiteral("SPRPM"), kRightHalf, 2220, kHalfWidth, 780, kRpm, QString(), kHalfCaption);
-    m_lblRpm = makeValue(m_spRpm, QStringLiteral("LBLRPM"), kHalfCaption, kHalfWidth - kHalfCaption - 60, 14);
+    m_lblRpm = halfValue(m_spRpm, QStringLiteral("LBLRPM"), 14);
 
     m_spIpt =
         makeField(QStringLiteral("SPIPT"), kLeft, 3060, kFullWidth, 780, kIptKor, kIptEng, kFullCaption);
@@ -72,12 +69,10 @@ RollEntryPanel::RollEntryPanel(QWidget* parent) : ThreeDPanel(parent, QStringLit
 
     m_spRollCount = makeField(QStringLiteral("SPROLL_COUNT"), kLeft, 4860, kHalfWidth, 1080, kRollCountKor,
                               kRollCountEng, kHalfCaption);
-    m_lblRollCount = makeValue(m_spRollCount, QStringLiteral("LBLROLL_COUNT"), kHalfCaption,
-                               kHalfWidth - kHalfCaption - 60, 22);
+    m_lblRollCount = halfValue(m_spRollCount, QStringLiteral("LBLROLL_COUNT"), 22);
     m_spWeight = makeField(QStringLiteral("SPWEIGHT"), kRightHalf, 4860, kHalfWidth, 1080, kWeightKor,
                            kWeightEng, kHalfCaption);
-    m_lblWeight =
-        makeValue(m_spWeight, QStringLiteral("LBLWEIGHT"), kHalfCaption, kHalfWidth - kHalfCaption - 60, 22);
+    m_lblWeight = halfValue(m_spWeight, QStringLiteral("LBLWEIGHT"), 22);
     m_lblWeight->setText(kWeightDesign);
 
     m_spIns = new ThreeDPanel(this, QStringLiteral("SPINS"));
@@ -127,6 +122,11 @@ ThreeDPanel* RollEntryPanel::makeField(const QString& name, int left, int top, i
     Twips::place(english, 60, 60 + (height - 120) / 2, captionWidth - 90, (height - 120) / 2);
     Twips::setFontPoints(english, 8);
     return field;
+}
+
+TouchLabel* RollEntryPanel::halfValue(ThreeDPanel* field, const QString& name, double points)
+{
+    return makeValue(field, name, kHalfCaption, kHalfWidth - kHalfCaption - 60, points);
 }
 
 TouchLabel* RollEntryPanel::makeValue(ThreeDPanel* field, const QString& name, int left, int width,

@@ -72,6 +72,8 @@ signals:
 private:
     ThreeDPanel* makeField(const QString& name, int left, int top, int width, int height, const QString& kor,
                            const QString& eng, int captionWidth);
+    // The value of a half-width field, right of its caption.
+    TouchLabel* halfValue(ThreeDPanel* field, const QString& name, double points);
     TouchLabel* makeValue(ThreeDPanel* field, const QString& name, int left, int width, double points);
     ThreeDButton* makeButton(ThreeDPanel* panel, const QString& name, const QString& face, int left,
                              int width);

@@ -238,9 +238,7 @@ void TestBoardOrders::changedShiftAsksEvenWithShortfall()
 {
     Screen s;
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
-    s.machine("M05", "K05", "01");
-    s.order({});
-    s.dayOrder({.kg = 100});
+    s.machineWithOneOrder(100);
     s.chooseMachine(1, 1);
     // The night shift begins while the board is shown.
     QVERIFY(s.fx.pinClock(QDateTime(QDate(2024, 3, 7), QTime(14, 0))));
@@ -260,9 +258,7 @@ void TestBoardOrders::clockFailureWhileTakingAnOrder()
 {
     Screen s;
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
-    s.machine("M05", "K05", "01");
-    s.order({});
-    s.dayOrder({.kg = 100});
+    s.machineWithOneOrder(100);
     s.chooseMachine(1, 1);
     const QString rollNo = s.frm->rollEntry()->LBLROLL_NO()->text();
     s.fx.connection()->database().close();
@@ -346,9 +342,7 @@ void TestBoardOrders::rollNumbers()
     QFETCH(QString, expected);
     Screen s;
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
-    s.machine("M05", "K05", "01");
-    s.order({});
-    s.dayOrder({.kg = 1000});
+    s.machineWithOneOrder(1000);
     for (const QString& roll : existing) {
         s.roll("M05", "2024/03/07", "D", 1, roll, 10);
     }
@@ -362,9 +356,7 @@ void TestBoardOrders::rollNumberWithNonDigitTail()
 {
     Screen s;
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
-    s.machine("M05", "K05", "01");
-    s.order({});
-    s.dayOrder({.kg = 1000});
+    s.machineWithOneOrder(1000);
     s.roll("M05", "2024/03/07", "D", 1, "K05-2403070X", 10);
     s.chooseMachine(1, 1);
     s.frm->rollEntry()->LBLROLL_NO()->setText("previous");
@@ -398,9 +390,7 @@ void TestBoardOrders::inspectionRoom()
     QFETCH(int, room);
     Screen s;
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
-    s.machine("M05", "K05", "01");
-    s.order({});
-    s.dayOrder({.kg = 1000});
+    s.machineWithOneOrder(1000);
     s.frm->state().localAddress = address;
     // A room chosen before must give way to the preset.
     s.frm->rollEntry()->OPTIPT(room == 1 ? 2 : 1)->setChecked(true);

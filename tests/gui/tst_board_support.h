@@ -140,6 +140,14 @@ public:
                         .arg(o.unitCount)
                         .arg(qOrNull(o.hide), q(ins))));
     }
+    // Machine K05 of department 01 with one order and today's day-shift day order of kg.
+    void machineWithOneOrder(double kg)
+    {
+        machine("M05", "K05", "01");
+        order({});
+        dayOrder({.kg = kg});
+    }
+
     void dayOrder(const DayOrder& d, const Order& o = Order())
     {
         QVERIFY(
