@@ -1,4 +1,4 @@
-// Precompiled for the non-GUI libraries: the Qt Core and SQL headers nearly every file includes.
+// Precompiled for the non-GUI libraries: the Qt Core headers nearly every file includes.
 #pragma once
 #include <QByteArray>
 #include <QDateTime>
@@ -7,9 +7,6 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>

@@ -1,6 +1,6 @@
 // The terminal: one instance per configuration directory, its settings, the shared database
 // connection, then the main screen until the operator types the exit code.
-#include "main_screen/FRMFAC.h"
+#include "screens/main_screen/FRMFAC.h"
 
 #include "app/SingleInstance.h"
 #include "app/Startup.h"

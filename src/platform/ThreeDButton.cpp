@@ -34,9 +34,8 @@ void ThreeDButton::paintEvent(QPaintEvent*)
     p.drawRect(r.adjusted(0, 0, -1, -1));
     drawThreeDBevel(p, r.adjusted(1, 1, -1, -1), m_backColor, !isDown(), w);
 
-    QString caption = text();
-    caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    QRect textRect = r.adjusted(w + 1, w + 1, -w - 1, -w - 1);
+    const QString caption = paintedCaption();
+    QRect textRect = captionRect();
     if (isDown()) {
         textRect.translate(1, 1);
     }
@@ -44,5 +43,42 @@ void ThreeDButton::paintEvent(QPaintEvent*)
         icon().paint(&p, textRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled);
     }
     p.setPen(m_foreColor.isValid() ? m_foreColor : palette().color(QPalette::ButtonText));
-    p.drawText(textRect, Qt::AlignCenter | Qt::TextWordWrap, caption);
+    p.setFont(captionFont());
+    p.drawText(textRect, kCaptionFlags, caption);
+}
+
+QString ThreeDButton::paintedCaption() const
+{
+    QString caption = text();
+    caption.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return caption;
+}
+
+QRect ThreeDButton::captionRect() const
+{
+    const int w = std::max(1, static_cast<int>(2 * Twips::scaleOf(this) + 0.5));
+    return rect().adjusted(w + 1, w + 1, -w - 1, -w - 1);
+}
+
+QFont ThreeDButton::captionFont() const
+{
+    // A caption is read whole: where the designed size does not fit the face (fonts differ
+    // between systems), it is drawn a little smaller instead of being cut.
+    QFont f = font();
+    const QRect area = captionRect();
+    const QString caption = paintedCaption();
+    for (;;) {
+        const QRect need = QFontMetrics(f).boundingRect(area, kCaptionFlags, caption);
+        if (need.height() <= area.height() && need.width() <= area.width()) {
+            break;
+        }
+        if (f.pixelSize() > 6) {
+            f.setPixelSize(f.pixelSize() - 1);
+        } else if (f.pixelSize() < 0 && f.pointSizeF() > 5.0) {
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        } else {
+            break;
+        }
+    }
+    return f;
 }

@@ -17,9 +17,20 @@ public:
     QColor backColor() const { return m_backColor; }
     void setBackColor(const QColor& color);
 
+    // The control's tag (a department or machine code), kept in the dynamic property "tag".
+    QString tag() const { return property("tag").toString(); }
+    void setTag(const QString& tag) { setProperty("tag", tag); }
+
     // The colour of the caption text; invalid = the palette's button text.
     QColor foreColor() const { return m_foreColor; }
     void setForeColor(const QColor& color);
+
+    // The caption as drawn: its line breaks, the face area it is drawn in, and the font, which
+    // is the widget's own unless the caption would not fit the face whole.
+    static constexpr int kCaptionFlags = Qt::AlignCenter | Qt::TextWordWrap;
+    QString paintedCaption() const;
+    QRect captionRect() const;
+    QFont captionFont() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,10 +1,10 @@
 # The embedded database: schema, triggers, routines, server clock and demo data, on Qt's SQLite driver.
-knitterm_add_test(tst_embedded_schema
+knitterm_add_test(tst_embedded_schema CORE
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_embedded_schema.cpp
   LIBS knitterm_embedded)
-knitterm_add_test(tst_embedded_routines
+knitterm_add_test(tst_embedded_routines CORE
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_embedded_routines.cpp
   LIBS knitterm_embedded)
-knitterm_add_test(tst_embedded_demo
+knitterm_add_test(tst_embedded_demo CORE
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_embedded_demo.cpp
   LIBS knitterm_embedded)

@@ -1,5 +1,5 @@
 #include "DbTestFixture.h"
-#include "board/BoardStatements.h"
+#include "core/board/BoardStatements.h"
 
 #include <QSqlQuery>
 #include <QtTest>

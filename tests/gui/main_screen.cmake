@@ -1,9 +1,9 @@
 # The main screen on the real embedded database: controls, panels, exit, clock and keypads.
 foreach(t tst_frmfac tst_frmfac_clock tst_frmfac_keypad)
-  knitterm_add_test(${t} SOURCES ${CMAKE_CURRENT_LIST_DIR}/${t}.cpp ${CMAKE_CURRENT_LIST_DIR}/tst_frmfac_support.h
-    LIBS knitterm_main_screen)
+  knitterm_add_test(${t} SOURCES ${CMAKE_CURRENT_LIST_DIR}/${t}.cpp ${CMAKE_CURRENT_LIST_DIR}/MainScreenFixture.h
+    LIBS knitterm_screens_main)
 endforeach()
 
 # The scale's serial link on the main screen, through a real pty.
 knitterm_add_test(tst_frmfac_scale SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_frmfac_scale.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/tst_frmfac_support.h LIBS knitterm_main_screen util)
+  ${CMAKE_CURRENT_LIST_DIR}/MainScreenFixture.h LIBS knitterm_screens_main util)

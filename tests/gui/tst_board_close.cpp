@@ -1,12 +1,12 @@
-#include "tst_board_support.h"
+#include "MainScreenFixture.h"
 
-#include "board/BoardTexts.h"
+#include "core/board/BoardTexts.h"
 
-using namespace BoardTest;
+using namespace MainScreenTest;
 
 namespace {
 // Three orders of machine K05 on department 1, each its own worksheet line and name number.
-void seedThreeOrders(Screen& s)
+void seedThreeOrders(MainScreen& s)
 {
     s.machine("M05", "K05", "01");
     s.order({.serl = 1, .wsSerl = 1, .nameNo = 1});
@@ -14,7 +14,7 @@ void seedThreeOrders(Screen& s)
     s.order({.serl = 3, .wsSerl = 1, .nameNo = 2});
 }
 
-QString hidden(Screen& s, int serl)
+QString hidden(MainScreen& s, int serl)
 {
     return s.value(
         QStringLiteral("SELECT ISNULL(HIDE_YN, '-') FROM MK_ROLL_ORDER WHERE MACH_CODE = 'M05' AND SERL = %1")
@@ -51,7 +51,7 @@ void TestBoardClose::permission()
 {
     QFETCH(QString, address);
     QFETCH(bool, allowed);
-    Screen s;
+    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     seedThreeOrders(s);
     s.chooseMachine(1, 1);
@@ -64,11 +64,11 @@ void TestBoardClose::permission()
     const auto records = MessageBox::takeRecords();
     QCOMPARE(records.size(), 1);
     if (allowed) {
-        QCOMPARE(records[0].text, BoardTexts::closeQuestion());
+        QCOMPARE(records[0].text, Expected::kCloseQuestion);
         QCOMPARE(records[0].title, QStringLiteral("Question"));
         QCOMPARE(records[0].buttons, MessageBox::YesNo);
     } else {
-        QCOMPARE(records[0].text, BoardTexts::noClosePermission());
+        QCOMPARE(records[0].text, Expected::kNoClosePermission);
         QCOMPARE(records[0].title, QStringLiteral("Warning"));
         QCOMPARE(records[0].icon, MessageBox::Exclamation);
     }
@@ -78,7 +78,7 @@ void TestBoardClose::permission()
 
 void TestBoardClose::answeringNoOpensNoTransaction()
 {
-    Screen s;
+    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     seedThreeOrders(s);
     s.chooseMachine(1, 1);
@@ -95,15 +95,15 @@ void TestBoardClose::answeringNoOpensNoTransaction()
 
 void TestBoardClose::closeReloadsBoardWithoutTheOrder()
 {
-    Screen s;
+    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     seedThreeOrders(s);
     s.machine("M06", "K06", "01");
     s.chooseMachine(1, 1);
     // The board shows the machine of MachineIndex again after the close.
-    QCOMPARE(s.frm->state().machineIndex, qint16(1));
+    QCOMPARE(s.frm->state().machineIndex, 1);
     QCOMPARE(s.SS().text(13, 2), QStringLiteral("2"));
-    s.frm->state().entryInProgress = 1;
+    s.frm->state().entryInProgress = true;
 
     MessageBox::setNextAnswer(MessageBox::Yes);
     s.click("BTNEND_2");
@@ -116,12 +116,12 @@ void TestBoardClose::closeReloadsBoardWithoutTheOrder()
     QCOMPARE(s.SS().text(13, 1), QStringLiteral("1"));
     QCOMPARE(s.SS().text(13, 2), QStringLiteral("3"));
     QCOMPARE(s.visiblePanels(), (QStringList{"1", "2"}));
-    QCOMPARE(s.frm->state().entryInProgress, qint16(0));
+    QVERIFY(!s.frm->state().entryInProgress);
 }
 
 void TestBoardClose::closingTheLastOrder()
 {
-    Screen s;
+    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     s.machine("M05", "K05", "01");
     s.order({});
@@ -132,15 +132,15 @@ void TestBoardClose::closingTheLastOrder()
     s.click("BTNEND_1");
     const auto records = MessageBox::takeRecords();
     QCOMPARE(records.size(), 2);
-    QCOMPARE(records[0].text, BoardTexts::closeQuestion());
-    QCOMPARE(records[1].text, BoardTexts::noSchedule());
+    QCOMPARE(records[0].text, Expected::kCloseQuestion);
+    QCOMPARE(records[1].text, Expected::kNoSchedule);
     QCOMPARE(hidden(s, 1), QStringLiteral("Y"));
     QVERIFY(s.visiblePanels().isEmpty());
 }
 
 void TestBoardClose::refusedStatementRollsBack()
 {
-    Screen s;
+    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     seedThreeOrders(s);
     s.chooseMachine(1, 1);
@@ -151,7 +151,7 @@ void TestBoardClose::refusedStatementRollsBack()
     s.click("BTNEND_3");
     const auto records = MessageBox::takeRecords();
     QCOMPARE(records.size(), 2);
-    QCOMPARE(records[1].text, BoardTexts::closeFailed());
+    QCOMPARE(records[1].text, Expected::kCloseFailed);
     QCOMPARE(records[1].title, QStringLiteral("Warning"));
     QCOMPARE(records[1].icon, MessageBox::Exclamation);
     QCOMPARE(hidden(s, 3), QStringLiteral("-"));
@@ -163,7 +163,7 @@ void TestBoardClose::refusedStatementRollsBack()
 
 void TestBoardClose::nonNumericKeyIsRefused()
 {
-    Screen s;
+    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     seedThreeOrders(s);
     s.chooseMachine(1, 1);
@@ -173,7 +173,7 @@ void TestBoardClose::nonNumericKeyIsRefused()
     s.click("BTNEND_1");
     const auto records = MessageBox::takeRecords();
     QCOMPARE(records.size(), 2);
-    QCOMPARE(records[1].text, BoardTexts::closeFailed());
+    QCOMPARE(records[1].text, Expected::kCloseFailed);
     for (int serl = 1; serl <= 3; ++serl) {
         QCOMPARE(hidden(s, serl), QStringLiteral("-"));
     }

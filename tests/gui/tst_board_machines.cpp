@@ -1,9 +1,10 @@
-#include "tst_board_support.h"
+#include "MainScreenFixture.h"
 
-#include "board/BoardTexts.h"
+#include "core/board/BoardTexts.h"
 #include "platform/Twips.h"
+#include "screens/board/OrderBoardView.h"
 
-using namespace BoardTest;
+using namespace MainScreenTest;
 
 class TestBoardMachines : public QObject
 {
@@ -17,11 +18,13 @@ private slots:
     void machineChoiceMarksOneMachine();
     void refusedMachineQuery();
     void findDept();
+    void shownPanelIsNeverCovered();
+    void captionsShowWhole();
 };
 
 void TestBoardMachines::departmentWithoutMachines()
 {
-    Screen s;
+    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     s.machine("M01", "K01", "01");
     // Leftovers of another department stay hidden after the switch.
@@ -38,13 +41,13 @@ void TestBoardMachines::departmentWithoutMachines()
     QCOMPARE(s.frm->state().deptCode, QStringLiteral("02"));
     QVERIFY(s.find<QWidget>("BTN_S_2")->isHidden());
     QVERIFY(s.find<QWidget>("BTN_S_1")->isVisible());
-    QCOMPARE(s.frm->LBLDATE()->text(), QStringLiteral("2024/03/07"));
-    QCOMPARE(s.frm->LBLDN()->text(), QStringLiteral("(Day)"));
+    QCOMPARE(s.LBLDATE()->text(), QStringLiteral("2024/03/07"));
+    QCOMPARE(s.LBLDN()->text(), QStringLiteral("(Day)"));
 }
 
 void TestBoardMachines::machinesFillInNameOrderIntoBothBlocks()
 {
-    Screen s;
+    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     // 31 machines in use, inserted out of name order, plus one out of use and one elsewhere.
     for (int k = 31; k >= 1; --k) {
@@ -70,7 +73,7 @@ void TestBoardMachines::machinesFillInNameOrderIntoBothBlocks()
 
 void TestBoardMachines::departmentSevenQueriesPaddedCode()
 {
-    Screen s;
+    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     s.machine("C7A", "K7A", "07");
     s.machine("C7B", "K7B", "7");
@@ -83,7 +86,7 @@ void TestBoardMachines::departmentSevenQueriesPaddedCode()
 
 void TestBoardMachines::moreMachinesThanButtons()
 {
-    Screen s;
+    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     for (int k = 1; k <= 72; ++k) {
         s.machine(QStringLiteral("C%1").arg(k), QStringLiteral("K%1").arg(k, 3, 10, QLatin1Char('0')), "05");
@@ -94,7 +97,7 @@ void TestBoardMachines::moreMachinesThanButtons()
     QVERIFY(s.find<QWidget>("BTN_HO_70")->isVisible());
     const auto records = MessageBox::takeRecords();
     QCOMPARE(records.size(), 1);
-    QCOMPARE(records[0].text, BoardTexts::tooManyMachines(70, 72));
+    QCOMPARE(records[0].text, Expected::tooManyMachines(70, 72));
     QCOMPARE(records[0].icon, MessageBox::Exclamation);
     QCOMPARE(s.frm->state().deptCode, QStringLiteral("05"));
     // The query was closed: the session can run the next one.
@@ -104,34 +107,34 @@ void TestBoardMachines::moreMachinesThanButtons()
 
 void TestBoardMachines::machineChoiceMarksOneMachine()
 {
-    Screen s;
+    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     s.machine("C1", "K01", "01");
     s.machine("C2", "K02", "01");
     s.machine("C3", "K03", "01");
     s.order({.mach = "C2"});
-    s.frm->state().entryInProgress = 1;
+    s.frm->state().entryInProgress = true;
 
     s.chooseMachine(1, 2);
     QCOMPARE(s.shownPanel(), QStringLiteral("SP3"));
-    QCOMPARE(s.frm->state().machineIndex, qint16(2));
-    QCOMPARE(s.frm->state().entryInProgress, qint16(0));
+    QCOMPARE(s.frm->state().machineIndex, 2);
+    QVERIFY(!s.frm->state().entryInProgress);
     for (int i = 1; i <= MachineBoard::kMachineButtons; ++i) {
-        const QColor expected = i == 2 ? FRMFAC::kMachineChosen : FRMFAC::kMachineNormal;
+        const QColor expected = i == 2 ? QColor(0xC0, 0xC0, 0xC0) : QColor(0xEC, 0xEB, 0xD2);
         QCOMPARE(backColour(s.find<QWidget>(QStringLiteral("BTN_HO_%1").arg(i))), expected);
     }
     QCOMPARE(s.visiblePanels(), QStringList{"1"});
 
     // Another department: no machine marked, the index stays.
     s.click("BTN_S_4");
-    QCOMPARE(backColour(s.find<QWidget>("BTN_HO_2")), FRMFAC::kMachineNormal);
-    QCOMPARE(s.frm->state().machineIndex, qint16(2));
+    QCOMPARE(backColour(s.find<QWidget>("BTN_HO_2")), QColor(0xEC, 0xEB, 0xD2));
+    QCOMPARE(s.frm->state().machineIndex, 2);
     QCOMPARE(s.shownPanel(), QStringLiteral("SP1"));
 }
 
 void TestBoardMachines::refusedMachineQuery()
 {
-    Screen s;
+    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     s.machine("C1", "K01", "06");
     QVERIFY(s.fx.exec("ALTER TABLE MK_MACHINE RENAME TO MK_MACHINE_GONE"));
@@ -139,7 +142,7 @@ void TestBoardMachines::refusedMachineQuery()
     s.click("BTN_S_6");
     const auto records = MessageBox::takeRecords();
     QCOMPARE(records.size(), 1);
-    QCOMPARE(records[0].text, BoardTexts::serverError());
+    QCOMPARE(records[0].text, Expected::kServerError);
     QCOMPARE(records[0].title, QStringLiteral("Server Error"));
     QCOMPARE(records[0].icon, MessageBox::Critical);
     QVERIFY(s.find<QWidget>("BTN_HO_1")->isHidden());
@@ -148,7 +151,7 @@ void TestBoardMachines::refusedMachineQuery()
 
 void TestBoardMachines::findDept()
 {
-    Screen s;
+    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     QVERIFY(s.fx.exec(
         "INSERT INTO MK_DEPT (COM_CODE, BUY_CODE, DIV_CODE, DEPT_CODE) VALUES ('0002', 'B1', 'D1', '05')"));
@@ -158,6 +161,87 @@ void TestBoardMachines::findDept()
     QCOMPARE(s.board()->FNFind_Dept("0002", "ST-9", "O'Neil rib"), QStringLiteral("05"));
     // Nothing found: the caller gets the database layer's error.
     QVERIFY_THROWS_EXCEPTION(std::exception, s.board()->FNFind_Dept("0002", "ST-9", "x"));
+}
+
+// A department of 34 machines puts buttons in the right-hand block, where the order board lies.
+// While a panel is shown no machine button lies on it; home again, the right-hand machines are
+// there to be chosen.
+void TestBoardMachines::shownPanelIsNeverCovered()
+{
+    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
+    QVERIFY2(s.ok(), qPrintable(s.fx.error()));
+    for (int i = 1; i <= 34; ++i) {
+        s.machine(QStringLiteral("M%1").arg(100 + i), QStringLiteral("%1").arg(100 + i), "01");
+    }
+    for (int serl = 1; serl <= 5; ++serl) {
+        const Order o{
+            .mach = "M101", .serl = serl, .wsSerl = serl, .wsName = QStringLiteral("면 스판 %1").arg(serl)};
+        s.order(o);
+        s.dayOrder({.mach = "M101", .serl = serl, .kg = 100}, o);
+    }
+    s.chooseMachine(1, 1);
+    QCOMPARE(s.visiblePanels().size(), 5);
+    auto coveringButtons = [&s](QWidget* panel) {
+        QStringList out;
+        const QRect area(panel->mapTo(s.frm.get(), QPoint(0, 0)), panel->size());
+        for (int i = 1; i <= s.BTN_HO_UBound(); ++i) {
+            QWidget* b = s.BTN_HO(i);
+            if (b->isVisible() && QRect(b->mapTo(s.frm.get(), QPoint(0, 0)), b->size()).intersects(area)) {
+                out << b->objectName();
+            }
+        }
+        return out;
+    };
+    for (int p = 1; p <= OrderBoardView::kPanels; ++p) {
+        for (QWidget* w :
+             {static_cast<QWidget*>(s.view()->BTNORD(p)), static_cast<QWidget*>(s.view()->LBLORD_TARGETS(p)),
+              static_cast<QWidget*>(s.view()->LBLORD_MAKE(p)), static_cast<QWidget*>(s.view()->LBLMI(p))}) {
+            QVERIFY2(coveringButtons(w).isEmpty(),
+                     qPrintable(w->objectName() + ": " + coveringButtons(w).join(',')));
+        }
+    }
+    QVERIFY(coveringButtons(s.panel(Panel::Board)).isEmpty());
+    s.click("BTNORD_1");
+    QCOMPARE(s.shownPanel(), QStringLiteral("SP4"));
+    QVERIFY(coveringButtons(s.panel(Panel::RollEntry)).isEmpty());
+
+    // Back home, machine 131 (the first of the right-hand block) is there and can be chosen.
+    s.frm->ShowPanel(Panel::Board);
+    s.click("Command2");
+    QCOMPARE(s.shownPanel(), QStringLiteral("SP1"));
+    QCOMPARE(s.BTN_HO(31)->text(), QStringLiteral("131"));
+    s.click("BTN_HO_31");
+    QCOMPARE(s.frm->state().machineIndex, 31);
+    QCOMPARE(MessageBox::takeRecords().size(), 1); // machine 131 has no orders
+}
+
+// Every caption of the department, machine and order buttons fits its face at the design size.
+void TestBoardMachines::captionsShowWhole()
+{
+    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
+    QVERIFY2(s.ok(), qPrintable(s.fx.error()));
+    s.machine("M05", "K05", "01");
+    const Order o{.wsName = QStringLiteral("면 스판 싱글저지 40수 라이크라 혼방 원단"),
+                  .lot = "LOT-2024-0307-ABCDEFGH"};
+    s.order(o);
+    s.dayOrder({.kg = 100}, o);
+    s.chooseMachine(1, 1);
+    QList<ThreeDButton*> buttons{s.view()->BTNORD(1)};
+    for (int d = 1; d <= s.BTN_S_UBound(); ++d) {
+        buttons << s.BTN_S(d);
+    }
+    for (ThreeDButton* b : buttons) {
+        const QRect face = b->captionRect();
+        const QRect need = QFontMetrics(b->captionFont())
+                               .boundingRect(face, ThreeDButton::kCaptionFlags, b->paintedCaption());
+        QVERIFY2(face.contains(need) || (need.height() <= face.height() && need.width() <= face.width()),
+                 qPrintable(b->objectName() + QStringLiteral(" needs %1x%2 in %3x%4")
+                                                  .arg(need.width())
+                                                  .arg(need.height())
+                                                  .arg(face.width())
+                                                  .arg(face.height())));
+        QVERIFY(b->paintedCaption().contains(QLatin1Char('\n')));
+    }
 }
 
 QTEST_MAIN(TestBoardMachines)

@@ -1,16 +1,16 @@
-#include "tst_board_support.h"
+#include "MainScreenFixture.h"
 
-#include "board/BoardColours.h"
-#include "board/BoardTexts.h"
-#include "board/OrderHeadingStrip.h"
-#include "devices/CurrentRoll.h"
+#include "core/board/BoardTexts.h"
+#include "core/state/CurrentRoll.h"
 #include "platform/Twips.h"
-#include "rolls/RollEntryPanel.h"
+#include "screens/board/BoardColours.h"
+#include "screens/board/OrderHeadingStrip.h"
+#include "screens/rolls/RollEntryPanel.h"
 
 #include <QApplication>
 #include <QRadioButton>
 
-using namespace BoardTest;
+using namespace MainScreenTest;
 
 class TestBoardOrders : public QObject
 {
@@ -23,9 +23,11 @@ private slots:
     void hiddenAndStylelessOrdersNeverListed();
     void machineWithoutOrders();
     void takingAnOrderFillsTheRollEntry();
+    void takenOrderIsAValue();
     void changedShiftAsksEvenWithShortfall();
     void clockFailureWhileTakingAnOrder();
     void overProducedOrderIsRefused();
+    void overProductionFollowsTheFigureNotTheColour();
     void fabricNameBreak_data();
     void fabricNameBreak();
     void rollNumbers_data();
@@ -39,7 +41,7 @@ private slots:
 
 void TestBoardOrders::firstFiveOrdersInPanelsAllInGrid()
 {
-    Screen s;
+    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     s.machine("M05", "K05", "01");
     // Seven orders created in the order 7, 6, ... 1: the board lists them by creation time.
@@ -52,7 +54,7 @@ void TestBoardOrders::firstFiveOrdersInPanelsAllInGrid()
     QVERIFY(MessageBox::records().isEmpty());
     QCOMPARE(s.visiblePanels(), (QStringList{"1", "2", "3", "4", "5"}));
     QCOMPARE(s.SS().rowCount(), 7);
-    QCOMPARE(s.SS().columnCount(), 38);
+    QCOMPARE(OrderRecord::kColumns, 38);
     for (int r = 1; r <= 7; ++r) {
         QCOMPARE(s.SS().text(13, r), QString::number(8 - r)); // A.SERL
         QCOMPARE(s.SS().text(7, r), QStringLiteral("M05"));
@@ -71,7 +73,7 @@ void TestBoardOrders::firstFiveOrdersInPanelsAllInGrid()
 
 void TestBoardOrders::panelShowsTargetOutputShortfall()
 {
-    Screen s;
+    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     s.machine("M05", "K05", "01");
     s.worker("E01", "김철수");
@@ -112,7 +114,7 @@ void TestBoardOrders::panelShowsTargetOutputShortfall()
 
 void TestBoardOrders::orderWithoutDayOrder()
 {
-    Screen s;
+    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     s.machine("M05", "K05", "01");
     s.order({});
@@ -145,13 +147,13 @@ void TestBoardOrders::orderWithoutDayOrder()
     QCOMPARE(records[0].icon, MessageBox::Question);
     QCOMPARE(records[0].buttons, MessageBox::YesNo);
     QCOMPARE(s.shownPanel(), QStringLiteral("SP3"));
-    QCOMPARE(s.frm->state().entryInProgress, qint16(1));
-    QCOMPARE(s.frm->state().orderRow, qint16(1));
+    QVERIFY(s.frm->state().entryInProgress);
+    QCOMPARE(s.frm->state().orderRow, 1);
 }
 
 void TestBoardOrders::hiddenAndStylelessOrdersNeverListed()
 {
-    Screen s;
+    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     s.machine("M05", "K05", "01");
     s.order({.serl = 1, .nameNo = 1, .hide = "Y"});
@@ -174,7 +176,7 @@ void TestBoardOrders::hiddenAndStylelessOrdersNeverListed()
 
 void TestBoardOrders::machineWithoutOrders()
 {
-    Screen s;
+    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     s.machine("M05", "K05", "01");
     s.machine("M06", "K06", "01");
@@ -185,7 +187,7 @@ void TestBoardOrders::machineWithoutOrders()
     s.click("BTN_HO_2");
     const auto records = MessageBox::takeRecords();
     QCOMPARE(records.size(), 1);
-    QCOMPARE(records[0].text, BoardTexts::noSchedule());
+    QCOMPARE(records[0].text, Expected::kNoSchedule);
     QCOMPARE(records[0].title, QStringLiteral("Warning"));
     QCOMPARE(records[0].icon, MessageBox::Exclamation);
     QCOMPARE(s.shownPanel(), QStringLiteral("SP3"));
@@ -196,7 +198,7 @@ void TestBoardOrders::machineWithoutOrders()
 
 void TestBoardOrders::takingAnOrderFillsTheRollEntry()
 {
-    Screen s;
+    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     s.machine("M05", "K05", "01");
     s.worker("E01", "홍길동");
@@ -213,14 +215,14 @@ void TestBoardOrders::takingAnOrderFillsTheRollEntry()
     s.click("BTNORD_1");
     QVERIFY(MessageBox::records().isEmpty());
     QCOMPARE(s.frm->state().idleMs, 0);
-    RollEntryPanel* e = s.frm->rollEntry();
+    RollEntryPanel* e = s.rollEntry();
     QCOMPARE(s.shownPanel(), QStringLiteral("SP4"));
     QVERIFY(e->SPINS()->isVisible());
     QVERIFY(e->SPUP()->isHidden());
-    QCOMPARE(s.frm->state().orderRow, qint16(1));
-    QCOMPARE(s.frm->state().entryInProgress, qint16(1));
+    QCOMPARE(s.frm->state().orderRow, 1);
+    QVERIFY(s.frm->state().entryInProgress);
     QCOMPARE(e->LBLSNAME()->text(), "[ST-1] 면 스판 - 블랙\r\n" + balance);
-    QCOMPARE(backColour(e->SSPanel23()), BoardColours::fabricOwnCompany());
+    QCOMPARE(backColour(e->SSPanel23()), QColor(0xFF, 0xFF, 0xC0));
     QCOMPARE(e->LBLMAKEDATE()->text(), QStringLiteral("2024 / 03 / 07 (Day)"));
     QCOMPARE(e->LBLWORKER()->text(), QStringLiteral("홍길동\r\n(E01)"));
     QCOMPARE(e->LBLRPM()->text(), QStringLiteral("27"));
@@ -229,14 +231,50 @@ void TestBoardOrders::takingAnOrderFillsTheRollEntry()
     QCOMPARE(e->LBLPASS_COM()->text(), QStringLiteral("PC1"));
     QCOMPARE(e->LBLROLL_COUNT()->text(), QStringLiteral("130"));
     QCOMPARE(e->LBLROLL_NO()->text(), QStringLiteral("K05-24030708"));
-    QCOMPARE(CurrentRoll::instance().CHIM_SU, QStringLiteral("2040"));
+    QCOMPARE(s.frm->currentRoll().CHIM_SU, QStringLiteral("2040"));
     QVERIFY(e->OPTIPT(3)->isChecked());
     QVERIFY(!e->OPTIPT(4)->isChecked());
 }
 
+// Taking an order yields one value that the roll entry renders; the board writes no other panel.
+void TestBoardOrders::takenOrderIsAValue()
+{
+    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
+    QVERIFY2(s.ok(), qPrintable(s.fx.error()));
+    s.machine("M05", "K05", "01");
+    s.worker("E07", "김철수");
+    const Order o{.lot = "LOT-B", .passCom = "PX", .chimSu = 1900, .unitCount = 88};
+    s.order(o);
+    s.dayOrder({.kg = 100, .workId = "E07", .rpm = 31}, o);
+    s.chooseMachine(1, 1);
+    QSignalSpy taken(s.board(), &MachineBoard::orderTaken);
+    QSignalSpy rollNo(s.board(), &MachineBoard::rollNumberMade);
+
+    s.click("BTNORD_1");
+    QCOMPARE(taken.size(), 1);
+    const auto entry = taken[0][0].value<OrderEntry>();
+    QCOMPARE(entry.makeDate, QStringLiteral("2024 / 03 / 07 (Day)"));
+    QCOMPARE(entry.worker, QStringLiteral("김철수\r\n(E07)"));
+    QCOMPARE(entry.rpm, QStringLiteral("31"));
+    QCOMPARE(entry.lotNo, QStringLiteral("LOT-B"));
+    QCOMPARE(entry.passCom, QStringLiteral("PX"));
+    QCOMPARE(entry.rollCount, QStringLiteral("88"));
+    QCOMPARE(entry.chimSu, QStringLiteral("1900"));
+    QCOMPARE(entry.shortfall, 100.0);
+    QVERIFY(!entry.ownCompany);
+    QCOMPARE(rollNo.size(), 1);
+    QCOMPARE(rollNo[0][0].toString(), QStringLiteral("K05-24030701"));
+    // What the roll entry shows is that value.
+    RollEntryPanel* e = s.rollEntry();
+    QCOMPARE(e->LBLSNAME()->text(), entry.fabricName);
+    QCOMPARE(e->LBLWORKER()->text(), entry.worker);
+    QCOMPARE(e->LBLLOT_NO()->text(), entry.lotNo);
+    QCOMPARE(e->LBLROLL_NO()->text(), QStringLiteral("K05-24030701"));
+}
+
 void TestBoardOrders::changedShiftAsksEvenWithShortfall()
 {
-    Screen s;
+    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     s.machineWithOneOrder(100);
     s.chooseMachine(1, 1);
@@ -249,18 +287,18 @@ void TestBoardOrders::changedShiftAsksEvenWithShortfall()
     QCOMPARE(records.size(), 1);
     QVERIFY(records[0].text.contains("미달량 : 100\r\n"));
     QCOMPARE(s.shownPanel(), QStringLiteral("SP4"));
-    QCOMPARE(s.frm->rollEntry()->LBLROLL_NO()->text(), QStringLiteral("K05-24030701"));
+    QCOMPARE(s.rollEntry()->LBLROLL_NO()->text(), QStringLiteral("K05-24030701"));
 }
 
 // The shift check meets a dead database: its message ends the program, and the order is neither
 // asked about nor taken any further.
 void TestBoardOrders::clockFailureWhileTakingAnOrder()
 {
-    Screen s;
+    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     s.machineWithOneOrder(100);
     s.chooseMachine(1, 1);
-    const QString rollNo = s.frm->rollEntry()->LBLROLL_NO()->text();
+    const QString rollNo = s.rollEntry()->LBLROLL_NO()->text();
     s.fx.connection()->database().close();
 
     s.click("BTNORD_1");
@@ -269,12 +307,12 @@ void TestBoardOrders::clockFailureWhileTakingAnOrder()
     QCOMPARE(records[0].title, QStringLiteral("자료 관리"));
     QCOMPARE(s.quits.size(), 1);
     QVERIFY(s.quits[0] != 0);
-    QCOMPARE(s.frm->rollEntry()->LBLROLL_NO()->text(), rollNo);
+    QCOMPARE(s.rollEntry()->LBLROLL_NO()->text(), rollNo);
 }
 
 void TestBoardOrders::overProducedOrderIsRefused()
 {
-    Screen s;
+    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     s.machine("M05", "K05", "01");
     // 60 kg made of a 50 kg pattern: over-produced, though today's target still has 40 kg to go.
@@ -284,18 +322,48 @@ void TestBoardOrders::overProducedOrderIsRefused()
     s.chooseMachine(1, 1);
     QCOMPARE(backColour(s.view()->BTNORD(1)), BoardColours::alert());
     QCOMPARE(s.SS().text(33, 1), QStringLiteral(" [생산잔량 : 10.00 KG]"));
-    s.frm->rollEntry()->LBLROLL_NO()->setText("before");
+    s.rollEntry()->LBLROLL_NO()->setText("before");
 
     s.click("BTNORD_1");
     const auto records = MessageBox::takeRecords();
     QCOMPARE(records.size(), 1);
-    QCOMPARE(records[0].text, BoardTexts::overProduction());
+    QCOMPARE(records[0].text, Expected::kOverProduction);
     QCOMPARE(records[0].title, QStringLiteral("Warning"));
     QCOMPARE(s.shownPanel(), QStringLiteral("SP3"));
     // The entry fields were already overwritten; no roll number was made.
-    QVERIFY(s.frm->rollEntry()->LBLSNAME()->text().startsWith("[ST-1]"));
-    QCOMPARE(s.frm->rollEntry()->LBLROLL_NO()->text(), QStringLiteral("before"));
-    QCOMPARE(s.frm->state().entryInProgress, qint16(1));
+    QVERIFY(s.rollEntry()->LBLSNAME()->text().startsWith("[ST-1]"));
+    QCOMPARE(s.rollEntry()->LBLROLL_NO()->text(), QStringLiteral("before"));
+    QVERIFY(s.frm->state().entryInProgress);
+}
+
+// The order's figure decides, not the colour its button shows: painting the buttons by hand
+// changes neither the refusal nor the taking.
+void TestBoardOrders::overProductionFollowsTheFigureNotTheColour()
+{
+    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
+    QVERIFY2(s.ok(), qPrintable(s.fx.error()));
+    s.machine("M05", "K05", "01");
+    s.order({.patternKg = 50});
+    s.dayOrder({.kg = 100});
+    s.roll("M05", "2024/03/07", "D", 1, "K05-24030701", 60);
+    s.chooseMachine(1, 1);
+    s.view()->BTNORD(1)->setBackColor(QColor(0xEC, 0xEB, 0xD2));
+    s.click("BTNORD_1");
+    auto records = MessageBox::takeRecords();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records[0].text, Expected::kOverProduction);
+    QCOMPARE(s.shownPanel(), QStringLiteral("SP3"));
+
+    // An order with room left, painted in the alert colour, is still taken.
+    MainScreen t(dayShift(), true, kNoScale, kBoardAddress);
+    QVERIFY2(t.ok(), qPrintable(t.fx.error()));
+    t.machineWithOneOrder(100);
+    t.chooseMachine(1, 1);
+    t.view()->BTNORD(1)->setBackColor(BoardColours::alert());
+    t.click("BTNORD_1");
+    QVERIFY(MessageBox::takeRecords().isEmpty());
+    QCOMPARE(t.shownPanel(), QStringLiteral("SP4"));
+    QCOMPARE(t.rollEntry()->LBLROLL_NO()->text(), QStringLiteral("K05-24030701"));
 }
 
 void TestBoardOrders::fabricNameBreak_data()
@@ -310,7 +378,7 @@ void TestBoardOrders::fabricNameBreak()
 {
     QFETCH(int, length);
     QFETCH(bool, lineBreak);
-    Screen s;
+    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     s.machine("M05", "K05", "01");
     // "[ST-1] " + name + " - " + "블랙" gives the wanted length.
@@ -322,9 +390,9 @@ void TestBoardOrders::fabricNameBreak()
 
     s.click("BTNORD_1"); // target 0: the question comes, answered Yes
     const QString balance = s.SS().text(33, 1).trimmed();
-    const QString caption = s.frm->rollEntry()->LBLSNAME()->text();
+    const QString caption = s.rollEntry()->LBLSNAME()->text();
     QCOMPARE(caption, lineBreak ? fabric + "\r\n" + balance : fabric + balance);
-    QCOMPARE(Twips::fontPoints(s.frm->rollEntry()->LBLSNAME()), caption.size() > 72 ? 10.0 : 11.0);
+    QCOMPARE(Twips::fontPoints(s.rollEntry()->LBLSNAME()), caption.size() > 72 ? 10.0 : 11.0);
 }
 
 void TestBoardOrders::rollNumbers_data()
@@ -340,7 +408,7 @@ void TestBoardOrders::rollNumbers()
 {
     QFETCH(QStringList, existing);
     QFETCH(QString, expected);
-    Screen s;
+    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     s.machineWithOneOrder(1000);
     for (const QString& roll : existing) {
@@ -349,17 +417,17 @@ void TestBoardOrders::rollNumbers()
     s.chooseMachine(1, 1);
     s.click("BTNORD_1");
     QVERIFY(MessageBox::records().isEmpty());
-    QCOMPARE(s.frm->rollEntry()->LBLROLL_NO()->text(), expected);
+    QCOMPARE(s.rollEntry()->LBLROLL_NO()->text(), expected);
 }
 
 void TestBoardOrders::rollNumberWithNonDigitTail()
 {
-    Screen s;
+    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     s.machineWithOneOrder(1000);
     s.roll("M05", "2024/03/07", "D", 1, "K05-2403070X", 10);
     s.chooseMachine(1, 1);
-    s.frm->rollEntry()->LBLROLL_NO()->setText("previous");
+    s.rollEntry()->LBLROLL_NO()->setText("previous");
 
     s.click("BTNORD_1");
     const auto records = MessageBox::takeRecords();
@@ -367,9 +435,9 @@ void TestBoardOrders::rollNumberWithNonDigitTail()
     QCOMPARE(records[0].title, QStringLiteral("자료 관리"));
     QCOMPARE(records[0].icon, MessageBox::Exclamation);
     QVERIFY(records[0].text.contains("K05-2403070X"));
-    QCOMPARE(s.frm->rollEntry()->LBLROLL_NO()->text(), QStringLiteral("previous"));
+    QCOMPARE(s.rollEntry()->LBLROLL_NO()->text(), QStringLiteral("previous"));
     // The inspection room is still preset after the roll-number error.
-    QVERIFY(s.frm->rollEntry()->OPTIPT(4)->isChecked());
+    QVERIFY(s.rollEntry()->OPTIPT(4)->isChecked());
 }
 
 void TestBoardOrders::inspectionRoom_data()
@@ -388,23 +456,23 @@ void TestBoardOrders::inspectionRoom()
 {
     QFETCH(QString, address);
     QFETCH(int, room);
-    Screen s;
+    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     s.machineWithOneOrder(1000);
     s.frm->state().localAddress = address;
     // A room chosen before must give way to the preset.
-    s.frm->rollEntry()->OPTIPT(room == 1 ? 2 : 1)->setChecked(true);
+    s.rollEntry()->OPTIPT(room == 1 ? 2 : 1)->setChecked(true);
     s.chooseMachine(1, 1);
     s.click("BTNORD_1");
     QVERIFY(MessageBox::records().isEmpty());
     for (int i = 1; i <= 4; ++i) {
-        QCOMPARE(s.frm->rollEntry()->OPTIPT(i)->isChecked(), i == room);
+        QCOMPARE(s.rollEntry()->OPTIPT(i)->isChecked(), i == room);
     }
 }
 
 void TestBoardOrders::longWorkerNameTakesTwoLines()
 {
-    Screen s;
+    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     s.machine("M05", "K05", "01");
     s.worker("E01", "이영");
@@ -421,19 +489,19 @@ void TestBoardOrders::longWorkerNameTakesTwoLines()
 
 void TestBoardOrders::backButton()
 {
-    Screen s;
+    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     s.machine("M05", "K05", "01");
     s.order({});
     s.chooseMachine(1, 1);
     s.frm->state().idleMs = 5000;
-    s.frm->state().entryInProgress = 1;
+    s.frm->state().entryInProgress = true;
 
     s.click("Command2");
     QCOMPARE(s.shownPanel(), QStringLiteral("SP1"));
     QCOMPARE(s.frm->state().idleMs, 0);
-    QCOMPARE(s.frm->state().entryInProgress, qint16(1));
-    QCOMPARE(backColour(s.find<QWidget>("BTN_HO_1")), FRMFAC::kMachineChosen);
+    QVERIFY(s.frm->state().entryInProgress);
+    QCOMPARE(backColour(s.find<QWidget>("BTN_HO_1")), QColor(0xC0, 0xC0, 0xC0));
 }
 
 QTEST_MAIN(TestBoardOrders)

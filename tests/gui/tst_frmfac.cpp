@@ -1,6 +1,6 @@
 // The main screen's controls, panel stack, exit panel and exit, on the real screen and database.
 
-#include "tst_frmfac_support.h"
+#include "MainScreenFixture.h"
 
 #include "platform/Twips.h"
 
@@ -9,7 +9,7 @@
 #include <QScreen>
 #include <QStyle>
 
-using namespace FrmfacTest;
+using namespace MainScreenTest;
 
 class TestFrmfac : public QObject
 {
@@ -38,20 +38,20 @@ private slots:
 
 void TestFrmfac::startsWithOnlyTheHomePanel()
 {
-    Terminal t(dayShift(), false);
+    MainScreen t(dayShift(), false);
     QVERIFY2(t.ok(), qPrintable(t.fx.error()));
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP1")});
-    for (int i = 1; i <= t.frm->BTN_HO_UBound(); ++i) {
-        QVERIFY2(t.frm->BTN_HO(i)->isHidden(), qPrintable(QString::number(i)));
+    for (int i = 1; i <= t.BTN_HO_UBound(); ++i) {
+        QVERIFY2(t.BTN_HO(i)->isHidden(), qPrintable(QString::number(i)));
     }
-    QCOMPARE(t.frm->BTN_HO_UBound(), 70);
-    QCOMPARE(t.frm->BTN_S_UBound(), 7);
+    QCOMPARE(t.BTN_HO_UBound(), 70);
+    QCOMPARE(t.BTN_S_UBound(), 7);
     // Until the first tick: the PC's date with blanks in the hidden label, placeholders shown.
-    QCOMPARE(t.frm->LBLDATE()->text(), QDate::currentDate().toString(QStringLiteral("yyyy / MM / dd")));
-    QVERIFY(t.frm->LBLDATE()->isHidden());
-    QVERIFY(!t.frm->LBLDATE1()->text().contains(QRegularExpression(QStringLiteral("\\d"))));
-    QVERIFY(!QStringList({"(Day)", "(Night)", "(Evening)"}).contains(t.frm->LBLDN()->text()));
-    QVERIFY(t.frm->Timer1()->interval() == 500);
+    QCOMPARE(t.LBLDATE()->text(), QDate::currentDate().toString(QStringLiteral("yyyy / MM / dd")));
+    QVERIFY(t.LBLDATE()->isHidden());
+    QVERIFY(!t.LBLDATE1()->text().contains(QRegularExpression(QStringLiteral("\\d"))));
+    QVERIFY(!QStringList({"(Day)", "(Night)", "(Evening)"}).contains(t.LBLDN()->text()));
+    QVERIFY(t.Timer1()->interval() == 500);
     QVERIFY(t.frm->session());
 }
 
@@ -75,7 +75,7 @@ void TestFrmfac::panelsShareOneCorner()
     QFETCH(QString, name);
     QFETCH(int, width);
     QFETCH(int, height);
-    Terminal t(dayShift(), false);
+    MainScreen t(dayShift(), false);
     QVERIFY(t.ok());
     auto* panel = t.find<ThreeDPanel>(name);
     QVERIFY(panel);
@@ -109,7 +109,7 @@ void TestFrmfac::permanentControlsAtDesignPositions()
 {
     QFETCH(QString, name);
     QFETCH(QRect, rect);
-    Terminal t(dayShift(), false);
+    MainScreen t(dayShift(), false);
     QVERIFY(t.ok());
     QWidget* w = t.find(name);
     QVERIFY(w);
@@ -118,61 +118,61 @@ void TestFrmfac::permanentControlsAtDesignPositions()
 
 void TestFrmfac::departmentButtonsCoverTheirChosenLook()
 {
-    Terminal t;
+    MainScreen t;
     QVERIFY(t.ok());
     for (int i = 1; i <= 7; ++i) {
-        ThreeDButton* b = t.frm->BTN_S(i);
+        ThreeDButton* b = t.BTN_S(i);
         QCOMPARE(b->objectName(), QStringLiteral("BTN_S_%1").arg(i));
         QCOMPARE(b->property("tag").toString(), QStringLiteral("0%1").arg(i));
         QCOMPARE(b->backColor(), QColor(0xD9, 0xD9, 0xE6));
         QCOMPARE(b->text(), QStringLiteral("생산 %1반\n(%1 TEAM)").arg(i));
     }
     // The chosen department is marked by hiding its button, which uncovers the image beneath.
-    QWidget* background = t.frm->BTN_S(3)->parentWidget();
-    const QPoint centre = t.frm->BTN_S(3)->geometry().center();
-    QCOMPARE(background->childAt(centre), static_cast<QWidget*>(t.frm->BTN_S(3)));
-    t.frm->BTN_S(3)->hide();
-    QCOMPARE(background->childAt(centre), static_cast<QWidget*>(t.frm->IMG_S_ON(3)));
+    QWidget* background = t.BTN_S(3)->parentWidget();
+    const QPoint centre = t.BTN_S(3)->geometry().center();
+    QCOMPARE(background->childAt(centre), static_cast<QWidget*>(t.BTN_S(3)));
+    t.BTN_S(3)->hide();
+    QCOMPARE(background->childAt(centre), static_cast<QWidget*>(t.IMG_S_ON(3)));
     // The exit toggle lies over the shift label but under the first department button.
-    QCOMPARE(background->childAt(t.frm->LBLDN()->geometry().center()), static_cast<QWidget*>(t.frm->LBL()));
-    QCOMPARE(background->childAt(t.frm->BTN_S(1)->geometry().topLeft() + QPoint(2, 2)),
-             static_cast<QWidget*>(t.frm->BTN_S(1)));
+    QCOMPARE(background->childAt(t.LBLDN()->geometry().center()), static_cast<QWidget*>(t.LBL()));
+    QCOMPARE(background->childAt(t.BTN_S(1)->geometry().topLeft() + QPoint(2, 2)),
+             static_cast<QWidget*>(t.BTN_S(1)));
 }
 
 void TestFrmfac::headingsAndPrompts()
 {
-    Terminal t(dayShift(), false);
+    MainScreen t(dayShift(), false);
     QVERIFY(t.ok());
     auto texts = [&](Panel p) {
         QStringList out;
-        for (QLabel* l : t.frm->panelContent(p)->findChildren<QLabel*>()) {
+        for (QLabel* l : t.panelContent(p)->findChildren<QLabel*>()) {
             out << l->text();
         }
         return out;
     };
-    QVERIFY(texts(Panel::SP7).contains(QStringLiteral("작업자 선택")));
-    QVERIFY(texts(Panel::SP7).contains(QStringLiteral("(Choose WORKER)")));
-    QVERIFY(texts(Panel::SspLot).contains(QStringLiteral("LOT NO 선택")));
-    QVERIFY(texts(Panel::SspLot).contains(QStringLiteral("(Choose LOT NO)")));
-    QVERIFY(texts(Panel::SP2).contains(QStringLiteral("Please enter password.")));
-    QVERIFY(texts(Panel::SP2).contains(QStringLiteral("비밀번호를 입력하십시오.")));
-    QVERIFY(t.frm->panelContent(Panel::SP1)->isAncestorOf(t.frm->LBLCONN()));
-    QVERIFY(t.frm->panelContent(Panel::SP1)->isAncestorOf(t.frm->LBLCONN_ENG()));
-    QVERIFY(t.frm->panelContent(Panel::SP2)->isAncestorOf(t.frm->TXTPW()));
-    QVERIFY(t.frm->panelContent(Panel::SP2)->isAncestorOf(t.frm->cmdEXIT()));
+    QVERIFY(texts(Panel::Workers).contains(QStringLiteral("작업자 선택")));
+    QVERIFY(texts(Panel::Workers).contains(QStringLiteral("(Choose WORKER)")));
+    QVERIFY(texts(Panel::Lots).contains(QStringLiteral("LOT NO 선택")));
+    QVERIFY(texts(Panel::Lots).contains(QStringLiteral("(Choose LOT NO)")));
+    QVERIFY(texts(Panel::Exit).contains(QStringLiteral("Please enter password.")));
+    QVERIFY(texts(Panel::Exit).contains(QStringLiteral("비밀번호를 입력하십시오.")));
+    QVERIFY(t.panelContent(Panel::Home)->isAncestorOf(t.LBLCONN()));
+    QVERIFY(t.panelContent(Panel::Home)->isAncestorOf(t.LBLCONN_ENG()));
+    QVERIFY(t.panelContent(Panel::Exit)->isAncestorOf(t.TXTPW()));
+    QVERIFY(t.panelContent(Panel::Exit)->isAncestorOf(t.cmdEXIT()));
 
     // The exit code box shows one "*" per character.
-    QLineEdit* pw = t.frm->TXTPW();
+    QLineEdit* pw = t.TXTPW();
     QCOMPARE(pw->echoMode(), QLineEdit::Password);
     QCOMPARE(pw->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, pw), int('*'));
 }
 
 void TestFrmfac::rollEntryFieldsAndOptionGroup()
 {
-    Terminal t(dayShift(), false);
+    MainScreen t(dayShift(), false);
     QVERIFY(t.ok());
-    RollEntryPanel* e = t.frm->rollEntry();
-    QCOMPARE(t.frm->panelContent(Panel::SP4), static_cast<ThreeDPanel*>(e));
+    RollEntryPanel* e = t.rollEntry();
+    QCOMPARE(t.panelContent(Panel::RollEntry), static_cast<ThreeDPanel*>(e));
     const QList<QPair<QString, QStringList>> captions = {
         {"SSPanel23", {"원 단 명", "(TEXTURE NAME)"}},
         {"SSPanel31", {"생 산 일", "(KNIT DATE)"}},
@@ -211,7 +211,7 @@ void TestFrmfac::rollEntryFieldsAndOptionGroup()
     // One option group: a touch moves the choice; no choice and room 4 both give "04".
     QCOMPARE(e->iptCode(), QStringLiteral("04"));
     const QStringList codes = {"01", "02", "03", "04"};
-    t.frm->ShowPanel(Panel::SP4);
+    t.frm->ShowPanel(Panel::RollEntry);
     t.frm->show();
     QVERIFY(QTest::qWaitForWindowExposed(t.frm.get()));
     for (int i = 1; i <= 4; ++i) {
@@ -234,64 +234,63 @@ void TestFrmfac::rollEntryFieldsAndOptionGroup()
 
 void TestFrmfac::showPanelLeavesWorkerPanelAlone()
 {
-    Terminal t(dayShift(), false);
+    MainScreen t(dayShift(), false);
     QVERIFY(t.ok());
-    t.frm->ShowPanel(Panel::SP3);
+    t.frm->ShowPanel(Panel::Board);
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP3")});
-    t.frm->ShowPanel(Panel::SspLot);
+    t.frm->ShowPanel(Panel::Lots);
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("sspLot")});
     // The worker panel is switched only against SP4, by its own buttons.
-    t.frm->panel(Panel::SP4)->hide();
-    t.frm->panel(Panel::SP7)->show();
-    t.frm->ShowPanel(Panel::SP1);
+    t.panel(Panel::RollEntry)->hide();
+    t.panel(Panel::Workers)->show();
+    t.frm->ShowPanel(Panel::Home);
     QCOMPARE(t.shownPanels(), (QStringList{QStringLiteral("SP1"), QStringLiteral("SP7")}));
 }
 
 void TestFrmfac::activationReadsAddressAndArmsTheReturn()
 {
-    Terminal t(dayShift(), false);
+    MainScreen t(dayShift(), false);
     QVERIFY(t.ok());
-    int serialOpens = 0;
-    t.frm->setRs232Conn([&] { ++serialOpens; });
-    t.frm->state().entryInProgress = 1;
+    QSignalSpy serialOpens(t.scale(), &ScaleLink::statusChanged);
+    t.frm->state().entryInProgress = true;
     t.frm->state().idleMs = 123;
     t.frm->show();
     QVERIFY(QTest::qWaitForWindowExposed(t.frm.get()));
     QCOMPARE(t.frm->state().idleMs, 60000);
-    QCOMPARE(t.frm->state().entryInProgress, qint16(0));
+    QVERIFY(!t.frm->state().entryInProgress);
     QCOMPARE(t.frm->state().localAddress, QStringLiteral("10.20.30.165"));
-    QCOMPARE(serialOpens, 1);
+    QCOMPARE(serialOpens.size(), 1);
 }
 
 void TestFrmfac::exitPanelOpensAndCloses()
 {
-    Terminal t;
+    MainScreen t;
     QVERIFY(t.ok());
     QVERIFY(t.active);
-    t.frm->ShowPanel(Panel::SP3);
-    t.frm->BTN_HO(4)->setBackColor(FRMFAC::kMachineChosen);
-    t.frm->state().entryInProgress = 1;
+    t.frm->ShowPanel(Panel::Board);
+    t.BTN_HO(4)->setBackColor(QColor(0xC0, 0xC0, 0xC0));
+    t.frm->state().entryInProgress = true;
     t.frm->state().idleMs = 30000;
-    t.frm->state().activeField = QStringLiteral("SPROLL_COUNT");
-    t.frm->TXTPW()->setText(QStringLiteral("12"));
+    t.frm->state().activeField = KeypadTarget::RollCounter;
+    t.TXTPW()->setText(QStringLiteral("12"));
 
     t.doubleTouchLbl();
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP2")});
-    QCOMPARE(t.frm->TXTPW()->text(), QString());
-    QVERIFY(t.frm->TXTPW()->hasFocus());
+    QCOMPARE(t.TXTPW()->text(), QString());
+    QVERIFY(t.TXTPW()->hasFocus());
     // The focus on the box makes it the keypads' target.
-    QCOMPARE(t.frm->state().activeField, QStringLiteral("TXTPW"));
-    QCOMPARE(t.frm->state().entryInProgress, qint16(0));
+    QCOMPARE(t.frm->state().activeField, KeypadTarget::Password);
+    QVERIFY(!t.frm->state().entryInProgress);
     QCOMPARE(t.frm->state().idleMs, 0);
-    QCOMPARE(t.frm->BTN_HO(4)->backColor(), FRMFAC::kMachineNormal);
+    QCOMPARE(t.BTN_HO(4)->backColor(), QColor(0xEC, 0xEB, 0xD2));
 
     t.typeKeys(QStringLiteral("12"));
-    QCOMPARE(t.frm->TXTPW()->text(), QStringLiteral("12"));
+    QCOMPARE(t.TXTPW()->text(), QStringLiteral("12"));
     t.frm->state().idleMs = 30000;
     t.doubleTouchLbl();
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP1")});
-    QCOMPARE(t.frm->TXTPW()->text(), QString());
-    QCOMPARE(t.frm->state().activeField, QString());
+    QCOMPARE(t.TXTPW()->text(), QString());
+    QCOMPARE(t.frm->state().activeField, KeypadTarget::None);
     QCOMPARE(t.frm->state().idleMs, 0);
     QVERIFY(t.quits.isEmpty());
     QVERIFY(MessageBox::records().isEmpty());
@@ -310,16 +309,16 @@ void TestFrmfac::wrongExitCodeReturnsHomeSilently_data()
 void TestFrmfac::wrongExitCodeReturnsHomeSilently()
 {
     QFETCH(QString, typed);
-    Terminal t;
+    MainScreen t;
     QVERIFY(t.ok());
     t.doubleTouchLbl();
-    t.frm->TXTPW()->setText(typed);
-    t.frm->BTN_HO(2)->setBackColor(FRMFAC::kMachineChosen);
+    t.TXTPW()->setText(typed);
+    t.BTN_HO(2)->setBackColor(QColor(0xC0, 0xC0, 0xC0));
     t.frm->state().idleMs = 30000;
-    QTest::mouseClick(t.frm->cmdEXIT(), Qt::LeftButton);
+    QTest::mouseClick(t.cmdEXIT(), Qt::LeftButton);
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP1")});
-    QCOMPARE(t.frm->TXTPW()->text(), typed);
-    QCOMPARE(t.frm->BTN_HO(2)->backColor(), FRMFAC::kMachineNormal);
+    QCOMPARE(t.TXTPW()->text(), typed);
+    QCOMPARE(t.BTN_HO(2)->backColor(), QColor(0xEC, 0xEB, 0xD2));
     QCOMPARE(t.frm->state().idleMs, 0);
     QVERIFY(MessageBox::records().isEmpty());
     QVERIFY(t.quits.isEmpty());
@@ -329,7 +328,7 @@ void TestFrmfac::wrongExitCodeReturnsHomeSilently()
 
 void TestFrmfac::rightExitCodeEndsTheProgram()
 {
-    Terminal t;
+    MainScreen t;
     QVERIFY(t.ok());
     QVERIFY(t.active);
     QWidget otherForm;
@@ -340,19 +339,19 @@ void TestFrmfac::rightExitCodeEndsTheProgram()
 
     t.doubleTouchLbl();
     t.typeKeys(QStringLiteral("7481"));
-    QCOMPARE(t.frm->TXTPW()->text(), QStringLiteral("7481"));
-    QTest::mouseClick(t.frm->cmdEXIT(), Qt::LeftButton);
+    QCOMPARE(t.TXTPW()->text(), QStringLiteral("7481"));
+    QTest::mouseClick(t.cmdEXIT(), Qt::LeftButton);
     QCOMPARE(t.quits, QList<int>{0});
     QVERIFY(!t.frm->isVisible());
     QVERIFY(!otherForm.isVisible());
     QVERIFY(!t.frm->session());
-    QVERIFY(!t.frm->Timer1()->isActive());
+    QVERIFY(!t.Timer1()->isActive());
     QVERIFY(MessageBox::records().isEmpty());
 }
 
 void TestFrmfac::returnFromAnotherFormActivates()
 {
-    Terminal t;
+    MainScreen t;
     QVERIFY(t.ok());
     QVERIFY(t.active);
     QWidget log;
@@ -362,18 +361,18 @@ void TestFrmfac::returnFromAnotherFormActivates()
         log.activateWindow();
     });
     t.frm->state().idleMs = 1000;
-    QTest::mouseClick(t.frm->LBLDATE1(), Qt::LeftButton);
+    QTest::mouseClick(t.LBLDATE1(), Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowActive(&log));
     QCOMPARE(t.frm->state().idleMs, 1000);
-    t.frm->state().entryInProgress = 1;
+    t.frm->state().entryInProgress = true;
     t.frm->state().idleMs = 0;
     t.frm->state().localAddress.clear();
     log.close();
     QTRY_COMPARE(t.frm->state().idleMs, 60000);
-    QCOMPARE(t.frm->state().entryInProgress, qint16(0));
+    QVERIFY(!t.frm->state().entryInProgress);
     QCOMPARE(t.frm->state().localAddress, QStringLiteral("10.20.30.165"));
     // The next tick is the return to the home panel, even from an open roll entry.
-    t.frm->ShowPanel(Panel::SP4);
+    t.frm->ShowPanel(Panel::RollEntry);
     t.ticks(1);
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP1")});
 }
@@ -396,7 +395,7 @@ void TestFrmfac::screenSizeScalesTheDesign()
     settings.scaleDevice = QStringLiteral("/nonexistent/knitterm-test-scale");
     FRMFAC frm(fx.connection(), settings);
     frm.setQuitHandler([](int) {});
-    frm.Timer1()->stop();
+    frm.findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
     frm.showTerminal();
     QVERIFY(QTest::qWaitForWindowExposed(&frm));
     const QRect screen = frm.screen()->geometry();
@@ -406,19 +405,20 @@ void TestFrmfac::screenSizeScalesTheDesign()
     const double scale = std::min(expectedWindow.width() / 1024.0, expectedWindow.height() / 768.0);
     QWidget* background = frm.findChild<QWidget*>(QStringLiteral("Picture1"));
     QCOMPARE(background->size(), QSize(qRound(1024 * scale), qRound(768 * scale)));
-    QCOMPARE(frm.panel(Panel::SP1)->geometry(),
+    QCOMPARE(frm.findChild<QWidget*>(QStringLiteral("SP1"))->geometry(),
              QRect(qRound(3071 * scale / 15), qRound(990 * scale / 15),
                    qRound((3071 + 8070) * scale / 15) - qRound(3071 * scale / 15),
                    qRound((990 + 7125) * scale / 15) - qRound(990 * scale / 15)));
-    QCOMPARE(frm.BTN_HO(70)->geometry().right(), qRound((14160 + 945) * scale / 15) - 1);
+    QCOMPARE(frm.findChild<QWidget*>(QStringLiteral("BTN_HO_70"))->geometry().right(),
+             qRound((14160 + 945) * scale / 15) - 1);
 }
 
 void TestFrmfac::messageBoxIsNoActivation()
 {
-    Terminal t;
+    MainScreen t;
     QVERIFY(t.ok());
     QVERIFY(t.active);
-    t.frm->state().entryInProgress = 1;
+    t.frm->state().entryInProgress = true;
     t.frm->state().idleMs = 0;
     // A question while an order is taken must not end the roll entry.
     QMessageBox box(QMessageBox::Question, QStringLiteral("Message"), QStringLiteral("?"),
@@ -430,7 +430,7 @@ void TestFrmfac::messageBoxIsNoActivation()
     t.frm->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(t.frm.get()));
     QTest::qWait(20);
-    QCOMPARE(t.frm->state().entryInProgress, qint16(1));
+    QVERIFY(t.frm->state().entryInProgress);
     QCOMPARE(t.frm->state().idleMs, 0);
 }
 

@@ -1,12 +1,12 @@
 // Job date and shift from the server clock, the clock tick and the idle return, on the real
 // screen and the embedded database with its clock pinned.
 
-#include "tst_frmfac_support.h"
+#include "MainScreenFixture.h"
 
-#include "board/MachineBoard.h"
 #include "platform/TouchLabel.h"
+#include "screens/board/MachineBoard.h"
 
-using namespace FrmfacTest;
+using namespace MainScreenTest;
 
 namespace {
 QDateTime at(int y, int mo, int d, int h, int mi, int s = 0)
@@ -62,76 +62,78 @@ void TestFrmfacClock::shiftFromServerClock()
     QFETCH(QDateTime, server);
     QFETCH(QString, label);
     QFETCH(QString, jobDate);
-    Terminal t(server, false);
+    MainScreen t(server, false);
     QVERIFY2(t.ok(), qPrintable(t.fx.error()));
     t.frm->sbShowShift();
-    QCOMPARE(t.frm->LBLDN()->text(), label);
-    QCOMPARE(t.frm->LBLDATE()->text(), jobDate);
-    QCOMPARE(t.frm->LBLDATE1()->text(), QString(jobDate).replace(QLatin1String("/"), QLatin1String(" / ")));
+    QCOMPARE(t.LBLDN()->text(), label);
+    QCOMPARE(t.LBLDATE()->text(), jobDate);
+    QCOMPARE(t.LBLDATE1()->text(), QString(jobDate).replace(QLatin1String("/"), QLatin1String(" / ")));
     QVERIFY(MessageBox::records().isEmpty());
 }
 
 void TestFrmfacClock::evenSecondsBeforeMidnightKeepTheEvening()
 {
     // 23:59 and the following 00:01 are one shift with one job date, read tick by tick.
-    Terminal t(at(2024, 12, 31, 23, 59));
+    MainScreen t(at(2024, 12, 31, 23, 59));
     QVERIFY(t.ok());
     t.ticks(1);
-    const QStringList before = {t.frm->LBLDN()->text(), t.frm->LBLDATE()->text(), t.frm->LBLDATE1()->text()};
+    const QStringList before = {t.LBLDN()->text(), t.LBLDATE()->text(), t.LBLDATE1()->text()};
     QCOMPARE(before, (QStringList{"(Evening)", "2024/12/31", "2024 / 12 / 31"}));
     QVERIFY(t.fx.pinClock(at(2025, 1, 1, 0, 1)));
     t.frm->sbShowShift();
-    QCOMPARE((QStringList{t.frm->LBLDN()->text(), t.frm->LBLDATE()->text(), t.frm->LBLDATE1()->text()}),
-             before);
+    QCOMPARE((QStringList{t.LBLDN()->text(), t.LBLDATE()->text(), t.LBLDATE1()->text()}), before);
 }
 
 void TestFrmfacClock::terminalClockDoesNotMatter()
 {
     // The server stands on another day than this machine's clock.
     const QDateTime server = QDateTime::currentDateTime().addDays(-400);
-    Terminal t(QDateTime(server.date(), QTime(23, 30)));
+    MainScreen t(QDateTime(server.date(), QTime(23, 30)));
     QVERIFY(t.ok());
     t.ticks(1);
-    QCOMPARE(t.frm->LBLDN()->text(), QStringLiteral("(Evening)"));
-    QCOMPARE(t.frm->LBLDATE()->text(), server.date().toString(QStringLiteral("yyyy/MM/dd")));
-    QVERIFY(t.frm->LBLDATE()->text() != QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
+    QCOMPARE(t.LBLDN()->text(), QStringLiteral("(Evening)"));
+    QCOMPARE(t.LBLDATE()->text(), server.date().toString(QStringLiteral("yyyy/MM/dd")));
+    QVERIFY(t.LBLDATE()->text() != QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
 }
 
 void TestFrmfacClock::shiftIsCurrent()
 {
-    Terminal t(at(2024, 3, 7, 13, 59, 59), false);
+    MainScreen t(at(2024, 3, 7, 13, 59, 59), false);
     QVERIFY(t.ok());
     t.frm->sbShowShift();
     QVERIFY(t.frm->fnShiftIsCurrent());
     // 14:00:00 already belongs to the next shift.
     QVERIFY(t.fx.pinClock(at(2024, 3, 7, 14, 0)));
     QVERIFY(!t.frm->fnShiftIsCurrent());
-    QCOMPARE(t.frm->LBLDN()->text(), QStringLiteral("(Day)"));
-    t.frm->LBLDN()->setText(QStringLiteral("(Night)"));
+    QCOMPARE(t.LBLDN()->text(), QStringLiteral("(Day)"));
+    // The terminal's state decides, not the caption on screen.
+    t.LBLDN()->setText(QStringLiteral("(Night)"));
+    QVERIFY(!t.frm->fnShiftIsCurrent());
+    t.frm->state().shiftLabel = QStringLiteral("(Night)");
     QVERIFY(t.frm->fnShiftIsCurrent());
-    // Only the label is compared, not the job date.
+    // Only the shift is compared, not the job date.
     QVERIFY(t.fx.pinClock(at(2024, 3, 9, 15, 0)));
     QVERIFY(t.frm->fnShiftIsCurrent());
-    QCOMPARE(t.frm->LBLDATE()->text(), QStringLiteral("2024/03/07"));
+    QCOMPARE(t.LBLDATE()->text(), QStringLiteral("2024/03/07"));
 }
 
 void TestFrmfacClock::unreadableServerTime()
 {
-    Terminal t(at(2024, 3, 7, 10, 0));
+    MainScreen t(at(2024, 3, 7, 10, 0));
     QVERIFY(t.ok());
     t.ticks(1);
-    QCOMPARE(t.frm->LBLDATE()->text(), QStringLiteral("2024/03/07"));
+    QCOMPARE(t.LBLDATE()->text(), QStringLiteral("2024/03/07"));
     QVERIFY(t.fx.exec(QStringLiteral("UPDATE KT_SERVER_CLOCK SET PINNED_AT = '' WHERE ID = 1")));
     QCOMPARE(t.frm->fnServerTime(), QString());
 
     // The callers of the shift report it; the labels keep their values.
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, t.frm->sbShowShift());
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, t.frm->fnShiftIsCurrent());
-    QCOMPARE(t.frm->LBLDN()->text(), QStringLiteral("(Day)"));
-    QCOMPARE(t.frm->LBLDATE()->text(), QStringLiteral("2024/03/07"));
+    QCOMPARE(t.LBLDN()->text(), QStringLiteral("(Day)"));
+    QCOMPARE(t.LBLDATE()->text(), QStringLiteral("2024/03/07"));
 
     // The tick keeps counting but waits for a readable time before it returns home.
-    t.frm->ShowPanel(Panel::SP3);
+    t.frm->ShowPanel(Panel::Board);
     t.frm->state().idleMs = 59500;
     t.ticks(3);
     QCOMPARE(t.frm->state().idleMs, 61000);
@@ -139,17 +141,17 @@ void TestFrmfacClock::unreadableServerTime()
     QVERIFY(t.fx.pinClock(at(2024, 3, 8, 15, 0)));
     t.ticks(1);
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP1")});
-    QCOMPARE(t.frm->LBLDN()->text(), QStringLiteral("(Night)"));
-    QCOMPARE(t.frm->LBLDATE()->text(), QStringLiteral("2024/03/08"));
+    QCOMPARE(t.LBLDN()->text(), QStringLiteral("(Night)"));
+    QCOMPARE(t.LBLDATE()->text(), QStringLiteral("2024/03/08"));
     QVERIFY(MessageBox::records().isEmpty());
     QVERIFY(t.quits.isEmpty());
 }
 
 void TestFrmfacClock::clockFailureEndsTheProgram()
 {
-    Terminal t;
+    MainScreen t;
     QVERIFY(t.ok());
-    t.frm->Timer1()->start();
+    t.Timer1()->start();
     t.fx.connection()->database().close();
     t.ticks(1);
     const auto records = MessageBox::takeRecords();
@@ -161,7 +163,7 @@ void TestFrmfacClock::clockFailureEndsTheProgram()
     QVERIFY(t.quits[0] != 0);
     QVERIFY(!t.frm->isVisible());
     QVERIFY(!t.frm->session());
-    QVERIFY(!t.frm->Timer1()->isActive());
+    QVERIFY(!t.Timer1()->isActive());
     // Nothing more happens after the end: no second message from a later tick.
     t.ticks(2);
     QVERIFY(MessageBox::records().isEmpty());
@@ -180,13 +182,13 @@ void TestFrmfacClock::clockFailureDuringATouch_data()
 void TestFrmfacClock::clockFailureDuringATouch()
 {
     QFETCH(bool, machine);
-    Terminal t;
+    MainScreen t;
     QVERIFY(t.ok());
     t.fx.connection()->database().close();
     if (machine) {
-        t.frm->board()->BTN_HO_Click(1);
+        t.board()->BTN_HO_Click(1);
     } else {
-        QTest::mouseClick(t.frm->BTN_S(1), Qt::LeftButton);
+        QTest::mouseClick(t.BTN_S(1), Qt::LeftButton);
     }
     const auto records = MessageBox::takeRecords();
     QCOMPARE(records.size(), 1);
@@ -194,62 +196,62 @@ void TestFrmfacClock::clockFailureDuringATouch()
     QCOMPARE(t.quits.size(), 1);
     QVERIFY(t.quits[0] != 0);
     QVERIFY(!t.frm->session());
-    QVERIFY(t.frm->panel(Panel::SP3)->isHidden());
+    QVERIFY(t.panel(Panel::Board)->isHidden());
 }
 
 void TestFrmfacClock::firstTickAfterActivationReturnsHome()
 {
-    Terminal t(at(2024, 3, 7, 15, 0), false);
+    MainScreen t(at(2024, 3, 7, 15, 0), false);
     QVERIFY(t.ok());
     // A department chosen with a marked machine on the board, a roll entry in progress and an
     // open worker panel, as a return from the requirement log may find them.
-    t.frm->BTN_S(3)->hide();
+    t.BTN_S(3)->hide();
     for (int i = 1; i <= 5; ++i) {
-        t.frm->BTN_HO(i)->show();
+        t.BTN_HO(i)->show();
     }
-    t.frm->BTN_HO(2)->setBackColor(FRMFAC::kMachineChosen);
-    t.frm->ShowPanel(Panel::SP4);
-    t.frm->rollEntry()->LBLWEIGHT()->setText(QStringLiteral("12.3"));
-    t.frm->state().entryInProgress = 1;
-    t.frm->state().activeField = QStringLiteral("SPROLL_COUNT");
-    t.frm->TXTPW()->setText(QStringLiteral("74"));
-    t.frm->panel(Panel::SP7)->show();
+    t.BTN_HO(2)->setBackColor(QColor(0xC0, 0xC0, 0xC0));
+    t.frm->ShowPanel(Panel::RollEntry);
+    t.rollEntry()->LBLWEIGHT()->setText(QStringLiteral("12.3"));
+    t.frm->state().entryInProgress = true;
+    t.frm->state().activeField = KeypadTarget::RollCounter;
+    t.TXTPW()->setText(QStringLiteral("74"));
+    t.panel(Panel::Workers)->show();
 
     t.frm->show();
     QVERIFY(QTest::qWaitForWindowExposed(t.frm.get()));
     t.ticks(1);
-    QCOMPARE(t.frm->LBLDN()->text(), QStringLiteral("(Night)"));
-    QCOMPARE(t.frm->LBLDATE()->text(), QStringLiteral("2024/03/07"));
-    QCOMPARE(t.frm->LBLDATE1()->text(), QStringLiteral("2024 / 03 / 07"));
-    QCOMPARE(t.frm->rollEntry()->LBLWEIGHT()->text(), QStringLiteral("0.0"));
+    QCOMPARE(t.LBLDN()->text(), QStringLiteral("(Night)"));
+    QCOMPARE(t.LBLDATE()->text(), QStringLiteral("2024/03/07"));
+    QCOMPARE(t.LBLDATE1()->text(), QStringLiteral("2024 / 03 / 07"));
+    QCOMPARE(t.rollEntry()->LBLWEIGHT()->text(), QStringLiteral("0.0"));
     QCOMPARE(t.shownPanels(), (QStringList{QStringLiteral("SP1"), QStringLiteral("SP7")}));
     QCOMPARE(t.frm->state().idleMs, 0);
     for (int i = 1; i <= 70; ++i) {
-        QVERIFY(t.frm->BTN_HO(i)->isHidden());
-        QCOMPARE(t.frm->BTN_HO(i)->backColor(), FRMFAC::kMachineNormal);
+        QVERIFY(t.BTN_HO(i)->isHidden());
+        QCOMPARE(t.BTN_HO(i)->backColor(), QColor(0xEC, 0xEB, 0xD2));
     }
     for (int i = 1; i <= 7; ++i) {
-        QVERIFY(!t.frm->BTN_S(i)->isHidden());
+        QVERIFY(!t.BTN_S(i)->isHidden());
     }
     // Left alone by the return: the keypads' target and the exit code entry.
-    QCOMPARE(t.frm->state().activeField, QStringLiteral("SPROLL_COUNT"));
-    QCOMPARE(t.frm->TXTPW()->text(), QStringLiteral("74"));
+    QCOMPARE(t.frm->state().activeField, KeypadTarget::RollCounter);
+    QCOMPARE(t.TXTPW()->text(), QStringLiteral("74"));
 }
 
 void TestFrmfacClock::returnAfterOneIdleMinute()
 {
-    Terminal t;
+    MainScreen t;
     QVERIFY(t.ok());
     t.ticks(1);
-    t.frm->BTN_S(5)->hide();
-    t.frm->ShowPanel(Panel::SP3);
+    t.BTN_S(5)->hide();
+    t.frm->ShowPanel(Panel::Board);
     t.ticks(119);
     QCOMPARE(t.frm->state().idleMs, 59500);
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP3")});
-    QVERIFY(t.frm->BTN_S(5)->isHidden());
+    QVERIFY(t.BTN_S(5)->isHidden());
     t.ticks(1);
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP1")});
-    QVERIFY(!t.frm->BTN_S(5)->isHidden());
+    QVERIFY(!t.BTN_S(5)->isHidden());
     QCOMPARE(t.frm->state().idleMs, 0);
 }
 
@@ -274,11 +276,11 @@ void TestFrmfacClock::operatorActionsRestartTheMinute()
 {
     QFETCH(QString, action);
     QFETCH(bool, restarts);
-    Terminal t;
+    MainScreen t;
     QVERIFY(t.ok());
     t.ticks(1);
     // Every control must be reachable: the exit panel for cmdEXIT, the roll entry for the rest.
-    t.frm->ShowPanel(action == QLatin1String("cmdEXIT") ? Panel::SP2 : Panel::SP4);
+    t.frm->ShowPanel(action == QLatin1String("cmdEXIT") ? Panel::Exit : Panel::RollEntry);
     t.frm->state().idleMs = 45000;
     QWidget* w = t.find(action);
     QVERIFY(w);
@@ -293,11 +295,11 @@ void TestFrmfacClock::operatorActionsRestartTheMinute()
 
 void TestFrmfacClock::openRollEntryNeverReturns()
 {
-    Terminal t;
+    MainScreen t;
     QVERIFY(t.ok());
     t.ticks(1);
-    t.frm->ShowPanel(Panel::SP4);
-    t.frm->state().entryInProgress = 1;
+    t.frm->ShowPanel(Panel::RollEntry);
+    t.frm->state().entryInProgress = true;
     t.frm->state().idleMs = 0;
     t.ticks(600); // five minutes
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP4")});
@@ -306,7 +308,7 @@ void TestFrmfacClock::openRollEntryNeverReturns()
 
 void TestFrmfacClock::exitPanelClosesByItself()
 {
-    Terminal t;
+    MainScreen t;
     QVERIFY(t.ok());
     t.ticks(1);
     t.doubleTouchLbl();
@@ -316,7 +318,7 @@ void TestFrmfacClock::exitPanelClosesByItself()
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP2")});
     t.ticks(1);
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP1")});
-    QCOMPARE(t.frm->TXTPW()->text(), QStringLiteral("74"));
+    QCOMPARE(t.TXTPW()->text(), QStringLiteral("74"));
     QVERIFY(t.quits.isEmpty());
 }
 

@@ -1,11 +1,11 @@
 // The on-screen keypads on the real main screen: which entry they type into, when they are
 // inert, and the highlight of the roll-entry fields.
 
-#include "tst_frmfac_support.h"
+#include "MainScreenFixture.h"
 
 #include "platform/TouchLabel.h"
 
-using namespace FrmfacTest;
+using namespace MainScreenTest;
 
 class TestFrmfacKeypad : public QObject
 {
@@ -26,13 +26,13 @@ private slots:
 
 namespace {
 // The roll entry as an order leaves it: SP4 shown, the order's counter as default.
-void openRollEntry(Terminal& t, const QString& counter = QStringLiteral("555"))
+void openRollEntry(MainScreen& t, const QString& counter = QStringLiteral("555"))
 {
-    t.frm->ShowPanel(Panel::SP4);
-    t.frm->rollEntry()->LBLROLL_COUNT()->setText(counter);
+    t.frm->ShowPanel(Panel::RollEntry);
+    t.rollEntry()->LBLROLL_COUNT()->setText(counter);
 }
 
-QColor colour(Terminal& t, const char* panel)
+QColor colour(MainScreen& t, const char* panel)
 {
     return t.find<ThreeDPanel>(QString::fromLatin1(panel))->backColor();
 }
@@ -40,34 +40,34 @@ QColor colour(Terminal& t, const char* panel)
 
 void TestFrmfacKeypad::rollCounterTouchStartsItEmpty()
 {
-    Terminal t;
+    MainScreen t;
     QVERIFY(t.ok());
     openRollEntry(t);
-    QTest::mouseClick(t.frm->rollEntry()->LBLROLL_COUNT(), Qt::LeftButton);
-    QCOMPARE(t.frm->state().activeField, QStringLiteral("SPROLL_COUNT"));
-    QCOMPARE(t.frm->rollEntry()->LBLROLL_COUNT()->text(), QString());
+    QTest::mouseClick(t.rollEntry()->LBLROLL_COUNT(), Qt::LeftButton);
+    QCOMPARE(t.frm->state().activeField, KeypadTarget::RollCounter);
+    QCOMPARE(t.rollEntry()->LBLROLL_COUNT()->text(), QString());
     QCOMPARE(colour(t, "SPROLL_COUNT"), QColor(0xC7, 0xC8, 0x9B));
     for (const char* p : {"SPLOT_NO", "SPRPM", "SPWEIGHT"}) {
         QCOMPARE(colour(t, p), QColor(Qt::white));
     }
     t.typeKeys(QStringLiteral("120"));
-    QCOMPARE(t.frm->rollEntry()->LBLROLL_COUNT()->text(), QStringLiteral("120"));
+    QCOMPARE(t.rollEntry()->LBLROLL_COUNT()->text(), QStringLiteral("120"));
 
     // Its panel does the same as the label.
-    t.frm->sbHighlightField(QString());
+    t.rollEntry()->sbHighlightField(QString());
     QCOMPARE(colour(t, "SPROLL_COUNT"), QColor(Qt::white));
-    QTest::mouseClick(t.frm->rollEntry()->SPROLL_COUNT(), Qt::LeftButton, {}, QPoint(4, 4));
-    QCOMPARE(t.frm->rollEntry()->LBLROLL_COUNT()->text(), QString());
+    QTest::mouseClick(t.rollEntry()->SPROLL_COUNT(), Qt::LeftButton, {}, QPoint(4, 4));
+    QCOMPARE(t.rollEntry()->LBLROLL_COUNT()->text(), QString());
     QCOMPARE(colour(t, "SPROLL_COUNT"), QColor(0xC7, 0xC8, 0x9B));
 }
 
 void TestFrmfacKeypad::rollCounterEditing()
 {
-    Terminal t;
+    MainScreen t;
     QVERIFY(t.ok());
     openRollEntry(t);
-    QTest::mouseClick(t.frm->rollEntry()->LBLROLL_COUNT(), Qt::LeftButton);
-    QLabel* counter = t.frm->rollEntry()->LBLROLL_COUNT();
+    QTest::mouseClick(t.rollEntry()->LBLROLL_COUNT(), Qt::LeftButton);
+    QLabel* counter = t.rollEntry()->LBLROLL_COUNT();
     t.typeKeys(QStringLiteral("12"));
     t.typeKeys(QStringLiteral("AZ")); // letters are not for the counter
     QCOMPARE(counter->text(), QStringLiteral("12"));
@@ -81,37 +81,37 @@ void TestFrmfacKeypad::rollCounterEditing()
 
 void TestFrmfacKeypad::passwordKeepsTheFocus()
 {
-    Terminal t;
+    MainScreen t;
     QVERIFY(t.ok());
     QVERIFY(t.active);
     t.doubleTouchLbl();
-    QCOMPARE(t.frm->state().activeField, QStringLiteral("TXTPW"));
+    QCOMPARE(t.frm->state().activeField, KeypadTarget::Password);
     t.typeKeys(QStringLiteral("74AB"));
-    QCOMPARE(t.frm->TXTPW()->text(), QStringLiteral("74AB"));
+    QCOMPARE(t.TXTPW()->text(), QStringLiteral("74AB"));
     t.clickKey(QStringLiteral("BTN_NUM_12"));
-    QCOMPARE(t.frm->TXTPW()->text(), QStringLiteral("74A"));
-    QVERIFY(t.frm->TXTPW()->hasFocus());
+    QCOMPARE(t.TXTPW()->text(), QStringLiteral("74A"));
+    QVERIFY(t.TXTPW()->hasFocus());
     // Keys never take the focus themselves.
     for (const char* key : {"BTN_NUM_0", "BTN_NUM_12", "BTN_STR_0", "BTN_STR_26"}) {
         QCOMPARE(t.find(QString::fromLatin1(key))->focusPolicy(), Qt::NoFocus);
     }
     t.clickKey(QStringLiteral("BTN_STR_26"));
-    QCOMPARE(t.frm->TXTPW()->text(), QString());
+    QCOMPARE(t.TXTPW()->text(), QString());
     t.clickKey(QStringLiteral("BTN_NUM_12"));
-    QCOMPARE(t.frm->TXTPW()->text(), QString());
-    QVERIFY(t.frm->TXTPW()->hasFocus());
+    QCOMPARE(t.TXTPW()->text(), QString());
+    QVERIFY(t.TXTPW()->hasFocus());
 }
 
 void TestFrmfacKeypad::lotSearchEditing()
 {
-    Terminal t;
+    MainScreen t;
     QVERIFY(t.ok());
     // The lot panel's search box, as the lot panel registers it.
-    auto* search = new QLineEdit(t.frm->panelContent(Panel::SspLot));
+    auto* search = new QLineEdit(t.panelContent(Panel::Lots));
     search->setObjectName(QStringLiteral("TxtLot_Search"));
     t.frm->setLotSearchBox(search);
-    t.frm->ShowPanel(Panel::SspLot);
-    t.frm->state().activeField = QStringLiteral("FIND_LOT");
+    t.frm->ShowPanel(Panel::Lots);
+    t.frm->state().activeField = KeypadTarget::LotSearch;
     t.typeKeys(QStringLiteral("AB1,"));
     QCOMPARE(search->text(), QStringLiteral("AB1, "));
     t.clickKey(QStringLiteral("BTN_NUM_12")); // trailing blanks go first
@@ -127,61 +127,61 @@ void TestFrmfacKeypad::lotSearchEditing()
 
 void TestFrmfacKeypad::keysInertOnHomeAndWorkerPanel_data()
 {
-    QTest::addColumn<QString>("target");
+    QTest::addColumn<KeypadTarget>("target");
     QTest::addColumn<bool>("workerPanel");
-    QTest::newRow("counter, home panel") << "SPROLL_COUNT" << false;
-    QTest::newRow("counter, worker panel") << "SPROLL_COUNT" << true;
-    QTest::newRow("exit code, home panel") << "TXTPW" << false;
+    QTest::newRow("counter, home panel") << KeypadTarget::RollCounter << false;
+    QTest::newRow("counter, worker panel") << KeypadTarget::RollCounter << true;
+    QTest::newRow("exit code, home panel") << KeypadTarget::Password << false;
 }
 
 void TestFrmfacKeypad::keysInertOnHomeAndWorkerPanel()
 {
-    QFETCH(QString, target);
+    QFETCH(KeypadTarget, target);
     QFETCH(bool, workerPanel);
-    Terminal t;
+    MainScreen t;
     QVERIFY(t.ok());
     if (workerPanel) {
         openRollEntry(t, QStringLiteral("77"));
-        t.frm->panel(Panel::SP4)->hide();
-        t.frm->panel(Panel::SP7)->show();
+        t.panel(Panel::RollEntry)->hide();
+        t.panel(Panel::Workers)->show();
     } else {
-        t.frm->ShowPanel(Panel::SP1);
-        t.frm->rollEntry()->LBLROLL_COUNT()->setText(QStringLiteral("77"));
+        t.frm->ShowPanel(Panel::Home);
+        t.rollEntry()->LBLROLL_COUNT()->setText(QStringLiteral("77"));
     }
-    t.frm->TXTPW()->setText(QStringLiteral("74"));
+    t.TXTPW()->setText(QStringLiteral("74"));
     t.frm->state().activeField = target;
     t.frm->state().idleMs = 20000;
     t.typeKeys(QStringLiteral("9A"));
     t.clickKey(QStringLiteral("BTN_STR_26"));
     t.clickKey(QStringLiteral("BTN_NUM_12"));
-    QCOMPARE(t.frm->rollEntry()->LBLROLL_COUNT()->text(), QStringLiteral("77"));
-    QCOMPARE(t.frm->TXTPW()->text(), QStringLiteral("74"));
+    QCOMPARE(t.rollEntry()->LBLROLL_COUNT()->text(), QStringLiteral("77"));
+    QCOMPARE(t.TXTPW()->text(), QStringLiteral("74"));
     QCOMPARE(t.frm->state().idleMs, 0);
 }
 
 void TestFrmfacKeypad::hiddenTargetIsStillTyped()
 {
-    Terminal t;
+    MainScreen t;
     QVERIFY(t.ok());
     openRollEntry(t, QStringLiteral("5"));
-    t.frm->state().activeField = QStringLiteral("SPROLL_COUNT");
+    t.frm->state().activeField = KeypadTarget::RollCounter;
     // Back on the board the counter is out of sight, yet a shown board makes the keys live.
-    t.frm->ShowPanel(Panel::SP3);
+    t.frm->ShowPanel(Panel::Board);
     t.typeKeys(QStringLiteral("6"));
-    QCOMPARE(t.frm->rollEntry()->LBLROLL_COUNT()->text(), QStringLiteral("56"));
+    QCOMPARE(t.rollEntry()->LBLROLL_COUNT()->text(), QStringLiteral("56"));
 }
 
 void TestFrmfacKeypad::weightAndRpmTouchesChangeNothing()
 {
-    Terminal t;
+    MainScreen t;
     QVERIFY(t.ok());
     openRollEntry(t);
-    QTest::mouseClick(t.frm->rollEntry()->LBLROLL_COUNT(), Qt::LeftButton);
-    RollEntryPanel* e = t.frm->rollEntry();
+    QTest::mouseClick(t.rollEntry()->LBLROLL_COUNT(), Qt::LeftButton);
+    RollEntryPanel* e = t.rollEntry();
     for (QWidget* w :
          std::initializer_list<QWidget*>{e->LBLWEIGHT(), e->SPWEIGHT(), e->LBLRPM(), e->SPRPM()}) {
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, 3));
-        QCOMPARE(t.frm->state().activeField, QStringLiteral("SPROLL_COUNT"));
+        QCOMPARE(t.frm->state().activeField, KeypadTarget::RollCounter);
         QCOMPARE(colour(t, "SPROLL_COUNT"), QColor(0xC7, 0xC8, 0x9B));
     }
 }
@@ -196,11 +196,11 @@ void TestFrmfacKeypad::departmentOrMachineFocusClearsTarget_data()
 void TestFrmfacKeypad::departmentOrMachineFocusClearsTarget()
 {
     QFETCH(QString, button);
-    Terminal t;
+    MainScreen t;
     QVERIFY(t.ok());
     QVERIFY(t.active);
     openRollEntry(t);
-    QTest::mouseClick(t.frm->rollEntry()->LBLROLL_COUNT(), Qt::LeftButton);
+    QTest::mouseClick(t.rollEntry()->LBLROLL_COUNT(), Qt::LeftButton);
     t.typeKeys(QStringLiteral("42"));
     t.frm->state().idleMs = 20000;
     QWidget* b = t.find(button);
@@ -208,11 +208,11 @@ void TestFrmfacKeypad::departmentOrMachineFocusClearsTarget()
     // The focus alone does it; the button's click is the board's business.
     b->setFocus(Qt::MouseFocusReason);
     QVERIFY(b->hasFocus());
-    QCOMPARE(t.frm->state().activeField, QString());
+    QCOMPARE(t.frm->state().activeField, KeypadTarget::None);
     QCOMPARE(t.frm->state().idleMs, 0);
     QCOMPARE(colour(t, "SPROLL_COUNT"), QColor(Qt::white));
     // The counter keeps what was typed; only the touch of the counter empties it.
-    QCOMPARE(t.frm->rollEntry()->LBLROLL_COUNT()->text(), QStringLiteral("42"));
+    QCOMPARE(t.rollEntry()->LBLROLL_COUNT()->text(), QStringLiteral("42"));
 }
 
 QTEST_MAIN(TestFrmfacKeypad)

@@ -1,11 +1,11 @@
 // The scale on the real main screen: activation opens the device of the settings, the home panel
 // shows the link state, readings reach the roll entry's weight field.
 
+#include "MainScreenFixture.h"
 #include "PtyPair.h"
-#include "devices/ScaleLink.h"
-#include "tst_frmfac_support.h"
+#include "core/devices/ScaleLink.h"
 
-using namespace FrmfacTest;
+using namespace MainScreenTest;
 
 class TstFrmfacScale : public QObject
 {
@@ -16,13 +16,13 @@ private slots:
     {
         Pty pty;
         QVERIFY(pty.ok());
-        Terminal t(dayShift(), true, pty.path());
+        MainScreen t(dayShift(), true, pty.path());
         QVERIFY(t.ok());
-        QCOMPARE(t.frm->LBLCONN()->text(), ScaleLink::connectedText());
-        QCOMPARE(t.frm->LBLCONN_ENG()->text(), ScaleLink::connectedTextEng());
-        QVERIFY(t.frm->scale()->portOpened());
+        QCOMPARE(t.LBLCONN()->text(), Expected::kScaleConnected);
+        QCOMPARE(t.LBLCONN_ENG()->text(), Expected::kScaleConnectedEng);
+        QVERIFY(t.scale()->portOpened());
 
-        QLabel* weight = t.frm->rollEntry()->LBLWEIGHT();
+        QLabel* weight = t.rollEntry()->LBLWEIGHT();
         QVERIFY(pty.send("  12.45kg\r\n"));
         QTRY_COMPARE(weight->text(), QStringLiteral("12.45kg"));
 
@@ -36,26 +36,26 @@ private slots:
     {
         Pty pty;
         QVERIFY(pty.ok());
-        Terminal t(dayShift(), true, pty.path());
+        MainScreen t(dayShift(), true, pty.path());
         QVERIFY(t.ok());
-        QLabel* weight = t.frm->rollEntry()->LBLWEIGHT();
+        QLabel* weight = t.rollEntry()->LBLWEIGHT();
         QVERIFY(pty.send("  12.45kg\r\n"));
         QTRY_COMPARE(weight->text(), QStringLiteral("12.45kg"));
 
-        t.frm->rollEntry()->SPUP()->setVisible(true);
+        t.rollEntry()->SPUP()->setVisible(true);
         QVERIFY(pty.send("  20.00kg\r\n"));
         // The reading is held in the link, not shown.
-        QTRY_VERIFY(t.frm->scale()->recvBuffer().contains(QStringLiteral("20.00kg")));
+        QTRY_VERIFY(t.scale()->recvBuffer().contains(QStringLiteral("20.00kg")));
         QCOMPARE(weight->text(), QStringLiteral("12.45kg"));
     }
 
     void missingDeviceShowsNotConnectedWithoutMessage()
     {
-        Terminal t;
+        MainScreen t;
         QVERIFY(t.ok());
-        QCOMPARE(t.frm->LBLCONN()->text(), ScaleLink::notConnectedText());
-        QCOMPARE(t.frm->LBLCONN_ENG()->text(), ScaleLink::notConnectedTextEng());
-        QVERIFY(!t.frm->scale()->portOpened());
+        QCOMPARE(t.LBLCONN()->text(), Expected::kScaleNotConnected);
+        QCOMPARE(t.LBLCONN_ENG()->text(), Expected::kScaleNotConnectedEng);
+        QVERIFY(!t.scale()->portOpened());
         QVERIFY(MessageBox::records().isEmpty());
     }
 };

@@ -1,8 +1,9 @@
-#include "devices/CurrentRoll.h"
-#include "devices/FRMPRT.h"
-#include "devices/LabelPrinter.h"
-#include "devices/LabelWait.h"
+#include "ExpectedTexts.h"
+#include "core/devices/LabelWait.h"
+#include "core/state/CurrentRoll.h"
 #include "platform/MessageBox.h"
+#include "screens/label/FRMPRT.h"
+#include "screens/label/LabelPrinter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -43,9 +44,11 @@ public:
     }
 };
 
+CurrentRoll g_roll;
+
 void fillRoll()
 {
-    CurrentRoll& r = CurrentRoll::instance();
+    CurrentRoll& r = g_roll;
     r.ORDER_DATE = QStringLiteral("2024/03/07");
     r.ROLL_NUM = QStringLiteral("K05-24030708");
     r.STYLE_NO = QStringLiteral("ST-2291A");
@@ -104,7 +107,7 @@ private slots:
     void printsWaitsAcrossMidnightAndCloses()
     {
         RecordingLabel label;
-        FRMPRT form(label);
+        FRMPRT form(g_roll, label);
         QElapsedTimer real;
         real.start();
         form.setWaitClock([&real] { return (kMs2359_59 + real.elapsed()) % LabelWait::kDayMs; });
@@ -153,7 +156,7 @@ private slots:
             }
             throw LabelPrintError(LabelPrintError::Kind(kind), "paper jam");
         };
-        FRMPRT form(label);
+        FRMPRT form(g_roll, label);
         QElapsedTimer real;
         real.start();
         QCOMPARE(form.exec(), int(QDialog::Accepted));
@@ -164,7 +167,7 @@ private slots:
         if (noPrinter) {
             QCOMPARE(records[0].text,
                      QStringLiteral("설치된 프린터가 없습니다.\r\n프린터를 설치한 후 시도해주십시오."));
-            QCOMPARE(records[0].title, MessageBox::defaultTitle());
+            QCOMPARE(records[0].title, Expected::kDefaultTitle);
             QCOMPARE(records[0].icon, MessageBox::NoIcon);
         } else {
             QVERIFY(records[0].text.startsWith(
@@ -183,7 +186,7 @@ private slots:
     void keptFormPrintsEveryTime()
     {
         RecordingLabel label;
-        FRMPRT form(label);
+        FRMPRT form(g_roll, label);
         // A clock that runs a second per look keeps the two waits short.
         qint64 now = 0;
         form.setWaitClock([&now] { return now += 1000; });
@@ -197,11 +200,12 @@ private slots:
     {
         LabelPrinter printer({QStringLiteral("knitterm-no-such-printer"), QString(), 100.0, 70.0});
         for (int i = 0; i < 2; ++i) {
-            FRMPRT form(printer);
+            FRMPRT form(g_roll, printer);
             QCOMPARE(form.exec(), int(QDialog::Accepted));
             const auto records = MessageBox::takeRecords();
             QCOMPARE(records.size(), 1);
-            QCOMPARE(records[0].text, FRMPRT::noPrinterText());
+            QCOMPARE(records[0].text,
+                     QStringLiteral("설치된 프린터가 없습니다.\r\n프린터를 설치한 후 시도해주십시오."));
         }
     }
 };

@@ -1,5 +1,5 @@
-#include "devices/CurrentRoll.h"
-#include "devices/LabelPrinter.h"
+#include "core/state/CurrentRoll.h"
+#include "screens/label/LabelPrinter.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,3 +1,2 @@
-# Shift and job-date rules, the idle clock, and the keypads' editing rules and layout.
-knitterm_add_test(tst_shift SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_shift.cpp LIBS knitterm_shift)
-knitterm_add_test(tst_keypad SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_keypad.cpp LIBS knitterm_rolls)
+# Shift and job-date rules and the idle clock.
+knitterm_add_test(tst_shift CORE SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_shift.cpp LIBS knitterm_core_shift)

@@ -1,4 +1,4 @@
-#include "board/BoardStatements.h"
+#include "core/board/BoardStatements.h"
 
 #include <QtTest>
 #include <stdexcept>

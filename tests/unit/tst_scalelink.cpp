@@ -1,6 +1,5 @@
 #include "PtyPair.h"
-#include "devices/ScaleLink.h"
-#include "platform/MessageBox.h"
+#include "core/devices/ScaleLink.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -23,12 +22,6 @@ class TstScaleLink : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        MessageBox::setTestMode(true);
-        MessageBox::clear();
-    }
-
     void opensThePortAt9600_8N1()
     {
         Pty pty;
@@ -59,7 +52,6 @@ private slots:
         QVERIFY(link.portOpened());
         link.sbClosePort();
         QVERIFY(!link.portOpened());
-        QVERIFY(MessageBox::records().isEmpty());
     }
 
     void portThatCannotOpenShowsNotConnected()
@@ -77,7 +69,6 @@ private slots:
         QCOMPARE(link.lblConnEng(), kNotConnectedEng);
         QCOMPARE(status.size(), 1);
         QCOMPARE(status[0][1].toString(), kNotConnectedEng);
-        QVERIFY(MessageBox::records().isEmpty());
     }
 
     void readingsOverThePty_data()
@@ -168,7 +159,6 @@ private slots:
         QCOMPARE(link.lblConnEng(), kNotConnectedEng);
         QCOMPARE(status.size(), 1);
         QCOMPARE(link.recvBuffer(), QString());
-        QVERIFY(MessageBox::records().isEmpty());
 
         // The next activation connects again once the line is back.
         Pty fresh;

@@ -1,4 +1,4 @@
-#include "devices/ScaleReceive.h"
+#include "core/devices/ScaleReceive.h"
 
 #include <QTest>
 

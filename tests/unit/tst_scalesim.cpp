@@ -1,4 +1,4 @@
-#include "devices/ScaleLink.h"
+#include "core/devices/ScaleLink.h"
 
 #include <QProcess>
 #include <QSignalSpy>

@@ -1,9 +1,9 @@
 // Shift and job date of a moment, the server time text, and the idle clock's bookkeeping.
 
-#include "platform/TerminalState.h"
-#include "shift/IdleClock.h"
-#include "shift/ServerTime.h"
-#include "shift/ShiftCalendar.h"
+#include "core/shift/IdleClock.h"
+#include "core/shift/ServerTime.h"
+#include "core/shift/ShiftCalendar.h"
+#include "core/state/TerminalState.h"
 
 #include <QtTest>
 #include <ctime>
@@ -148,35 +148,35 @@ void TestShift::daylightSavingGapIsNotMoved()
 void TestShift::idleTick_data()
 {
     QTest::addColumn<int>("idleBefore");
-    QTest::addColumn<int>("entryInProgress");
+    QTest::addColumn<bool>("entryInProgress");
     QTest::addColumn<bool>("timeValid");
     QTest::addColumn<int>("idleAfter");
     QTest::addColumn<bool>("returnsHome");
-    QTest::newRow("counting") << 0 << 0 << true << 500 << false;
-    QTest::newRow("one tick short") << 59000 << 0 << true << 59500 << false;
-    QTest::newRow("reaches the minute") << 59500 << 0 << true << 60000 << true;
-    QTest::newRow("after activation") << 60000 << 0 << true << 60500 << true;
-    QTest::newRow("entry open") << 30000 << 1 << true << 30000 << false;
-    QTest::newRow("entry open, any flag value") << 59500 << 7 << true << 59500 << false;
-    QTest::newRow("no server time: waits") << 59500 << 0 << false << 60000 << false;
-    QTest::newRow("no server time, long idle") << 90000 << 0 << false << 90500 << false;
-    QTest::newRow("never wraps") << std::numeric_limits<qint32>::max() - 100 << 0 << false
+    QTest::newRow("counting") << 0 << false << true << 500 << false;
+    QTest::newRow("one tick short") << 59000 << false << true << 59500 << false;
+    QTest::newRow("reaches the minute") << 59500 << false << true << 60000 << true;
+    QTest::newRow("after activation") << 60000 << false << true << 60500 << true;
+    QTest::newRow("entry open") << 30000 << true << true << 30000 << false;
+    QTest::newRow("entry open at the minute") << 59500 << true << true << 59500 << false;
+    QTest::newRow("no server time: waits") << 59500 << false << false << 60000 << false;
+    QTest::newRow("no server time, long idle") << 90000 << false << false << 90500 << false;
+    QTest::newRow("never wraps") << std::numeric_limits<qint32>::max() - 100 << false << false
                                  << std::numeric_limits<qint32>::max() << false;
 }
 
 void TestShift::idleTick()
 {
     QFETCH(int, idleBefore);
-    QFETCH(int, entryInProgress);
+    QFETCH(bool, entryInProgress);
     QFETCH(bool, timeValid);
     QFETCH(int, idleAfter);
     QFETCH(bool, returnsHome);
     TerminalState state;
     state.idleMs = idleBefore;
-    state.entryInProgress = qint16(entryInProgress);
+    state.entryInProgress = entryInProgress;
     QCOMPARE(IdleClock::tick(state, timeValid), returnsHome);
     QCOMPARE(state.idleMs, idleAfter);
-    QCOMPARE(state.entryInProgress, qint16(entryInProgress));
+    QCOMPARE(state.entryInProgress, entryInProgress);
 }
 
 QTEST_APPLESS_MAIN(TestShift)

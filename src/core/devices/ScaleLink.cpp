@@ -1,0 +1,105 @@
+#include "core/devices/ScaleLink.h"
+
+namespace {
+constexpr int kPortNumber = 2;
+constexpr int kBaudRate = 9600;
+} // namespace
+
+ScaleLink::ScaleLink(const QString& device, QObject* parent) : QObject(parent), m_device(device)
+{
+    connect(&m_port, &QSerialPort::readyRead, this, &ScaleLink::onReadyRead);
+    connect(&m_port, &QSerialPort::errorOccurred, this, &ScaleLink::onError);
+}
+
+ScaleLink::~ScaleLink() = default;
+
+QString ScaleLink::connectedText()
+{
+    return QStringLiteral("COM") + QString::number(kPortNumber) + QStringLiteral(" 포트 전송률 ") +
+           QString::number(kBaudRate) + QStringLiteral("로 연결되었습니다.") + QStringLiteral("\r\n");
+}
+
+QString ScaleLink::connectedTextEng()
+{
+    return QStringLiteral("CONNECTED") + QStringLiteral("\r\n");
+}
+
+QString ScaleLink::notConnectedText()
+{
+    return QStringLiteral("연결이 해제되었습니다.") + QStringLiteral("\r\n");
+}
+
+QString ScaleLink::notConnectedTextEng()
+{
+    return QStringLiteral("NOT CONNECTED") + QStringLiteral("\r\n");
+}
+
+bool ScaleLink::Rs232Conn()
+{
+    sbClosePort();
+    m_port.setPortName(m_device);
+    m_port.setBaudRate(kBaudRate);
+    m_port.setDataBits(QSerialPort::Data8);
+    m_port.setParity(QSerialPort::NoParity);
+    m_port.setStopBits(QSerialPort::OneStop);
+    m_port.setFlowControl(QSerialPort::NoFlowControl);
+    // Modem lines (DTR, RTS) are left alone: a pty refuses them and the scale does not need them.
+    if (!m_port.open(QIODevice::ReadOnly)) {
+        setStatus(false);
+        return false;
+    }
+    m_portOpened = true;
+    setStatus(true);
+    return true;
+}
+
+void ScaleLink::sbClosePort()
+{
+    // Also closes a port whose link broke, which is already reported as not opened.
+    if (m_portOpened || m_port.isOpen()) {
+        m_port.close();
+        m_portOpened = false;
+    }
+}
+
+void ScaleLink::setStatus(bool connected)
+{
+    m_lblConn = connected ? connectedText() : notConnectedText();
+    m_lblConnEng = connected ? connectedTextEng() : notConnectedTextEng();
+    emit statusChanged(m_lblConn, m_lblConnEng);
+}
+
+void ScaleLink::onReadyRead()
+{
+    // Chunks do not follow lines: everything read so far counts as waiting in the port.
+    const QByteArray waiting = m_port.peek(m_port.bytesAvailable());
+    const bool correction = m_correctionVisible && m_correctionVisible();
+    ScaleReceiveResult r = scaleReceive(m_receive, waiting, correction);
+    m_port.skip(r.consumed);
+    m_receive = std::move(r.state);
+    if (r.weight) {
+        emit weightAccepted(*r.weight);
+    }
+}
+
+void ScaleLink::onError(QSerialPort::SerialPortError error)
+{
+    // Open failures are answered by Rs232Conn itself; here only a link that broke while open
+    // (unplugged adapter, scale gone) matters: show it in the status lines and stop reading.
+    if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError || !m_portOpened) {
+        return;
+    }
+    m_portOpened = false;
+    // A line cut off by the failure cannot be completed by the next reading.
+    m_receive = {};
+    setStatus(false);
+    // The port is still inside its own read when it reports: close it once that has returned.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_portOpened && m_port.isOpen()) {
+                m_port.close();
+            }
+        },
+        Qt::QueuedConnection);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/devices/ScaleReceive.h"
+
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+
+#include <functional>
+
+// The serial link to the weighing scale (no widgets). The main screen calls Rs232Conn() on every
+// activation, shows the two status texts on its home panel, puts each accepted weight into
+// LBLWEIGHT and tells the link whether the correction buttons SPUP are shown.
+class ScaleLink : public QObject
+{
+    Q_OBJECT
+public:
+    // device: the serial device that stands for COM2 (DeploymentSettings::scaleDevice).
+    explicit ScaleLink(const QString& device = QStringLiteral("/dev/ttyS1"), QObject* parent = nullptr);
+    ~ScaleLink() override;
+
+    void setDevice(const QString& device) { m_device = device; }
+    QString device() const { return m_device; }
+
+    // Closes the port if open, sets it up (9600 8N1, no flow control), opens it and shows the
+    // link state. A port that cannot be opened gives the not-connected texts and false; no message.
+    bool Rs232Conn();
+    void sbClosePort();
+    bool portOpened() const { return m_portOpened; }
+
+    // Status lines of the home panel (LBLCONN, LBLCONN_ENG); empty until the first Rs232Conn().
+    QString lblConn() const { return m_lblConn; }
+    QString lblConnEng() const { return m_lblConnEng; }
+
+    // Whether SPUP is shown; while it is, readings are held back.
+    void setCorrectionVisible(std::function<bool()> isVisible) { m_correctionVisible = std::move(isVisible); }
+
+    QString recvBuffer() const { return m_receive.recvBuffer; }
+
+    static QString connectedText();
+    static QString connectedTextEng();
+    static QString notConnectedText();
+    static QString notConnectedTextEng();
+
+signals:
+    void statusChanged(const QString& lblConn, const QString& lblConnEng);
+    void weightAccepted(const QString& weight);
+
+private:
+    void onReadyRead();
+    void onError(QSerialPort::SerialPortError error);
+    void setStatus(bool connected);
+
+    QString m_device;
+    QSerialPort m_port;
+    bool m_portOpened = false;
+    QString m_lblConn;
+    QString m_lblConnEng;
+    std::function<bool()> m_correctionVisible;
+    ScaleReceiveState m_receive;
+};

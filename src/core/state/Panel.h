@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// The overlay panels of the main screen's middle area; one of them is shown at a time (the worker
+// panel lies over the roll entry). Each keeps its program name as the control's objectName.
+enum class Panel { Home, Exit, Board, RollEntry, Printing, ShiftList, Workers, Lots };
+
+inline constexpr Panel kAllPanels[] = {Panel::Home,     Panel::Exit,      Panel::Board,   Panel::RollEntry,
+                                       Panel::Printing, Panel::ShiftList, Panel::Workers, Panel::Lots};
+
+// "SP1".."SP7", "sspLot".
+QString panelObjectName(Panel panel);

@@ -1,7 +1,0 @@
-#include "devices/CurrentRoll.h"
-
-CurrentRoll& CurrentRoll::instance()
-{
-    static CurrentRoll roll;
-    return roll;
-}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "platform/ThreeDPanel.h"
+#include "platform/TouchLabel.h"
+
+#include <QColor>
+
+struct OrderEntry;
+class QButtonGroup;
+class QRadioButton;
+class ThreeDButton;
+
+// The fields of the roll-entry panel: value labels on 3-D field panels, the inspection-room
+// option group, and the button panels of the two modes (new roll: SPINS, correction: SPUP).
+// The values are captions, not text boxes; only the roll counter is typed, through the keypads.
+class RollEntryPanel : public ThreeDPanel
+{
+    Q_OBJECT
+
+public:
+    static inline const QColor kFieldNormal{0xFF, 0xFF, 0xFF};
+    static inline const QColor kFieldActive{0xC7, 0xC8, 0x9B};
+    // The fabric name's panel: orders of the own company ("0002") and of others.
+    static inline const QColor kFabricOwnCompany{0xFF, 0xFF, 0xC0};
+    static inline const QColor kFabricOther{0xC0, 0xFF, 0xFF};
+
+    explicit RollEntryPanel(QWidget* parent = nullptr);
+
+    ThreeDPanel* SSPanel23() const { return m_sspanel23; }
+    TouchLabel* LBLSNAME() const { return m_lblSname; }
+    ThreeDPanel* SSPanel31() const { return m_sspanel31; }
+    TouchLabel* LBLMAKEDATE() const { return m_lblMakeDate; }
+    ThreeDPanel* SPWORKER() const { return m_spWorker; }
+    TouchLabel* LBLWORKER() const { return m_lblWorker; }
+    ThreeDPanel* SPRPM() const { return m_spRpm; }
+    TouchLabel* LBLRPM() const { return m_lblRpm; }
+    ThreeDPanel* SSPanel25() const { return m_sspanel25; }
+    TouchLabel* LBLROLL_NO() const { return m_lblRollNo; }
+    ThreeDPanel* SPIPT() const { return m_spIpt; }
+    // index 1..4
+    QRadioButton* OPTIPT(int index) const;
+    QButtonGroup* iptGroup() const { return m_iptGroup; }
+    ThreeDPanel* SPLOT_NO() const { return m_spLotNo; }
+    TouchLabel* LBLLOT_NO() const { return m_lblLotNo; }
+    TouchLabel* LBLPASS_COM() const { return m_lblPassCom; }
+    ThreeDPanel* SPROLL_COUNT() const { return m_spRollCount; }
+    TouchLabel* LBLROLL_COUNT() const { return m_lblRollCount; }
+    ThreeDPanel* SPWEIGHT() const { return m_spWeight; }
+    TouchLabel* LBLWEIGHT() const { return m_lblWeight; }
+
+    ThreeDPanel* SPINS() const { return m_spIns; }
+    ThreeDButton* BTNSAVE() const { return m_btnSave; }
+    ThreeDButton* BTNCANCEL() const { return m_btnCancel; }
+    ThreeDPanel* SPUP() const { return m_spUp; }
+    ThreeDButton* BTNCAN() const { return m_btnCan; }
+    ThreeDButton* BTNMOD() const { return m_btnMod; }
+    ThreeDButton* BTNDEL() const { return m_btnDel; }
+
+    // A taken order in new-roll mode: its values in the fields, the new-roll buttons shown.
+    void showOrder(const OrderEntry& entry);
+    void showRollNumber(const QString& rollNo);
+
+    // Paints the four entry panels white and, for "SPROLL_COUNT", marks the roll counter as the
+    // keypad's target and empties it, so a touched counter always starts blank.
+    void sbHighlightField(const QString& name);
+
+    // "01".."03" for inspection rooms 1..3; room 4 or no room chosen gives "04".
+    QString iptCode() const;
+    // Chooses room 1..4; any other index leaves every room unchosen.
+    void setIptIndex(int index);
+
+signals:
+    // LBLROLL_COUNT or SPROLL_COUNT touched.
+    void rollCounterTouched();
+    // LBLLOT_NO or SPLOT_NO touched.
+    void lotFieldTouched();
+    // LBLWORKER or SPWORKER touched.
+    void workerFieldTouched();
+
+private:
+    ThreeDPanel* makeField(const QString& name, int left, int top, int width, int height, const QString& kor,
+                           const QString& eng, int captionWidth);
+    // The value of a half-width field, right of its caption.
+    TouchLabel* halfValue(ThreeDPanel* field, const QString& name, double points);
+    TouchLabel* makeValue(ThreeDPanel* field, const QString& name, int left, int width, double points);
+    ThreeDButton* makeButton(ThreeDPanel* panel, const QString& name, const QString& face, int left,
+                             int width);
+
+    ThreeDPanel* m_sspanel23 = nullptr;
+    TouchLabel* m_lblSname = nullptr;
+    ThreeDPanel* m_sspanel31 = nullptr;
+    TouchLabel* m_lblMakeDate = nullptr;
+    ThreeDPanel* m_spWorker = nullptr;
+    TouchLabel* m_lblWorker = nullptr;
+    ThreeDPanel* m_spRpm = nullptr;
+    TouchLabel* m_lblRpm = nullptr;
+    ThreeDPanel* m_sspanel25 = nullptr;
+    TouchLabel* m_lblRollNo = nullptr;
+    ThreeDPanel* m_spIpt = nullptr;
+    QButtonGroup* m_iptGroup = nullptr;
+    ThreeDPanel* m_spLotNo = nullptr;
+    TouchLabel* m_lblLotNo = nullptr;
+    TouchLabel* m_lblPassCom = nullptr;
+    ThreeDPanel* m_spRollCount = nullptr;
+    TouchLabel* m_lblRollCount = nullptr;
+    ThreeDPanel* m_spWeight = nullptr;
+    TouchLabel* m_lblWeight = nullptr;
+    ThreeDPanel* m_spIns = nullptr;
+    ThreeDButton* m_btnSave = nullptr;
+    ThreeDButton* m_btnCancel = nullptr;
+    ThreeDPanel* m_spUp = nullptr;
+    ThreeDButton* m_btnCan = nullptr;
+    ThreeDButton* m_btnMod = nullptr;
+    ThreeDButton* m_btnDel = nullptr;
+};
