@@ -300,7 +300,8 @@ void MachineBoard::BTNEND_Click(int i)
         const auto sql = BoardStatements::closeOrderStatement(
             {grid.text(7, i), grid.text(34, i), grid.text(9, i), grid.text(35, i), grid.text(11, i),
              grid.text(36, i), grid.text(37, i)});
-        if (!sql || !db.Execute(*sql) || !db.CommitTrans()) {
+        // An update that matches no row closed nothing: a failure, not a success.
+        if (!sql || !db.Execute(*sql) || db.RowsAffected() == 0 || !db.CommitTrans()) {
             closeFailed();
             return;
         }
