@@ -10,5 +10,5 @@ knitterm_warnings(knitterm_tdspeer)
 
 knitterm_add_test(tst_tds_session SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tds_session.cpp
   LIBS knitterm_db knitterm_shift knitterm_board knitterm_tdspeer Qt6::Network)
-#knitterm_add_test(tst_tds_terminal SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tds_terminal.cpp
-#  LIBS knitterm_main_screen knitterm_tdspeer)
+knitterm_add_test(tst_tds_terminal SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tds_terminal.cpp
+  LIBS knitterm_main_screen knitterm_tdspeer)
