@@ -128,9 +128,11 @@ struct DbConnector::Private
         return sqlServerSettingsPart() + QStringLiteral(";UID=") + sqlServerUserPart() + QStringLiteral(";PWD=") +
                (withPassword ? sqlServerPasswordPart() : QStringLiteral("***"));
     }
+    // The driver does not echo the password; this is for safety's sake. A very short one would
+    // blot out ordinary words instead.
     QString hidePassword(QString text) const
     {
-        if (!password.isEmpty())
+        if (password.size() >= 4)
             text.replace(password, QStringLiteral("***"));
         return text;
     }

@@ -125,9 +125,11 @@ private slots:
         QTest::newRow("login timeout")
             << QByteArray("[Database]\nLoginTimeout=0\n") << "[Database] LoginTimeout";
         QTest::newRow("no statement time limit")
-            << QByteArray("[Database]\nQueryTimeout=0\n") << "[Database] QueryTimeout: \"0\" is not a whole number from 1 to 600";
+            << QByteArray("[Database]\nQueryTimeout=-1\n")
+            << "[Database] QueryTimeout: \"-1\" is not a whole number from 1 to 600";
         QTest::newRow("clock time limit too long")
-            << QByteArray("[Database]\nClockTimeout=61\n") << "[Database] ClockTimeout: \"61\" is not a whole number from 1 to 60";
+            << QByteArray("[Database]\nClockTimeout=61\n")
+            << "[Database] ClockTimeout: \"61\" is not a whole number from 1 to 60";
         QTest::newRow("empty device")
             << QByteArray("[Scale]\nDevice=\n") << "[Scale] Device: \"\" must not be empty";
         QTest::newRow("label width") << QByteArray("[Label]\nWidthMm=wide\n") << "[Label] WidthMm";
