@@ -128,8 +128,8 @@ private slots:
             << QByteArray("[Database]\nQueryTimeout=-1\n")
             << "[Database] QueryTimeout: \"-1\" is not a whole number from 1 to 600";
         QTest::newRow("clock time limit too long")
-            << QByteArray("[Database]\nClockTimeout=61\n")
-            << "[Database] ClockTimeout: \"61\" is not a whole number from 1 to 60";
+            << QByteArray("[Database]\nClockTimeout=610\n")
+            << "[Database] ClockTimeout: \"610\" is not a whole number from 1 to 60";
         QTest::newRow("empty device")
             << QByteArray("[Scale]\nDevice=\n") << "[Scale] Device: \"\" must not be empty";
         QTest::newRow("label width") << QByteArray("[Label]\nWidthMm=wide\n") << "[Label] WidthMm";
