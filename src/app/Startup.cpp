@@ -49,10 +49,11 @@ bool loadSettings(const QString& configDir, DeploymentSettings* out)
 std::unique_ptr<DbConnector> sbStartup(const DeploymentSettings& settings)
 {
     if (fnConfigFileReadableByOthers()) {
-        reportToStandardError(QStringLiteral("warning: every user of this computer can read %1, which holds the "
-                                             "database login; let only the terminal's user read it "
-                                             "(chmod o-r %1)")
-                                  .arg(fnConfigFilePath()));
+        reportToStandardError(
+            QStringLiteral("warning: every user of this computer can read %1, which holds the "
+                           "database login; let only the terminal's user read it "
+                           "(chmod o-r %1)")
+                .arg(fnConfigFilePath()));
     }
     QString reason;
     try {

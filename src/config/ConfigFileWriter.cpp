@@ -49,7 +49,8 @@ bool checkValue(const QString& value, int n, QString* error)
     // The ODBC driver reads a braced value up to the first "};": no form of the connection string
     // carries it.
     if (value.contains(QLatin1String("};"))) {
-        *error = QStringLiteral("The %1 holds \"};\", which the SQL Server driver cannot be given.").arg(name);
+        *error =
+            QStringLiteral("The %1 holds \"};\", which the SQL Server driver cannot be given.").arg(name);
         return false;
     }
     return true;
@@ -116,7 +117,7 @@ bool fnConfigWriteFile(const QString& dir, const ConfigValues& values, QString* 
             return false;
         }
         gid = g->gr_gid;
-    } else if (struct stat st {}; !isNew && ::stat(QFile::encodeName(path).constData(), &st) == 0) {
+    } else if (struct stat st{}; !isNew && ::stat(QFile::encodeName(path).constData(), &st) == 0) {
         // A replaced file keeps its group, so whoever could read it still can.
         gid = st.st_gid;
     }

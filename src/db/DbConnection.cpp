@@ -13,7 +13,8 @@ namespace {
 constexpr int kBusySleepMs = 10;
 } // namespace
 
-DbConnection::DbConnection(const QString& connectionName, Engine engine, bool adaptStatements, TimeLimits limits)
+DbConnection::DbConnection(const QString& connectionName, Engine engine, bool adaptStatements,
+                           TimeLimits limits)
     : m_name(connectionName), m_engine(engine), m_adapt(adaptStatements), m_limits(limits)
 {
 }

@@ -36,7 +36,8 @@ DbError::Kind classify(const QSqlError& error)
 {
     const QString text = error.databaseText();
     const QString code = error.nativeErrorCode();
-    if (text.contains(QLatin1String("Can't open lib")) || text.contains(QLatin1String("Data source name not found")))
+    if (text.contains(QLatin1String("Can't open lib")) ||
+        text.contains(QLatin1String("Data source name not found")))
         return DbError::Kind::DriverMissing;
     if (code == QLatin1String("4060") || text.contains(QLatin1String("Cannot open database")))
         return DbError::Kind::DatabaseMissing;
@@ -112,7 +113,8 @@ struct DbConnector::Private
     // Timeout is FreeTDS's time limit for every statement of the connection.
     QString sqlServerSettingsPart() const
     {
-        return QStringLiteral("DRIVER={%1};PORT=%2;TDS_Version=%3;Encryption=%4;ClientCharset=UTF-8;Timeout=%5")
+        return QStringLiteral(
+                   "DRIVER={%1};PORT=%2;TDS_Version=%3;Encryption=%4;ClientCharset=UTF-8;Timeout=%5")
             .arg(freeTdsDriver(), QString::number(options.port), options.tdsVersion, options.encryption,
                  QString::number(limits().statement));
     }
@@ -125,8 +127,8 @@ struct DbConnector::Private
     QString sqlServerPasswordPart() const { return braced(password) + QLatin1Char(';'); }
     QString sqlServerString(bool withPassword) const
     {
-        return sqlServerSettingsPart() + QStringLiteral(";UID=") + sqlServerUserPart() + QStringLiteral(";PWD=") +
-               (withPassword ? sqlServerPasswordPart() : QStringLiteral("***"));
+        return sqlServerSettingsPart() + QStringLiteral(";UID=") + sqlServerUserPart() +
+               QStringLiteral(";PWD=") + (withPassword ? sqlServerPasswordPart() : QStringLiteral("***"));
     }
     // The driver does not echo the password; this is for safety's sake. A very short one would
     // blot out ordinary words instead.
@@ -182,17 +184,20 @@ QString DbConnector::ConnectionString(bool withPassword) const
 std::shared_ptr<DbConnection> DbConnector::Private::openSqlServer()
 {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
-        throw DbError(QStringLiteral("Driver missing: the Qt ODBC driver (QODBC, package libqt6sql6-odbc) is not "
-                                     "installed."),
-                      DbError::Kind::DriverMissing);
+        throw DbError(
+            QStringLiteral("Driver missing: the Qt ODBC driver (QODBC, package libqt6sql6-odbc) is not "
+                           "installed."),
+            DbError::Kind::DriverMissing);
     const QString driver = freeTdsDriver();
     if (driver.startsWith(QLatin1Char('/')) && !QFileInfo(driver).isFile())
         throw DbError(QStringLiteral("Driver missing: the ODBC driver %1 (package tdsodbc) is not installed.")
                           .arg(driver),
                       DbError::Kind::DriverMissing);
-    const std::pair<const char*, QString> values[] = {
-        {"server name", server}, {"login user", user}, {"login password", password}, {"database name", database},
-        {"ODBC driver", driver}};
+    const std::pair<const char*, QString> values[] = {{"server name", server},
+                                                      {"login user", user},
+                                                      {"login password", password},
+                                                      {"database name", database},
+                                                      {"ODBC driver", driver}};
     for (const auto& [name, value] : values) {
         if (!bracable(value))
             throw DbError(QStringLiteral("The %1 holds \"};\", which cannot be passed to the ODBC driver.")
@@ -214,13 +219,15 @@ std::shared_ptr<DbConnection> DbConnector::Private::openSqlServer()
         const QString reason = hidePassword(error.text());
         switch (classify(error)) {
         case DbError::Kind::DriverMissing:
-            throw DbError(QStringLiteral("Driver missing: the ODBC driver %1 cannot be loaded: %2").arg(driver, reason),
-                          DbError::Kind::DriverMissing);
+            throw DbError(
+                QStringLiteral("Driver missing: the ODBC driver %1 cannot be loaded: %2").arg(driver, reason),
+                DbError::Kind::DriverMissing);
         case DbError::Kind::DatabaseMissing:
-            throw DbError(QStringLiteral("Database missing: the server %1 has no database %2 that user %3 may open: "
-                                         "%4")
-                              .arg(serverLabel(), database, user, reason),
-                          DbError::Kind::DatabaseMissing);
+            throw DbError(
+                QStringLiteral("Database missing: the server %1 has no database %2 that user %3 may open: "
+                               "%4")
+                    .arg(serverLabel(), database, user, reason),
+                DbError::Kind::DatabaseMissing);
         case DbError::Kind::LoginRefused:
             throw DbError(QStringLiteral("Login refused: the server %1 refused the login of user %2: %3")
                               .arg(serverLabel(), user, reason),

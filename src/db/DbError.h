@@ -10,7 +10,14 @@ class DbError : public std::runtime_error
 {
 public:
     // Why a connection could not be opened, for the start-up message; Other for everything else.
-    enum class Kind { Other, ServerUnreachable, LoginRefused, DatabaseMissing, DriverMissing, FileUnreadable };
+    enum class Kind {
+        Other,
+        ServerUnreachable,
+        LoginRefused,
+        DatabaseMissing,
+        DriverMissing,
+        FileUnreadable
+    };
 
     explicit DbError(const QString& message, Kind kind = Kind::Other)
         : std::runtime_error(message.toStdString()), m_kind(kind)

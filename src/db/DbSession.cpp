@@ -67,9 +67,10 @@ bool DbSession::run(const QString& sql, bool keepRows)
         ok = runWithQt(*connection, statement, keepRows);
     }
     if (!ok && connection->deadlinePassed()) {
-        m_lastError = QStringLiteral("Timeout expired: the statement ran longer than %1 s and was stopped. %2")
-                          .arg(limit)
-                          .arg(m_lastError);
+        m_lastError =
+            QStringLiteral("Timeout expired: the statement ran longer than %1 s and was stopped. %2")
+                .arg(limit)
+                .arg(m_lastError);
     }
     return ok;
 }

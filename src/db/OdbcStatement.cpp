@@ -34,7 +34,10 @@ QString diagnostics(SQLSMALLINT type, SQLHANDLE handle)
 class StatementHandle
 {
 public:
-    explicit StatementHandle(SQLHDBC dbc) { m_ok = SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &m_handle)); }
+    explicit StatementHandle(SQLHDBC dbc)
+    {
+        m_ok = SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, dbc, &m_handle));
+    }
     ~StatementHandle()
     {
         if (m_ok) {
@@ -82,7 +85,8 @@ bool readText(SQLHSTMT st, SQLUSMALLINT column, QVariant* out)
     return true;
 }
 
-template <typename T> bool readFixed(SQLHSTMT st, SQLUSMALLINT column, SQLSMALLINT cType, T* value, bool* isNull)
+template <typename T>
+bool readFixed(SQLHSTMT st, SQLUSMALLINT column, SQLSMALLINT cType, T* value, bool* isNull)
 {
     SQLLEN indicator = 0;
     if (!SQL_SUCCEEDED(SQLGetData(st, column, cType, value, sizeof(T), &indicator))) {
@@ -166,7 +170,8 @@ bool run(void* connectionHandle, const QString& sql, int timeoutSeconds, Result*
         return false;
     }
     const SQLHSTMT st = stmt.get();
-    SQLSetStmtAttr(st, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_FORWARD_ONLY), SQL_IS_UINTEGER);
+    SQLSetStmtAttr(st, SQL_ATTR_CURSOR_TYPE, reinterpret_cast<SQLPOINTER>(SQL_CURSOR_FORWARD_ONLY),
+                   SQL_IS_UINTEGER);
     if (!SQL_SUCCEEDED(SQLSetStmtAttr(st, SQL_ATTR_QUERY_TIMEOUT,
                                       reinterpret_cast<SQLPOINTER>(SQLULEN(qMax(timeoutSeconds, 0))),
                                       SQL_IS_UINTEGER))) {

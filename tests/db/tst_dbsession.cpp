@@ -410,18 +410,21 @@ void TstDbSession::embeddedStatementPastItsLimitIsStopped()
     DbTestFixture db;
     QVERIFY2(db.ok(), qPrintable(db.error()));
     QVERIFY(db.exec(QStringLiteral("CREATE TABLE KT_MANY (ID INTEGER)")));
-    QVERIFY(db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-                                   "INSERT INTO KT_MANY SELECT i FROM n")));
+    QVERIFY(db.exec(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                       "INSERT INTO KT_MANY SELECT i FROM n")));
     auto s = db.session();
     s->SetTimeLimit(1);
     QElapsedTimer timer;
     timer.start();
     // Eight thousand million rows to count: minutes without the limit.
     QVERIFY(!s->OpenQuery(QStringLiteral(" SELECT COUNT(*) FROM KT_MANY A, KT_MANY B, KT_MANY C "), 1, 3));
-    QVERIFY2(timer.elapsed() >= 900 && timer.elapsed() < 1000 + 1000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() >= 900 && timer.elapsed() < 1000 + 1000,
+             qPrintable(QString::number(timer.elapsed())));
     QVERIFY2(s->LastError().startsWith(QStringLiteral("Timeout expired")), qPrintable(s->LastError()));
 
-    QVERIFY2(s->OpenQuery(QStringLiteral(" SELECT COUNT(*) FROM KT_MANY "), 1, 3), qPrintable(s->LastError()));
+    QVERIFY2(s->OpenQuery(QStringLiteral(" SELECT COUNT(*) FROM KT_MANY "), 1, 3),
+             qPrintable(s->LastError()));
     QCOMPARE(s->FieldText(0), QStringLiteral("2000"));
 }
 
@@ -444,7 +447,8 @@ void TstDbSession::embeddedLockWaitEndsAtTheLimit()
         QElapsedTimer timer;
         timer.start();
         QVERIFY(s->BeginTrans());
-        QVERIFY(!s->Execute(QString::fromLatin1(kInsertRoll).arg(QStringLiteral("R1"), QStringLiteral("10"))));
+        QVERIFY(
+            !s->Execute(QString::fromLatin1(kInsertRoll).arg(QStringLiteral("R1"), QStringLiteral("10"))));
         QVERIFY2(timer.elapsed() >= 900 && timer.elapsed() < 1000 + 1000,
                  qPrintable(QString::number(timer.elapsed())));
         QVERIFY2(s->LastError().contains(QStringLiteral("locked")), qPrintable(s->LastError()));
@@ -475,8 +479,9 @@ void TstDbSession::sqlServerConnectionString()
     c.SetServer(QStringLiteral("10.1.2.3"));
 
     QCOMPARE(c.ConnectionString(),
-             QStringLiteral("DRIVER={/opt/odbc/libtdsodbc.so};PORT=1444;TDS_Version=7.3;Encryption=require;"
-                            "ClientCharset=UTF-8;Timeout=15;UID={knit};SERVER={10.1.2.3};DATABASE={HVMES};PWD=***"));
+             QStringLiteral(
+                 "DRIVER={/opt/odbc/libtdsodbc.so};PORT=1444;TDS_Version=7.3;Encryption=require;"
+                 "ClientCharset=UTF-8;Timeout=15;UID={knit};SERVER={10.1.2.3};DATABASE={HVMES};PWD=***"));
     // Every value braced as it is (the driver does not undo a doubled "}"), so a value can never
     // add an attribute; the password part ends in ";" so nothing trails into it.
     QCOMPARE(c.ConnectionString(true),
@@ -490,10 +495,11 @@ void TstDbSession::sqlServerConnectionString()
     options.statementTimeoutSeconds = 40;
     DbConnector fallback(options);
     fallback.SetServer(QStringLiteral("db;DRIVER=evil"));
-    QCOMPARE(fallback.ConnectionString(),
-             QStringLiteral("DRIVER={/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so};PORT=1444;TDS_Version=7.3;"
-                            "Encryption=require;ClientCharset=UTF-8;Timeout=40;UID={};SERVER={db;DRIVER=evil};"
-                            "DATABASE={};PWD=***"));
+    QCOMPARE(
+        fallback.ConnectionString(),
+        QStringLiteral("DRIVER={/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so};PORT=1444;TDS_Version=7.3;"
+                       "Encryption=require;ClientCharset=UTF-8;Timeout=40;UID={};SERVER={db;DRIVER=evil};"
+                       "DATABASE={};PWD=***"));
 }
 
 void TstDbSession::sqlServerUnreachableFailsWithinTimeout_data()

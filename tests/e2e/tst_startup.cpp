@@ -7,8 +7,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QJsonArray>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -165,9 +165,12 @@ private slots:
     {
         QTest::addColumn<QString>("situation");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("login refused") << "refuse" << "Login refused: the server 127.0.0.1 (port ";
-        QTest::newRow("database missing") << "nodb" << "Database missing: the server 127.0.0.1 (port ";
-        QTest::newRow("unknown server") << "unknown" << "Server unreachable: the server no-such-host.invalid";
+        QTest::newRow("login refused") << "refuse"
+                                       << "Login refused: the server 127.0.0.1 (port ";
+        QTest::newRow("database missing") << "nodb"
+                                          << "Database missing: the server 127.0.0.1 (port ";
+        QTest::newRow("unknown server") << "unknown"
+                                        << "Server unreachable: the server no-such-host.invalid";
     }
     void sqlServerStartFailureSaysWhy()
     {
@@ -212,16 +215,19 @@ private slots:
         QVERIFY2(peer.ok(), qPrintable(peer.error()));
         QVERIFY(peer.rows("GETDATE", {TdsPeer::column("", "datetime")}, {QJsonArray{"2024-03-07 10:00:00"}}));
         const QString dir = sqlServerTerminal("lost", peer.port());
-        QVERIFY(QFile::setPermissions(dir + "/HVCONF_VIET.DAT", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                                    QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        QVERIFY(QFile::setPermissions(dir + "/HVCONF_VIET.DAT",
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::ReadOther));
         const QString log = m_dir.filePath("lost.log");
         QProcess p;
         startTerminal(p, dir, log);
         // Running: the clock is read twice a second.
         QVERIFY(peer.waitFor(
-            [](const QJsonObject& e) { return e["event"] == "batch" && e["sql"] == " SELECT GETDATE() "; }, 30000));
+            [](const QJsonObject& e) { return e["event"] == "batch" && e["sql"] == " SELECT GETDATE() "; },
+            30000));
         QVERIFY(peer.waitFor(
-            [](const QJsonObject& e) { return e["event"] == "batch" && e["sql"] == " SELECT GETDATE() "; }, 3000));
+            [](const QJsonObject& e) { return e["event"] == "batch" && e["sql"] == " SELECT GETDATE() "; },
+            3000));
         QCOMPARE(p.state(), QProcess::Running);
         QVERIFY(messages(log).isEmpty());
 
@@ -237,7 +243,8 @@ private slots:
         QCOMPARE(logged[0]["title"].toString(), QStringLiteral("자료 관리"));
         QVERIFY(!logged[0]["text"].toString().isEmpty());
         const QString err = QString::fromUtf8(p.readAllStandardError());
-        QVERIFY2(err.contains("knitterm: warning: every user of this computer can read " + dir + "/HVCONF_VIET.DAT"),
+        QVERIFY2(err.contains("knitterm: warning: every user of this computer can read " + dir +
+                              "/HVCONF_VIET.DAT"),
                  qPrintable(err));
     }
 

@@ -38,7 +38,8 @@ void TestBoardCloseRows::closeThatChangesNoRowFails()
     s.click("BTNEND_2");
     const auto records = MessageBox::takeRecords();
     QCOMPARE(records.size(), 2);
-    QCOMPARE(records[1].text, QStringLiteral("작업지시 종료가 실행되지 않았습니다.     \r\n\r\nCan not complete.     "));
+    QCOMPARE(records[1].text,
+             QStringLiteral("작업지시 종료가 실행되지 않았습니다.     \r\n\r\nCan not complete.     "));
     QCOMPARE(records[1].title, QStringLiteral("Warning"));
     QCOMPARE(records[1].icon, MessageBox::Exclamation);
     QCOMPARE(hidden(s, 1), QStringLiteral("-"));

@@ -9,7 +9,8 @@ TdsPeer::TdsPeer()
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral(KNITTERM_PYTHON3), {QStringLiteral(KNITTERM_TDS_PEER)});
     if (!m_process.waitForStarted(10000)) {
-        m_error = QStringLiteral("cannot start %1: %2").arg(QStringLiteral(KNITTERM_PYTHON3), m_process.errorString());
+        m_error = QStringLiteral("cannot start %1: %2")
+                      .arg(QStringLiteral(KNITTERM_PYTHON3), m_process.errorString());
         return;
     }
     QElapsedTimer timer;
@@ -74,7 +75,8 @@ bool TdsPeer::rows(const QString& contains, const QJsonArray& columns, const QLi
     for (const QJsonArray& row : rows) {
         all.append(row);
     }
-    return rule({{QStringLiteral("contains"), contains}, {QStringLiteral("columns"), columns},
+    return rule({{QStringLiteral("contains"), contains},
+                 {QStringLiteral("columns"), columns},
                  {QStringLiteral("rows"), all}});
 }
 

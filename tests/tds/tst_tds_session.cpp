@@ -34,7 +34,8 @@ DbEngineOptions peerOptions(quint16 port)
 }
 
 std::unique_ptr<DbConnector> connector(const DbEngineOptions& options, const QString& user = kUser,
-                                       const QString& password = kPassword, const QString& database = kDatabase,
+                                       const QString& password = kPassword,
+                                       const QString& database = kDatabase,
                                        const QString& server = QStringLiteral("127.0.0.1"))
 {
     auto c = std::make_unique<DbConnector>(options);
@@ -150,15 +151,19 @@ void TstTdsSession::failedConnectSaysWhy_data()
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("mentions");
 
-    QTest::newRow("login refused") << "refuse" << int(DbError::Kind::LoginRefused) << "Login refused:" << "knit";
-    QTest::newRow("database missing") << "nodb" << int(DbError::Kind::DatabaseMissing) << "Database missing:"
-                                      << kDatabase;
+    QTest::newRow("login refused") << "refuse" << int(DbError::Kind::LoginRefused) << "Login refused:"
+                                   << "knit";
+    QTest::newRow("database missing")
+        << "nodb" << int(DbError::Kind::DatabaseMissing) << "Database missing:" << kDatabase;
     QTest::newRow("nothing listens") << "closed" << int(DbError::Kind::ServerUnreachable)
-                                     << "Server unreachable:" << "127.0.0.1";
-    QTest::newRow("listens, never answers") << "silent" << int(DbError::Kind::ServerUnreachable)
-                                            << "Server unreachable:" << "127.0.0.1";
+                                     << "Server unreachable:"
+                                     << "127.0.0.1";
+    QTest::newRow("listens, never answers")
+        << "silent" << int(DbError::Kind::ServerUnreachable) << "Server unreachable:"
+        << "127.0.0.1";
     QTest::newRow("unknown server") << "unknown" << int(DbError::Kind::ServerUnreachable)
-                                    << "Server unreachable:" << "no-such-host.invalid";
+                                    << "Server unreachable:"
+                                    << "no-such-host.invalid";
     QTest::newRow("driver missing") << "nodriver" << int(DbError::Kind::DriverMissing) << "Driver missing:"
                                     << "/nonexistent/libtdsodbc.so";
 }
@@ -252,12 +257,13 @@ void TstTdsSession::valuesComeBackAsText()
     QFETCH(bool, ownLimit);
     TdsPeer peer;
     QVERIFY2(peer.ok(), qPrintable(peer.error()));
-    const QJsonArray columns{TdsPeer::column("name"), TdsPeer::column("n", "int"), TdsPeer::column("kg", "float"),
-                             TdsPeer::column("at", "datetime")};
-    QVERIFY(peer.rows(QStringLiteral("FROM T"), columns,
-                      {QJsonArray{QStringLiteral("원단 A'"), 42, 12.5, QStringLiteral("2024-03-05 05:59:30.123")},
-                       QJsonArray{QString(), -7, 3.0, QStringLiteral("2024-12-31 23:59:59")},
-                       QJsonArray{QJsonValue::Null, QJsonValue::Null, QJsonValue::Null, QJsonValue::Null}}));
+    const QJsonArray columns{TdsPeer::column("name"), TdsPeer::column("n", "int"),
+                             TdsPeer::column("kg", "float"), TdsPeer::column("at", "datetime")};
+    QVERIFY(
+        peer.rows(QStringLiteral("FROM T"), columns,
+                  {QJsonArray{QStringLiteral("원단 A'"), 42, 12.5, QStringLiteral("2024-03-05 05:59:30.123")},
+                   QJsonArray{QString(), -7, 3.0, QStringLiteral("2024-12-31 23:59:59")},
+                   QJsonArray{QJsonValue::Null, QJsonValue::Null, QJsonValue::Null, QJsonValue::Null}}));
     auto c = connector(peerOptions(peer.port()));
     QVERIFY(c->Connect());
 
@@ -288,8 +294,9 @@ void TstTdsSession::transactionsAndRowCounts()
     QVERIFY2(peer.ok(), qPrintable(peer.error()));
     QVERIFY(peer.rule({{"contains", "SET HIDE_YN"}, {"rowcount", 1}}));
     QVERIFY(peer.rule({{"contains", "WHERE 1 = 0"}, {"rowcount", 0}}));
-    QVERIFY(peer.rule({{"contains", "NO_SUCH"},
-                       {"error", QJsonObject{{"number", 208}, {"message", "Invalid object name 'NO_SUCH'."}}}}));
+    QVERIFY(
+        peer.rule({{"contains", "NO_SUCH"},
+                   {"error", QJsonObject{{"number", 208}, {"message", "Invalid object name 'NO_SUCH'."}}}}));
     auto c = connector(peerOptions(peer.port()));
     QVERIFY(c->Connect());
     peer.clearEvents();
@@ -303,9 +310,11 @@ void TstTdsSession::transactionsAndRowCounts()
     QCOMPARE(s.RowsAffected(), 0);
     QVERIFY(!s.Execute(QStringLiteral(" DELETE FROM NO_SUCH ")));
     QCOMPARE(s.RowsAffected(), -1);
-    QVERIFY2(s.LastError().contains(QStringLiteral("Invalid object name 'NO_SUCH'.")), qPrintable(s.LastError()));
+    QVERIFY2(s.LastError().contains(QStringLiteral("Invalid object name 'NO_SUCH'.")),
+             qPrintable(s.LastError()));
     QVERIFY(s.RollbackTrans());
-    QVERIFY(peer.waitFor([](const QJsonObject& e) { return isEvent(e, "tm") && e.value("request") == "rollback"; }));
+    QVERIFY(peer.waitFor(
+        [](const QJsonObject& e) { return isEvent(e, "tm") && e.value("request") == "rollback"; }));
     QVERIFY2(!tmRequests(peer).contains(QStringLiteral("commit")), qPrintable(tmRequests(peer)));
     QVERIFY(tmRequests(peer).startsWith(QStringLiteral("begin,rollback")));
 
@@ -313,7 +322,8 @@ void TstTdsSession::transactionsAndRowCounts()
     QVERIFY(s.BeginTrans());
     QVERIFY(s.Execute(QStringLiteral(" UPDATE MK_ROLL_ORDER SET HIDE_YN = 'Y' ")));
     QVERIFY(s.CommitTrans());
-    QVERIFY(peer.waitFor([](const QJsonObject& e) { return isEvent(e, "tm") && e.value("request") == "commit"; }));
+    QVERIFY(peer.waitFor(
+        [](const QJsonObject& e) { return isEvent(e, "tm") && e.value("request") == "commit"; }));
     QVERIFY(tmRequests(peer).startsWith(QStringLiteral("begin,commit")));
     QCOMPARE(peer.batches(), QStringList{QStringLiteral(" UPDATE MK_ROLL_ORDER SET HIDE_YN = 'Y' ")});
 }

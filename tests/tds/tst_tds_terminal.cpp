@@ -19,9 +19,11 @@ namespace {
 
 const QString kClock = QStringLiteral(" SELECT GETDATE() ");
 // The operator texts, as the terminal must show them.
-const QString kServerError = QStringLiteral("서버와의 연결이 원활하지 않습니다.  관리자에게 문의 하십시오.     \r\n\r\n"
-                                            "Server not connected, please contact the administrator     ");
-const QString kCloseFailed = QStringLiteral("작업지시 종료가 실행되지 않았습니다.     \r\n\r\nCan not complete.     ");
+const QString kServerError =
+    QStringLiteral("서버와의 연결이 원활하지 않습니다.  관리자에게 문의 하십시오.     \r\n\r\n"
+                   "Server not connected, please contact the administrator     ");
+const QString kCloseFailed =
+    QStringLiteral("작업지시 종료가 실행되지 않았습니다.     \r\n\r\nCan not complete.     ");
 
 // One work-order row of 38 columns: an order with a shortfall, so its panel and end button show.
 QJsonArray workOrderRow(int nameNo)
@@ -32,16 +34,16 @@ QJsonArray workOrderRow(int nameNo)
     }
     row[0] = QString::number(nameNo);
     row[1] = QStringLiteral("[ST-1] 면 스판 - 블랙");
-    row[2] = QStringLiteral("100");          // 3 target kg
-    row[4] = QStringLiteral("10");           // 5 made kg
-    row[6] = QStringLiteral("M05");          // 7 MACH_CODE
-    row[8] = QStringLiteral("0001");         // 9 COM_CODE
-    row[10] = QString::number(nameNo);       // 11 NAME_NO
-    row[31] = QStringLiteral("0");           // 32 over-production
-    row[33] = QStringLiteral("PO-1");        // 34 PO_NO
-    row[34] = QStringLiteral("1");           // 35 WS_SERL
-    row[35] = QString();                     // 36 SMP_NO
-    row[36] = QString();                     // 37 BODY_GUBUN
+    row[2] = QStringLiteral("100");    // 3 target kg
+    row[4] = QStringLiteral("10");     // 5 made kg
+    row[6] = QStringLiteral("M05");    // 7 MACH_CODE
+    row[8] = QStringLiteral("0001");   // 9 COM_CODE
+    row[10] = QString::number(nameNo); // 11 NAME_NO
+    row[31] = QStringLiteral("0");     // 32 over-production
+    row[33] = QStringLiteral("PO-1");  // 34 PO_NO
+    row[34] = QStringLiteral("1");     // 35 WS_SERL
+    row[35] = QString();               // 36 SMP_NO
+    row[36] = QString();               // 37 BODY_GUBUN
     return row;
 }
 
@@ -69,7 +71,8 @@ public:
             !peer.rows(QStringLiteral("From MK_MACHINE"), textColumns(2),
                        {QJsonArray{QStringLiteral("M05"), QStringLiteral("K05")},
                         QJsonArray{QStringLiteral("M06"), QStringLiteral("K06")}}) ||
-            !peer.rows(QStringLiteral(" SELECT A.NAME_NO, "), textColumns(38), {workOrderRow(1), workOrderRow(2)})) {
+            !peer.rows(QStringLiteral(" SELECT A.NAME_NO, "), textColumns(38),
+                       {workOrderRow(1), workOrderRow(2)})) {
             return;
         }
         DbEngineOptions options;

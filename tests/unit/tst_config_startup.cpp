@@ -141,7 +141,8 @@ private slots:
         QTest::newRow("no connection file") << embedded << QByteArray() << true << "File unreadable: "
                                             << "HVCONF_VIET.DAT";
         QTest::newRow("connection file is a folder")
-            << embedded << QByteArray("dir") << true << "File unreadable: " << "HVCONF_VIET.DAT";
+            << embedded << QByteArray("dir") << true << "File unreadable: "
+            << "HVCONF_VIET.DAT";
         QTest::newRow("empty connection file") << embedded << QByteArray("\n") << true << "Database missing: "
                                                << "names no database";
         QTest::newRow("database file missing") << embedded << good << false << "Database missing: "
@@ -152,7 +153,8 @@ private slots:
                                 QString("knit").leftJustified(30) + QString("pw").leftJustified(30) +
                                 QString("MES").leftJustified(30))
                    .toLatin1()
-            << false << "Server unreachable: " << "127.0.0.1 (port 1)";
+            << false << "Server unreachable: "
+            << "127.0.0.1 (port 1)";
     }
     void failureShowsTheInitialisationMessageAndWhy()
     {

@@ -6,8 +6,8 @@
 #include "db/DbSession.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -156,10 +156,10 @@ private slots:
         const struct group* g = getgrgid(gid);
         QVERIFY(g);
         const QString group = QString::fromLocal8Bit(g->gr_name);
-        const QStringList base{"write", "--config-dir", m_dir->path(), "--server", "S", "--user", "U", "--database",
-                               "D"};
-        const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                               QFileDevice::WriteUser;
+        const QStringList base{
+            "write", "--config-dir", m_dir->path(), "--server", "S", "--user", "U", "--database", "D"};
+        const auto ownerOnly =
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
 
         const Run plain = run(base, "pw\n");
         QCOMPARE(plain.exitCode, 0);
