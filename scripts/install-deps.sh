@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config ccache clang-format
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc qt6-serialport-dev
   libsqlite3-dev unixodbc unixodbc-dev tdsodbc libsqliteodbc
+  python3                       # the TDS test server (tests/tds)
   libzint-dev fonts-nanum
   xvfb xdotool x11-apps imagemagick poppler-utils zbar-tools
 )

@@ -4,8 +4,10 @@
 #include "config/ConfigStore.h"
 #include "config/DeploymentSettings.h"
 #include "db/DbConnector.h"
+#include "db/DbError.h"
 #include "platform/MessageBox.h"
 
+#include <cstdio>
 #include <exception>
 
 namespace Startup {
@@ -25,12 +27,19 @@ bool checkSingleInstance(SingleInstance& guard)
     return false;
 }
 
+void reportToStandardError(const QString& text)
+{
+    std::fprintf(stderr, "knitterm: %s\n", text.toUtf8().constData());
+    std::fflush(stderr);
+}
+
 bool loadSettings(const QString& configDir, DeploymentSettings* out)
 {
     QString error;
     if (DeploymentSettings::load(configDir, out, &error)) {
         return true;
     }
+    reportToStandardError(QStringLiteral("start-up failed: ") + error);
     MessageBox::show(QStringLiteral("프로그램 초기화에 실패하여 강제종료됩니다.") + QStringLiteral("\n") +
                          error,
                      kInitFailedTitle, MessageBox::Exclamation, MessageBox::Ok);
@@ -39,6 +48,14 @@ bool loadSettings(const QString& configDir, DeploymentSettings* out)
 
 std::unique_ptr<DbConnector> sbStartup(const DeploymentSettings& settings)
 {
+    if (fnConfigFileReadableByOthers()) {
+        reportToStandardError(
+            QStringLiteral("warning: every user of this computer can read %1, which holds the "
+                           "database login; let only the terminal's user read it "
+                           "(chmod o-r %1)")
+                .arg(fnConfigFilePath()));
+    }
+    QString reason;
     try {
         auto connector = std::make_unique<DbConnector>(settings.database);
         connector->SetUser(fnConfigItem(2));
@@ -50,10 +67,16 @@ std::unique_ptr<DbConnector> sbStartup(const DeploymentSettings& settings)
         if (connector->Connect()) {
             return connector;
         }
-    } catch (const std::exception&) {
-        // reported below
+        reason = QStringLiteral("The database connection could not be opened.");
+    } catch (const DbError& e) {
+        reason = e.text();
+    } catch (const std::exception& e) {
+        // Only the connection file is read here besides the connection itself.
+        reason = QStringLiteral("File unreadable: ") + QString::fromUtf8(e.what());
     }
-    MessageBox::show(kInitFailed, kInitFailedTitle, MessageBox::Exclamation, MessageBox::Ok);
+    reportToStandardError(QStringLiteral("start-up failed: ") + reason);
+    MessageBox::show(kInitFailed + QStringLiteral("\n\n") + reason, kInitFailedTitle, MessageBox::Exclamation,
+                     MessageBox::Ok);
     return nullptr;
 }
 

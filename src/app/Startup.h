@@ -32,6 +32,9 @@ QString useConfigDir(const QStringList& arguments);
 // and returns false when another instance runs.
 bool checkSingleInstance(SingleInstance& guard);
 
+// "knitterm: " + text on standard error, for the journal of the terminal's session.
+void reportToStandardError(const QString& text);
+
 // Reads knitterm.ini of the configuration directory. A bad value shows the start-up failure
 // sentence with the settings error, which names the key (exclamation icon, title "에러"), and
 // returns false.
@@ -39,7 +42,10 @@ bool loadSettings(const QString& configDir, DeploymentSettings* out);
 
 // sbStartup: creates the DbConnector from the settings, SetUser(field 2), SetPassword(3),
 // SetDatabase(4), SetServer(1), Connect. On any failure (no connection file included) shows the
-// initialisation message (exclamation icon, OK, title "에러") and returns nullptr.
+// initialisation message followed by a blank line and the reason (exclamation icon, OK, title
+// "에러"), writes the reason to standard error and returns nullptr. The reason starts with what
+// went wrong: "Server unreachable", "Login refused", "Database missing", "Driver missing" or
+// "File unreadable". A connection file that every user may read is reported on standard error.
 std::unique_ptr<DbConnector> sbStartup(const DeploymentSettings& settings);
 
 } // namespace Startup

@@ -5,6 +5,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +44,13 @@ bool checkValue(const QString& value, int n, QString* error)
     }
     if (value.startsWith(QLatin1Char(' ')) || value.endsWith(QLatin1Char(' '))) {
         *error = QStringLiteral("The %1 begins or ends with a blank, which the file cannot keep.").arg(name);
+        return false;
+    }
+    // The ODBC driver reads a braced value up to the first "};": no form of the connection string
+    // carries it.
+    if (value.contains(QLatin1String("};"))) {
+        *error =
+            QStringLiteral("The %1 holds \"};\", which the SQL Server driver cannot be given.").arg(name);
         return false;
     }
     return true;
@@ -87,7 +99,7 @@ QString fnConfigEncode(const ConfigValues& values, QString* error)
     return {};
 }
 
-bool fnConfigWriteFile(const QString& dir, const ConfigValues& values, QString* error)
+bool fnConfigWriteFile(const QString& dir, const ConfigValues& values, QString* error, const QString& group)
 {
     QString ignored;
     QString* err = error ? error : &ignored;
@@ -95,12 +107,24 @@ bool fnConfigWriteFile(const QString& dir, const ConfigValues& values, QString* 
     if (text.isEmpty()) {
         return false;
     }
+    const QString path = QDir(dir).filePath(QString::fromLatin1(kConfigFileName));
+    const bool isNew = !QFileInfo::exists(path);
+    gid_t gid = gid_t(-1);
+    if (!group.isEmpty()) {
+        const struct group* g = getgrnam(group.toLocal8Bit().constData());
+        if (!g) {
+            *err = QStringLiteral("There is no group %1.").arg(group);
+            return false;
+        }
+        gid = g->gr_gid;
+    } else if (struct stat st{}; !isNew && ::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        // A replaced file keeps its group, so whoever could read it still can.
+        gid = st.st_gid;
+    }
     if (!QDir().mkpath(dir)) {
         *err = QStringLiteral("Cannot create the configuration directory %1.").arg(dir);
         return false;
     }
-    const QString path = QDir(dir).filePath(QString::fromLatin1(kConfigFileName));
-    const bool isNew = !QFileInfo::exists(path);
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -109,6 +133,21 @@ bool fnConfigWriteFile(const QString& dir, const ConfigValues& values, QString* 
     }
     if (isNew) {
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    // Owner and mode are set on the new file before it takes the old one's place.
+    const int fd = file.handle();
+    if (gid != gid_t(-1) && ::fchown(fd, uid_t(-1), gid) != 0) {
+        *err = QStringLiteral("Cannot give %1 to group %2: %3")
+                   .arg(path, group.isEmpty() ? QString::number(gid) : group,
+                        QString::fromLocal8Bit(std::strerror(errno)));
+        file.cancelWriting();
+        return false;
+    }
+    if (!group.isEmpty() && ::fchmod(fd, S_IRUSR | S_IWUSR | S_IRGRP) != 0) {
+        *err = QStringLiteral("Cannot make %1 readable by group %2: %3")
+                   .arg(path, group, QString::fromLocal8Bit(std::strerror(errno)));
+        file.cancelWriting();
+        return false;
     }
     file.write(text.toLatin1() + "\n");
     if (!file.commit()) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <stdexcept>
 
 namespace {
@@ -81,6 +82,12 @@ QString fnConfigDirFromArguments(const QStringList& arguments)
 QString fnConfigFilePath()
 {
     return QDir(fnSystemDir()).filePath(QString::fromLatin1(kConfigFileName));
+}
+
+bool fnConfigFileReadableByOthers()
+{
+    const QFileInfo info(fnConfigFilePath());
+    return info.exists() && info.permissions().testFlag(QFileDevice::ReadOther);
 }
 
 quint32 fnSeedFromName(const QString& name)

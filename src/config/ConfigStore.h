@@ -34,6 +34,8 @@ void fnSetSystemDir(const QString& dir);
 QString fnConfigDirFromArguments(const QStringList& arguments);
 // fnSystemDir() + "/" + HVCONF_VIET.DAT
 QString fnConfigFilePath();
+// True when the connection file exists and users other than its owner and group may read it.
+bool fnConfigFileReadableByOthers();
 
 quint32 fnSeedFromName(const QString& name);
 QString fnConfigUnscramble(const QString& text);

@@ -233,6 +233,8 @@ bool DeploymentSettings::load(const QString& configDir, DeploymentSettings* out,
         r.choice(QStringLiteral("Encryption"), &s.database.encryption,
                  {"off", "request", "require", "strict"});
         r.integer(QStringLiteral("LoginTimeout"), &s.database.loginTimeoutSeconds, 1, 600);
+        r.integer(QStringLiteral("QueryTimeout"), &s.database.statementTimeoutSeconds, 1, 600);
+        r.integer(QStringLiteral("ClockTimeout"), &s.database.clockTimeoutSeconds, 1, 60);
         r.text(QStringLiteral("SqliteOdbcDriver"), &s.database.sqliteOdbcDriver, true);
         r.text(QStringLiteral("ExtensionPath"), &s.database.extensionPath, true);
         ini.endGroup();

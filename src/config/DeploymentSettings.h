@@ -7,8 +7,9 @@
 // The deployment settings of one terminal: knitterm.ini beside the connection file in the
 // configuration directory. Every key has a default that works; nothing secret is stored in clear.
 //
-// [Database] Engine, Transport, OdbcDriver, Port, TdsVersion, Encryption, LoginTimeout,
-//            SqliteOdbcDriver, ExtensionPath
+// [Database] Engine (default sqlserver), Transport, OdbcDriver, Port, TdsVersion, Encryption,
+//            LoginTimeout, QueryTimeout (seconds a statement may run, default 15),
+//            ClockTimeout (the same for the server-clock read, default 3), SqliteOdbcDriver, ExtensionPath
 // [Scale]    Device                      (default /dev/ttyS1: the port that stands for COM2)
 // [Label]    Printer                     ("default" = CUPS default printer, "pdf", or a CUPS name)
 //            PdfFolder, WidthMm, HeightMm (PDF folder relative to the configuration directory)

@@ -8,9 +8,11 @@
 
 namespace {
 
-// The client entries that the data source relies on: the server's port and protocol version.
-const QString kPort = QStringLiteral("1433");
-const QString kTdsVersion = QStringLiteral("7.0");
+// The report programs reach the server the way the terminal does: its port and protocol version.
+QString port(const DeploymentSettings& settings)
+{
+    return QString::number(settings.database.port);
+}
 
 bool writeOdbcIni(const DeploymentSettings& settings, const DsnFields& f)
 {
@@ -24,8 +26,8 @@ bool writeOdbcIni(const DeploymentSettings& settings, const DsnFields& f)
     ok = ini.setValue(dsn, QStringLiteral("Driver"), settings.odbcDriverPath) && ok;
     ok = ini.setValue(dsn, QStringLiteral("LastUser"), f.user) && ok;
     ok = ini.setValue(dsn, QStringLiteral("Server"), f.server) && ok;
-    ok = ini.setValue(dsn, QStringLiteral("Port"), kPort) && ok;
-    ok = ini.setValue(dsn, QStringLiteral("TDS_Version"), kTdsVersion) && ok;
+    ok = ini.setValue(dsn, QStringLiteral("Port"), port(settings)) && ok;
+    ok = ini.setValue(dsn, QStringLiteral("TDS_Version"), settings.database.tdsVersion) && ok;
     ok = ini.setValue(QStringLiteral("ODBC Data Sources"), dsn, QStringLiteral("SQL Server")) && ok;
     return ini.save(settings.odbcIni) && ok;
 }
@@ -38,8 +40,8 @@ bool writeFreeTdsConf(const DeploymentSettings& settings, const DsnFields& f)
     }
     // A server name that cannot be a section name (empty, or with brackets) leaves the file alone.
     bool ok = conf.setValue(f.server, QStringLiteral("host"), f.server);
-    ok = ok && conf.setValue(f.server, QStringLiteral("port"), kPort);
-    ok = ok && conf.setValue(f.server, QStringLiteral("tds version"), kTdsVersion);
+    ok = ok && conf.setValue(f.server, QStringLiteral("port"), port(settings));
+    ok = ok && conf.setValue(f.server, QStringLiteral("tds version"), settings.database.tdsVersion);
     return ok && conf.save(settings.freeTdsConf);
 }
 

@@ -12,7 +12,9 @@ struct DeploymentSettings;
 //
 // odbc.ini:      [HVCONF_VIET] Database, Description, Driver, LastUser, Server, Port, TDS_Version
 //                [ODBC Data Sources] HVCONF_VIET = SQL Server
-// freetds.conf:  [<server>] host = <server>, port = 1433, tds version = 7.0
+// freetds.conf:  [<server>] host = <server>, port, tds version
+// Port and TDS version are those of knitterm.ini ([Database] Port, TdsVersion), so report programs
+// reach the server as the terminal does.
 
 inline constexpr const char* kDsnName = "HVCONF_VIET";
 

@@ -2,12 +2,20 @@
 
 #include "db/embedded/TsqlAdapter.h"
 
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <sqlite3.h>
 
-DbConnection::DbConnection(const QString& connectionName, Engine engine, bool adaptStatements)
-    : m_name(connectionName), m_engine(engine), m_adapt(adaptStatements)
+namespace {
+// How long the busy handler sleeps between looks at a locked database.
+constexpr int kBusySleepMs = 10;
+} // namespace
+
+DbConnection::DbConnection(const QString& connectionName, Engine engine, bool adaptStatements,
+                           TimeLimits limits)
+    : m_name(connectionName), m_engine(engine), m_adapt(adaptStatements), m_limits(limits)
 {
 }
 
@@ -97,4 +105,62 @@ bool DbConnection::rollbackTransaction(QString* error)
     // rollback, and ODBC returns to autocommit.
     m_inTransaction = false;
     return ok;
+}
+
+void DbConnection::installTimeLimit(sqlite3* handle)
+{
+    // Checked every thousand virtual-machine steps: a few microseconds apart.
+    sqlite3_progress_handler(handle, 1000, &DbConnection::progress, this);
+    // Replaces Qt's own busy timeout, so a lock wait ends at the same deadline as the statement.
+    sqlite3_busy_handler(handle, &DbConnection::busy, this);
+}
+
+void DbConnection::armDeadline(int seconds)
+{
+    m_armed = seconds > 0;
+    m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+}
+
+bool DbConnection::deadlinePassed() const
+{
+    return m_armed && std::chrono::steady_clock::now() >= m_deadline;
+}
+
+int DbConnection::progress(void* self)
+{
+    // Non-zero interrupts the statement (SQLITE_INTERRUPT).
+    return static_cast<DbConnection*>(self)->deadlinePassed() ? 1 : 0;
+}
+
+int DbConnection::busy(void* self, int count)
+{
+    const auto* c = static_cast<DbConnection*>(self);
+    if (c->m_armed) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              c->m_deadline - std::chrono::steady_clock::now())
+                              .count();
+        if (left <= 0) {
+            return 0;
+        }
+        sqlite3_sleep(int(qMin<qint64>(left, kBusySleepMs)));
+        return 1;
+    }
+    if (qint64(count) * kBusySleepMs >= qint64(c->m_limits.statement) * 1000) {
+        return 0;
+    }
+    sqlite3_sleep(kBusySleepMs);
+    return 1;
+}
+
+void* DbConnection::odbcHandle() const
+{
+    const QSqlDatabase db = database();
+    if (!db.isOpen() || db.driverName() != QLatin1String("QODBC")) {
+        return nullptr;
+    }
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || !handle.constData()) {
+        return nullptr;
+    }
+    return *static_cast<void* const*>(handle.constData());
 }

@@ -2,6 +2,16 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <chrono>
+
+struct sqlite3;
+
+// Seconds a statement may run: the default of every session and the clock read's own.
+struct DbTimeLimits
+{
+    int statement = 15;
+    int clock = 3;
+};
 
 // The one shared database connection of the process, as DbConnector opened it. Every DbSession
 // runs its statements here. On the embedded engine each statement first goes through the T-SQL
@@ -11,7 +21,9 @@ class DbConnection
 public:
     enum class Engine { SqlServer, Sqlite };
 
-    DbConnection(const QString& connectionName, Engine engine, bool adaptStatements);
+    using TimeLimits = DbTimeLimits;
+
+    DbConnection(const QString& connectionName, Engine engine, bool adaptStatements, TimeLimits limits = {});
     ~DbConnection();
     DbConnection(const DbConnection&) = delete;
     DbConnection& operator=(const DbConnection&) = delete;
@@ -20,6 +32,7 @@ public:
     QSqlDatabase database() const;
     Engine engine() const { return m_engine; }
     bool adaptsStatements() const { return m_adapt; }
+    TimeLimits timeLimits() const { return m_limits; }
 
     // The statement as this engine runs it. False (with the reason) when the adapter does not know
     // one of its constructs; the statement must then be treated as refused.
@@ -32,9 +45,27 @@ public:
     bool rollbackTransaction(QString* error);
     bool inTransaction() const { return m_inTransaction; }
 
+    // Embedded engine on Qt's SQLite driver: stops a statement that runs, or waits for a lock,
+    // past its deadline. The deadline is set around each statement (armDeadline/disarmDeadline);
+    // without one a lock is waited for up to the statement limit.
+    void installTimeLimit(sqlite3* handle);
+    void armDeadline(int seconds);
+    void disarmDeadline() { m_armed = false; }
+    // True when the armed deadline has passed (the statement was stopped for it).
+    bool deadlinePassed() const;
+
+    // The ODBC connection handle (SQLHDBC) of an open ODBC connection, else null.
+    void* odbcHandle() const;
+
 private:
+    static int progress(void* self);
+    static int busy(void* self, int count);
+
     QString m_name;
     Engine m_engine;
     bool m_adapt;
+    TimeLimits m_limits;
     bool m_inTransaction = false;
+    bool m_armed = false;
+    std::chrono::steady_clock::time_point m_deadline;
 };

@@ -18,17 +18,36 @@ namespace {
 const char kFreeTdsLibrary[] = "/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so";
 const char kSqliteOdbcLibrary[] = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
 
-// An ODBC connection-string value: braced (with "}" doubled) when it holds a character that
-// would otherwise end or restructure the attribute, so a value can never add an attribute.
-QString odbcValue(const QString& value)
+// An ODBC connection-string value in braces. FreeTDS ends a braced value at the first "};" (or at
+// a "}" that ends the string) and reads every other character as it is: a doubled "}" is not
+// undone. So every value is braced as it is, and one that holds "};" cannot be given at all.
+QString braced(const QString& value)
 {
-    const bool plain = !value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('{')) &&
-                       !value.contains(QLatin1Char('}')) && value == value.trimmed();
-    if (plain)
-        return value;
-    QString inner = value;
-    inner.replace(QLatin1Char('}'), QLatin1String("}}"));
-    return QLatin1Char('{') + inner + QLatin1Char('}');
+    return QLatin1Char('{') + value + QLatin1Char('}');
+}
+
+bool bracable(const QString& value)
+{
+    return !value.contains(QLatin1String("};")) && !value.contains(QChar(0));
+}
+
+// Why an ODBC connection could not be opened, from FreeTDS's and unixODBC's diagnostics.
+DbError::Kind classify(const QSqlError& error)
+{
+    const QString text = error.databaseText();
+    const QString code = error.nativeErrorCode();
+    if (text.contains(QLatin1String("Can't open lib")) ||
+        text.contains(QLatin1String("Data source name not found")))
+        return DbError::Kind::DriverMissing;
+    if (code == QLatin1String("4060") || text.contains(QLatin1String("Cannot open database")))
+        return DbError::Kind::DatabaseMissing;
+    if (code == QLatin1String("18456") || text.contains(QLatin1String("Login failed")))
+        return DbError::Kind::LoginRefused;
+    // 20009 unavailable, 20013 unknown host, 20003/"Timeout expired": no answer in time.
+    if (code == QLatin1String("20009") || code == QLatin1String("20013") || code == QLatin1String("20003") ||
+        text.contains(QLatin1String("Unable to connect")) || text.contains(QLatin1String("Timeout expired")))
+        return DbError::Kind::ServerUnreachable;
+    return DbError::Kind::Other;
 }
 
 QString nextConnectionName()
@@ -67,27 +86,61 @@ struct DbConnector::Private
     {
         return options.extensionPath.isEmpty() ? EmbeddedDatabase::extensionPath() : options.extensionPath;
     }
+    DbConnection::TimeLimits limits() const
+    {
+        DbConnection::TimeLimits l;
+        if (options.statementTimeoutSeconds > 0)
+            l.statement = options.statementTimeoutSeconds;
+        if (options.clockTimeoutSeconds > 0)
+            l.clock = options.clockTimeoutSeconds;
+        return l;
+    }
     QString sqliteOdbcString() const
     {
         const QString driver = options.sqliteOdbcDriver.isEmpty() ? QString::fromLatin1(kSqliteOdbcLibrary)
                                                                   : options.sqliteOdbcDriver;
-        return QStringLiteral("DRIVER={%1};Database=%2;LoadExt=%3;NoCreat=1;BigInt=1;Timeout=5000")
-            .arg(driver, databaseFile(), extension());
+        // Timeout: how long the driver waits for a locked database, in ms.
+        return QStringLiteral("DRIVER={%1};Database=%2;LoadExt=%3;NoCreat=1;BigInt=1;Timeout=%4")
+            .arg(driver, databaseFile(), extension(), QString::number(limits().statement * 1000));
     }
+    QString freeTdsDriver() const
+    {
+        return OdbcDrivers::resolve(options.odbcDriver, QString::fromLatin1(kFreeTdsLibrary));
+    }
+    // Qt reads a connection string that contains ".dsn" anywhere as a file data source and then
+    // appends ";UID=" + user name + ";PWD=" + password. The configured values therefore travel in
+    // those two appended parts, which that check never sees; the first part holds only settings.
+    // Timeout is FreeTDS's time limit for every statement of the connection.
+    QString sqlServerSettingsPart() const
+    {
+        return QStringLiteral(
+                   "DRIVER={%1};PORT=%2;TDS_Version=%3;Encryption=%4;ClientCharset=UTF-8;Timeout=%5")
+            .arg(freeTdsDriver(), QString::number(options.port), options.tdsVersion, options.encryption,
+                 QString::number(limits().statement));
+    }
+    QString sqlServerUserPart() const
+    {
+        return braced(user) + QStringLiteral(";SERVER=") + braced(server) + QStringLiteral(";DATABASE=") +
+               braced(database);
+    }
+    // Qt passes the string's terminating NUL along; the closing ";" keeps it out of the password.
+    QString sqlServerPasswordPart() const { return braced(password) + QLatin1Char(';'); }
     QString sqlServerString(bool withPassword) const
     {
-        const QString driver = OdbcDrivers::resolve(options.odbcDriver, QString::fromLatin1(kFreeTdsLibrary));
-        return QStringLiteral("DRIVER={%1};SERVER=%2;PORT=%3;DATABASE=%4;UID=%5;PWD=%6;TDS_Version=%7;"
-                              "Encryption=%8;ClientCharset=UTF-8")
-            .arg(driver, odbcValue(server), QString::number(options.port), odbcValue(database),
-                 odbcValue(user), withPassword ? odbcValue(password) : QStringLiteral("***"),
-                 odbcValue(options.tdsVersion), odbcValue(options.encryption));
+        return sqlServerSettingsPart() + QStringLiteral(";UID=") + sqlServerUserPart() +
+               QStringLiteral(";PWD=") + (withPassword ? sqlServerPasswordPart() : QStringLiteral("***"));
     }
+    // The driver does not echo the password; this is for safety's sake. A very short one would
+    // blot out ordinary words instead.
     QString hidePassword(QString text) const
     {
-        if (!password.isEmpty())
+        if (password.size() >= 4)
             text.replace(password, QStringLiteral("***"));
         return text;
+    }
+    QString serverLabel() const
+    {
+        return QStringLiteral("%1 (port %2)").arg(server, QString::number(options.port));
     }
 
     std::shared_ptr<DbConnection> openSqlServer();
@@ -131,19 +184,62 @@ QString DbConnector::ConnectionString(bool withPassword) const
 std::shared_ptr<DbConnection> DbConnector::Private::openSqlServer()
 {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
-        throw DbError(QStringLiteral("The Qt ODBC driver (QODBC) is not installed."));
+        throw DbError(
+            QStringLiteral("Driver missing: the Qt ODBC driver (QODBC, package libqt6sql6-odbc) is not "
+                           "installed."),
+            DbError::Kind::DriverMissing);
+    const QString driver = freeTdsDriver();
+    if (driver.startsWith(QLatin1Char('/')) && !QFileInfo(driver).isFile())
+        throw DbError(QStringLiteral("Driver missing: the ODBC driver %1 (package tdsodbc) is not installed.")
+                          .arg(driver),
+                      DbError::Kind::DriverMissing);
+    const std::pair<const char*, QString> values[] = {{"server name", server},
+                                                      {"login user", user},
+                                                      {"login password", password},
+                                                      {"database name", database},
+                                                      {"ODBC driver", driver}};
+    for (const auto& [name, value] : values) {
+        if (!bracable(value))
+            throw DbError(QStringLiteral("The %1 holds \"};\", which cannot be passed to the ODBC driver.")
+                              .arg(QString::fromLatin1(name)));
+    }
+
     const QString name = nextConnectionName();
-    auto opened = std::make_shared<DbConnection>(name, DbConnection::Engine::SqlServer, false);
+    auto opened = std::make_shared<DbConnection>(name, DbConnection::Engine::SqlServer, false, limits());
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
     // Without a login timeout a server that does not answer blocks the open for minutes.
     const int timeout = options.loginTimeoutSeconds > 0 ? options.loginTimeoutSeconds : 5;
     db.setConnectOptions(
         QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1;SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(timeout));
-    db.setDatabaseName(sqlServerString(true));
+    db.setDatabaseName(sqlServerSettingsPart());
+    db.setUserName(sqlServerUserPart());
+    db.setPassword(sqlServerPasswordPart());
     if (!db.open()) {
-        const QString reason = hidePassword(db.lastError().text());
-        throw DbError(QStringLiteral("Cannot connect to database %1 on server %2 (port %3): %4")
-                          .arg(database, server, QString::number(options.port), reason));
+        const QSqlError error = db.lastError();
+        const QString reason = hidePassword(error.text());
+        switch (classify(error)) {
+        case DbError::Kind::DriverMissing:
+            throw DbError(
+                QStringLiteral("Driver missing: the ODBC driver %1 cannot be loaded: %2").arg(driver, reason),
+                DbError::Kind::DriverMissing);
+        case DbError::Kind::DatabaseMissing:
+            throw DbError(
+                QStringLiteral("Database missing: the server %1 has no database %2 that user %3 may open: "
+                               "%4")
+                    .arg(serverLabel(), database, user, reason),
+                DbError::Kind::DatabaseMissing);
+        case DbError::Kind::LoginRefused:
+            throw DbError(QStringLiteral("Login refused: the server %1 refused the login of user %2: %3")
+                              .arg(serverLabel(), user, reason),
+                          DbError::Kind::LoginRefused);
+        case DbError::Kind::ServerUnreachable:
+            throw DbError(QStringLiteral("Server unreachable: the server %1 does not answer: %2")
+                              .arg(serverLabel(), reason),
+                          DbError::Kind::ServerUnreachable);
+        default:
+            throw DbError(QStringLiteral("Cannot connect to database %1 on server %2: %3")
+                              .arg(database, serverLabel(), reason));
+        }
     }
     return opened;
 }
@@ -152,15 +248,19 @@ std::shared_ptr<DbConnection> DbConnector::Private::openEmbedded()
 {
     const QString file = databaseFile();
     // Both drivers would quietly create an empty database in place of a missing one.
-    if (file.isEmpty() || !QFileInfo(file).isFile())
-        throw DbError(
-            QStringLiteral("The database file %1 does not exist.").arg(file.isEmpty() ? database : file));
+    if (file.isEmpty())
+        throw DbError(QStringLiteral("Database missing: the connection file names no database."),
+                      DbError::Kind::DatabaseMissing);
+    if (!QFileInfo(file).isFile())
+        throw DbError(QStringLiteral("Database missing: the database file %1 does not exist.").arg(file),
+                      DbError::Kind::DatabaseMissing);
 
     const QString name = nextConnectionName();
-    auto opened = std::make_shared<DbConnection>(name, DbConnection::Engine::Sqlite, true);
+    auto opened = std::make_shared<DbConnection>(name, DbConnection::Engine::Sqlite, true, limits());
     if (overOdbc()) {
         if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC")))
-            throw DbError(QStringLiteral("The Qt ODBC driver (QODBC) is not installed."));
+            throw DbError(QStringLiteral("Driver missing: the Qt ODBC driver (QODBC) is not installed."),
+                          DbError::Kind::DriverMissing);
         // The SQLite ODBC driver reads attributes up to ';' and knows no quoting.
         if (file.contains(QLatin1Char(';')) || extension().contains(QLatin1Char(';')))
             throw DbError(
@@ -172,18 +272,24 @@ std::shared_ptr<DbConnection> DbConnector::Private::openEmbedded()
                               .arg(file, db.lastError().text()));
     } else {
         if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
-            throw DbError(QStringLiteral("The Qt SQLite driver (QSQLITE) is not installed."));
+            throw DbError(QStringLiteral("Driver missing: the Qt SQLite driver (QSQLITE) is not installed."),
+                          DbError::Kind::DriverMissing);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(file);
+        // Qt's busy timeout is replaced below by the statement deadline.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
         if (!db.open())
-            throw DbError(
-                QStringLiteral("Cannot open the database file %1: %2").arg(file, db.lastError().text()));
+            throw DbError(QStringLiteral("File unreadable: the database file %1 cannot be opened: %2")
+                              .arg(file, db.lastError().text()),
+                          DbError::Kind::FileUnreadable);
         const QVariant handle = db.driver()->handle();
         if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
             throw DbError(QStringLiteral("The Qt SQLite driver gives no database handle."));
+        sqlite3* sqlite = *static_cast<sqlite3* const*>(handle.constData());
         QString error;
-        if (!EmbeddedDatabase::registerFunctions(*static_cast<sqlite3* const*>(handle.constData()), &error))
+        if (!EmbeddedDatabase::registerFunctions(sqlite, &error))
             throw DbError(QStringLiteral("Cannot register the database functions: %1").arg(error));
+        opened->installTimeLimit(sqlite);
     }
 
     // A file that is not a database, or functions that did not load, show up on the first

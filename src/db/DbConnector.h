@@ -21,13 +21,14 @@ public:
     void SetDatabase(const QString& database);
 
     // Opens the connection; throws DbError when it cannot be opened (also for the Boolean-ignoring
-    // caller at start-up). Returns true on success.
+    // caller at start-up), with a kind and a text that begins with the reason ("Login refused: ...").
+    // Returns true on success.
     bool Connect();
     std::shared_ptr<DbConnection> Connection() const;
 
-    // What Connect() opens: the ODBC connection string for the sqlserver engine (the password
-    // shown as "***" unless withPassword is true), the ODBC connection string or the database file
-    // path for the embedded engine.
+    // What Connect() opens: the ODBC connection string for the sqlserver engine as the driver gets
+    // it (every configured value braced as it is; the password shown as "***" unless withPassword
+    // is true), the ODBC connection string or the database file path for the embedded engine.
     QString ConnectionString(bool withPassword = false) const;
 
 private:

@@ -6,7 +6,7 @@
 struct DbEngineOptions
 {
     // "sqlserver" (production, QODBC + FreeTDS) or "sqlite" (embedded database file).
-    QString engine = QStringLiteral("sqlite");
+    QString engine = QStringLiteral("sqlserver");
     // Embedded engine only: "qsqlite" (Qt's SQLite driver) or "odbc" (unixODBC + SQLite ODBC driver).
     QString transport = QStringLiteral("qsqlite");
     // Directory that a relative embedded database name is resolved against.
@@ -18,6 +18,12 @@ struct DbEngineOptions
     QString tdsVersion = QStringLiteral("7.4");
     QString encryption = QStringLiteral("request");
     int loginTimeoutSeconds = 5;
+
+    // Time limits of a statement, both engines. Every statement runs on the screen's thread, so a
+    // lock wait or a dead link would otherwise freeze the touch screen. The clock read, twice a
+    // second, gets a short one of its own: it is the first to meet a lost server.
+    int statementTimeoutSeconds = 15;
+    int clockTimeoutSeconds = 3;
 
     // Embedded engine over ODBC: the SQLite ODBC driver library and our SQL-function extension.
     QString sqliteOdbcDriver;

@@ -9,6 +9,23 @@
 class DbError : public std::runtime_error
 {
 public:
-    explicit DbError(const QString& message) : std::runtime_error(message.toStdString()) {}
+    // Why a connection could not be opened, for the start-up message; Other for everything else.
+    enum class Kind {
+        Other,
+        ServerUnreachable,
+        LoginRefused,
+        DatabaseMissing,
+        DriverMissing,
+        FileUnreadable
+    };
+
+    explicit DbError(const QString& message, Kind kind = Kind::Other)
+        : std::runtime_error(message.toStdString()), m_kind(kind)
+    {
+    }
     QString text() const { return QString::fromStdString(what()); }
+    Kind kind() const { return m_kind; }
+
+private:
+    Kind m_kind;
 };

@@ -3,10 +3,12 @@
 #include "DbConnection.h"
 #include "DbError.h"
 #include "FieldText.h"
+#include "OdbcStatement.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <climits>
 
 DbSession::DbSession() = default;
 DbSession::~DbSession() = default;
@@ -23,16 +25,59 @@ std::shared_ptr<DbConnection> DbSession::requireConnection() const
     return m_connection;
 }
 
+namespace {
+
+// Arms the embedded engine's deadline for one statement, whatever way the statement ends.
+class DeadlineScope
+{
+public:
+    DeadlineScope(DbConnection& connection, int seconds) : m_connection(connection)
+    {
+        m_connection.armDeadline(seconds);
+    }
+    ~DeadlineScope() { m_connection.disarmDeadline(); }
+    DeadlineScope(const DeadlineScope&) = delete;
+    DeadlineScope& operator=(const DeadlineScope&) = delete;
+
+private:
+    DbConnection& m_connection;
+};
+
+} // namespace
+
 bool DbSession::run(const QString& sql, bool keepRows)
 {
     const auto connection = requireConnection();
+    m_rowsAffected = -1;
+    const int defaultLimit = connection->timeLimits().statement;
+    const int limit = m_timeLimit > 0 ? m_timeLimit : defaultLimit;
+    // The adapter's own look-ups count against the statement's time too.
+    DeadlineScope deadline(*connection, connection->engine() == DbConnection::Engine::Sqlite ? limit : 0);
     QString statement;
     QString error;
     if (!connection->prepareStatement(sql, &statement, &error)) {
         m_lastError = error;
         return false;
     }
-    QSqlQuery query(connection->database());
+    bool ok = false;
+    if (connection->engine() == DbConnection::Engine::SqlServer && limit != defaultLimit &&
+        connection->odbcHandle()) {
+        ok = runDirect(*connection, statement, limit, keepRows);
+    } else {
+        ok = runWithQt(*connection, statement, keepRows);
+    }
+    if (!ok && connection->deadlinePassed()) {
+        m_lastError =
+            QStringLiteral("Timeout expired: the statement ran longer than %1 s and was stopped. %2")
+                .arg(limit)
+                .arg(m_lastError);
+    }
+    return ok;
+}
+
+bool DbSession::runWithQt(DbConnection& connection, const QString& statement, bool keepRows)
+{
+    QSqlQuery query(connection.database());
     // Forward-only: over ODBC a scrollable query would become a server-side cursor.
     query.setForwardOnly(true);
     if (!query.exec(statement)) {
@@ -40,24 +85,45 @@ bool DbSession::run(const QString& sql, bool keepRows)
         return false;
     }
     m_lastError.clear();
-    if (keepRows && query.isSelect()) {
-        m_columnCount = query.record().count();
-        while (query.next()) {
-            QVector<QVariant> row;
-            row.reserve(m_columnCount);
-            for (int c = 0; c < m_columnCount; ++c)
-                row.append(query.value(c));
-            m_rows.append(row);
+    if (query.isSelect()) {
+        if (keepRows) {
+            m_columnCount = query.record().count();
+            while (query.next()) {
+                QVector<QVariant> row;
+                row.reserve(m_columnCount);
+                for (int c = 0; c < m_columnCount; ++c)
+                    row.append(query.value(c));
+                m_rows.append(row);
+            }
+            if (query.lastError().isValid()) {
+                // A failure while fetching is a refused statement too: no partial result.
+                m_lastError = query.lastError().text();
+                m_rows.clear();
+                m_columnCount = 0;
+                return false;
+            }
         }
-        if (query.lastError().isValid()) {
-            // A failure while fetching is a refused statement too: no partial result.
-            m_lastError = query.lastError().text();
-            m_rows.clear();
-            m_columnCount = 0;
-            return false;
-        }
+    } else {
+        m_rowsAffected = query.numRowsAffected();
     }
     query.finish();
+    return true;
+}
+
+bool DbSession::runDirect(DbConnection& connection, const QString& statement, int limit, bool keepRows)
+{
+    OdbcStatement::Result result;
+    if (!OdbcStatement::run(connection.odbcHandle(), statement, limit, &result, &m_lastError))
+        return false;
+    m_lastError.clear();
+    if (result.columns > 0) {
+        if (keepRows) {
+            m_columnCount = result.columns;
+            m_rows = std::move(result.rows);
+        }
+    } else {
+        m_rowsAffected = int(qBound(qint64(-1), result.rowsAffected, qint64(INT_MAX)));
+    }
     return true;
 }
 

@@ -37,6 +37,13 @@ public:
 
     // False when the statement was refused.
     bool Execute(const QString& sql);
+    // Rows the last Execute inserted, changed or deleted; -1 when the database did not say (a
+    // refused statement, or a server that counts nothing, e.g. with SET NOCOUNT ON).
+    int RowsAffected() const { return m_rowsAffected; }
+
+    // Seconds a statement of this session may run before it is stopped and refused; 0 (the
+    // default) takes the connection's statement limit.
+    void SetTimeLimit(int seconds) { m_timeLimit = seconds; }
 
     // BeginTrans and CommitTrans throw DbError when the connection refuses them, so a write is
     // never reported as saved when it was not; a refused commit is rolled back first.
@@ -55,6 +62,9 @@ private:
     std::shared_ptr<DbConnection> requireConnection() const;
     // Runs one statement; rows (if any) are read into memory when keepRows is set.
     bool run(const QString& sql, bool keepRows);
+    bool runWithQt(DbConnection& connection, const QString& statement, bool keepRows);
+    // The sqlserver engine with a limit other than the connection's (see OdbcStatement.h).
+    bool runDirect(DbConnection& connection, const QString& statement, int limit, bool keepRows);
 
     std::shared_ptr<DbConnection> m_connection;
     QVector<QVector<QVariant>> m_rows;
@@ -62,4 +72,6 @@ private:
     int m_position = -1;
     bool m_open = false;
     QString m_lastError;
+    int m_rowsAffected = -1;
+    int m_timeLimit = 0;
 };

@@ -8,6 +8,9 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -72,6 +75,11 @@ private slots:
     void quotedValueRoundTrip();
     void embeddedConnectFailures_data() { addTransports(); }
     void embeddedConnectFailures();
+
+    void rowsAffected_data() { addTransports(); }
+    void rowsAffected();
+    void embeddedStatementPastItsLimitIsStopped();
+    void embeddedLockWaitEndsAtTheLimit();
 
     void sqlServerConnectionString();
     void sqlServerUnreachableFailsWithinTimeout_data();
@@ -377,6 +385,85 @@ void TstDbSession::embeddedConnectFailures()
     }
 }
 
+void TstDbSession::rowsAffected()
+{
+    QFETCH(QString, transport);
+    DbTestFixture db(transport);
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    auto s = db.session();
+    QVERIFY(s->Execute(QString::fromLatin1(kInsertRoll).arg(QStringLiteral("R1"), QStringLiteral("10"))));
+    QCOMPARE(s->RowsAffected(), 1);
+    QVERIFY(s->Execute(QString::fromLatin1(kInsertRoll).arg(QStringLiteral("R2"), QStringLiteral("20"))));
+    QVERIFY(s->Execute(QStringLiteral(" UPDATE MK_DAYMAKE SET LOT_NO = 'L9' WHERE MACH_CODE = 'M01' ")));
+    QCOMPARE(s->RowsAffected(), 2);
+    QVERIFY(s->Execute(QStringLiteral(" UPDATE MK_DAYMAKE SET LOT_NO = 'L9' WHERE MACH_CODE = 'NONE' ")));
+    QCOMPARE(s->RowsAffected(), 0);
+    QVERIFY(s->Execute(QStringLiteral(" DELETE FROM MK_DAYMAKE WHERE ROLL_NUM = 'R2' ")));
+    QCOMPARE(s->RowsAffected(), 1);
+    QVERIFY(!s->Execute(QStringLiteral(" UPDATE NO_SUCH_TABLE SET A = 1 ")));
+    QCOMPARE(s->RowsAffected(), -1);
+}
+
+// A statement that runs past its limit is stopped and refused, and the connection goes on.
+void TstDbSession::embeddedStatementPastItsLimitIsStopped()
+{
+    DbTestFixture db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    QVERIFY(db.exec(QStringLiteral("CREATE TABLE KT_MANY (ID INTEGER)")));
+    QVERIFY(db.exec(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                       "INSERT INTO KT_MANY SELECT i FROM n")));
+    auto s = db.session();
+    s->SetTimeLimit(1);
+    QElapsedTimer timer;
+    timer.start();
+    // Eight thousand million rows to count: minutes without the limit.
+    QVERIFY(!s->OpenQuery(QStringLiteral(" SELECT COUNT(*) FROM KT_MANY A, KT_MANY B, KT_MANY C "), 1, 3));
+    QVERIFY2(timer.elapsed() >= 900 && timer.elapsed() < 1000 + 1000,
+             qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(s->LastError().startsWith(QStringLiteral("Timeout expired")), qPrintable(s->LastError()));
+
+    QVERIFY2(s->OpenQuery(QStringLiteral(" SELECT COUNT(*) FROM KT_MANY "), 1, 3),
+             qPrintable(s->LastError()));
+    QCOMPARE(s->FieldText(0), QStringLiteral("2000"));
+}
+
+// Another program holds the database file's write lock: the write waits until its limit, then
+// fails like any refused statement instead of freezing the screen.
+void TstDbSession::embeddedLockWaitEndsAtTheLimit()
+{
+    DbTestFixture db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    const QString other = QStringLiteral("lock-holder");
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+        holder.setDatabaseName(db.databasePath());
+        QVERIFY(holder.open());
+        QSqlQuery lock(holder);
+        QVERIFY2(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")), qPrintable(lock.lastError().text()));
+
+        auto s = db.session();
+        s->SetTimeLimit(1);
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(s->BeginTrans());
+        QVERIFY(
+            !s->Execute(QString::fromLatin1(kInsertRoll).arg(QStringLiteral("R1"), QStringLiteral("10"))));
+        QVERIFY2(timer.elapsed() >= 900 && timer.elapsed() < 1000 + 1000,
+                 qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(s->LastError().contains(QStringLiteral("locked")), qPrintable(s->LastError()));
+        s->RollbackTrans();
+
+        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+        QVERIFY(s->BeginTrans());
+        QVERIFY2(s->Execute(QString::fromLatin1(kInsertRoll).arg(QStringLiteral("R1"), QStringLiteral("10"))),
+                 qPrintable(s->LastError()));
+        QVERIFY(s->CommitTrans());
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(other);
+}
+
 void TstDbSession::sqlServerConnectionString()
 {
     DbEngineOptions options;
@@ -391,24 +478,28 @@ void TstDbSession::sqlServerConnectionString()
     c.SetDatabase(QStringLiteral("HVMES"));
     c.SetServer(QStringLiteral("10.1.2.3"));
 
-    QCOMPARE(
-        c.ConnectionString(),
-        QStringLiteral("DRIVER={/opt/odbc/libtdsodbc.so};SERVER=10.1.2.3;PORT=1444;DATABASE=HVMES;UID=knit;"
-                       "PWD=***;TDS_Version=7.3;Encryption=require;ClientCharset=UTF-8"));
-    // A value cannot add attributes: ';' and '}' stay inside a braced value.
-    QCOMPARE(
-        c.ConnectionString(true),
-        QStringLiteral("DRIVER={/opt/odbc/libtdsodbc.so};SERVER=10.1.2.3;PORT=1444;DATABASE=HVMES;UID=knit;"
-                       "PWD={s3cr;et}}};TDS_Version=7.3;Encryption=require;ClientCharset=UTF-8"));
+    QCOMPARE(c.ConnectionString(),
+             QStringLiteral(
+                 "DRIVER={/opt/odbc/libtdsodbc.so};PORT=1444;TDS_Version=7.3;Encryption=require;"
+                 "ClientCharset=UTF-8;Timeout=15;UID={knit};SERVER={10.1.2.3};DATABASE={HVMES};PWD=***"));
+    // Every value braced as it is (the driver does not undo a doubled "}"), so a value can never
+    // add an attribute; the password part ends in ";" so nothing trails into it.
+    QCOMPARE(c.ConnectionString(true),
+             QStringLiteral("DRIVER={/opt/odbc/libtdsodbc.so};PORT=1444;TDS_Version=7.3;Encryption=require;"
+                            "ClientCharset=UTF-8;Timeout=15;UID={knit};SERVER={10.1.2.3};DATABASE={HVMES};"
+                            "PWD={s3cr;et}};"));
 
-    // A driver name unixODBC does not know falls back to the FreeTDS library itself.
+    // A driver name unixODBC does not know falls back to the FreeTDS library itself; the time
+    // limit of the settings is the driver's.
     options.odbcDriver = QStringLiteral("NoSuchDriverRegistered");
+    options.statementTimeoutSeconds = 40;
     DbConnector fallback(options);
     fallback.SetServer(QStringLiteral("db;DRIVER=evil"));
-    QCOMPARE(fallback.ConnectionString(),
-             QStringLiteral(
-                 "DRIVER={/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so};SERVER={db;DRIVER=evil};PORT=1444;"
-                 "DATABASE=;UID=;PWD=***;TDS_Version=7.3;Encryption=require;ClientCharset=UTF-8"));
+    QCOMPARE(
+        fallback.ConnectionString(),
+        QStringLiteral("DRIVER={/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so};PORT=1444;TDS_Version=7.3;"
+                       "Encryption=require;ClientCharset=UTF-8;Timeout=40;UID={};SERVER={db;DRIVER=evil};"
+                       "DATABASE={};PWD=***"));
 }
 
 void TstDbSession::sqlServerUnreachableFailsWithinTimeout_data()

@@ -1,8 +1,14 @@
-// The real terminal executable at start: a failed initialisation and a second instance.
+// The real terminal executable at start: a failed initialisation and why, a second instance, and
+// over a TDS server on loopback the default engine, a refused login and a server lost mid-shift.
+
+#include "TdsPeer.h"
+
+#include "config/ConfigFileWriter.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -11,6 +17,9 @@
 #include <functional>
 
 namespace {
+
+const QString kInitFailed = QStringLiteral("프로그램 초기화에 실패하여 강제종료됩니다.\n"
+                                           "프로그램 종료후 다시 시도해 주십시요.");
 
 QList<QJsonObject> messages(const QString& logPath)
 {
@@ -53,8 +62,29 @@ private:
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.remove("KNITTERM_CONFIG_DIR");
         p.setProcessEnvironment(env);
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(m_bin + "/src/app/knitterm", {"--config-dir", configDir});
+    }
+
+    // A terminal folder for the TDS server: no engine named (the default is SQL Server), its port,
+    // no scale, the report data source kept inside.
+    QString sqlServerTerminal(const QString& name, quint16 port, const QString& server = "127.0.0.1")
+    {
+        const QString dir = m_dir.filePath(name);
+        QDir().mkpath(dir);
+        QFile ini(dir + "/knitterm.ini");
+        if (ini.open(QIODevice::WriteOnly)) {
+            ini.write(QStringLiteral("[Database]\nPort=%1\nLoginTimeout=3\nClockTimeout=1\n"
+                                     "[Scale]\nDevice=/nonexistent/knitterm-scale\n"
+                                     "[Terminal]\nFullScreen=false\nLocalAddress=192.168.0.21\n"
+                                     "[Odbc]\nOdbcIni=odbc.ini\nFreeTdsConf=freetds.conf\n")
+                          .arg(port)
+                          .toUtf8());
+        }
+        QString error;
+        if (!fnConfigWriteFile(dir, {server, "knit", "p;w{x}=1", "HVMES"}, &error)) {
+            qWarning("%s", qPrintable(error));
+        }
+        return dir;
     }
 
 private slots:
@@ -84,8 +114,12 @@ private slots:
         QVERIFY(p.exitCode() != 0);
         const auto logged = messages(log);
         QCOMPARE(logged.size(), 1);
-        QCOMPARE(logged[0]["text"].toString(), QStringLiteral("프로그램 초기화에 실패하여 강제종료됩니다.\n"
-                                                              "프로그램 종료후 다시 시도해 주십시요."));
+        // The sentence of the program, then why.
+        const QString text = logged[0]["text"].toString();
+        QVERIFY2(text.startsWith(kInitFailed + "\n\nFile unreadable: "), qPrintable(text));
+        QVERIFY2(text.contains(dir + "/HVCONF_VIET.DAT"), qPrintable(text));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(err.contains("knitterm: start-up failed: File unreadable: "), qPrintable(err));
         QCOMPARE(logged[0]["title"].toString(), QStringLiteral("에러"));
         QVERIFY(!QFile::exists(dir + "/odbc.ini"));
         QVERIFY(!QFile::exists(dir + "/freetds.conf"));
@@ -125,6 +159,93 @@ private slots:
         QCOMPARE(first.state(), QProcess::Running);
         first.kill();
         QVERIFY(first.waitForFinished(10000));
+    }
+
+    void sqlServerStartFailureSaysWhy_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("login refused") << "refuse"
+                                       << "Login refused: the server 127.0.0.1 (port ";
+        QTest::newRow("database missing") << "nodb"
+                                          << "Database missing: the server 127.0.0.1 (port ";
+        QTest::newRow("unknown server") << "unknown"
+                                        << "Server unreachable: the server no-such-host.invalid";
+    }
+    void sqlServerStartFailureSaysWhy()
+    {
+        QFETCH(QString, situation);
+        QFETCH(QString, reason);
+        TdsPeer peer;
+        QVERIFY2(peer.ok(), qPrintable(peer.error()));
+        if (situation == "refuse") {
+            QVERIFY(peer.refuseLogins());
+        } else if (situation == "nodb") {
+            QVERIFY(peer.expectLogin("knit", "p;w{x}=1", {"OTHER"}));
+        }
+        const QString dir = sqlServerTerminal(situation, peer.port(),
+                                              situation == "unknown" ? "no-such-host.invalid" : "127.0.0.1");
+        const QString log = m_dir.filePath(situation + ".log");
+        QProcess p;
+        startTerminal(p, dir, log);
+        QVERIFY(p.waitForFinished(30000));
+        QVERIFY(p.exitCode() != 0);
+        const auto logged = messages(log);
+        QCOMPARE(logged.size(), 1);
+        QVERIFY2(logged[0]["text"].toString().startsWith(kInitFailed + "\n\n" + reason),
+                 qPrintable(logged[0]["text"].toString()));
+        QCOMPARE(logged[0]["title"].toString(), QStringLiteral("에러"));
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(err.contains("knitterm: start-up failed: " + reason), qPrintable(err));
+        QVERIFY(!err.contains("p;w{x}=1"));
+        // No engine was named: the terminal went to the SQL Server, with the password intact.
+        if (situation != "unknown") {
+            const auto logins = peer.events("login");
+            QCOMPARE(logins.size(), 1);
+            QCOMPARE(logins[0]["password"].toString(), QStringLiteral("p;w{x}=1"));
+        }
+    }
+
+    // The server goes away during a shift: the next clock tick ends the program with the read's
+    // message and a failure status, for the supervisor to start it again. A connection file that
+    // everybody may read is reported at start.
+    void serverLostDuringAShiftEndsTheProgram()
+    {
+        TdsPeer peer;
+        QVERIFY2(peer.ok(), qPrintable(peer.error()));
+        QVERIFY(peer.rows("GETDATE", {TdsPeer::column("", "datetime")}, {QJsonArray{"2024-03-07 10:00:00"}}));
+        const QString dir = sqlServerTerminal("lost", peer.port());
+        QVERIFY(QFile::setPermissions(dir + "/HVCONF_VIET.DAT",
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        const QString log = m_dir.filePath("lost.log");
+        QProcess p;
+        startTerminal(p, dir, log);
+        // Running: the clock is read twice a second.
+        QVERIFY(peer.waitFor(
+            [](const QJsonObject& e) { return e["event"] == "batch" && e["sql"] == " SELECT GETDATE() "; },
+            30000));
+        QVERIFY(peer.waitFor(
+            [](const QJsonObject& e) { return e["event"] == "batch" && e["sql"] == " SELECT GETDATE() "; },
+            3000));
+        QCOMPARE(p.state(), QProcess::Running);
+        QVERIFY(messages(log).isEmpty());
+
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(peer.dropConnections());
+        QVERIFY(p.waitForFinished(10000));
+        QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QVERIFY(p.exitCode() != 0);
+        const auto logged = messages(log);
+        QCOMPARE(logged.size(), 1);
+        QCOMPARE(logged[0]["title"].toString(), QStringLiteral("자료 관리"));
+        QVERIFY(!logged[0]["text"].toString().isEmpty());
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(err.contains("knitterm: warning: every user of this computer can read " + dir +
+                              "/HVCONF_VIET.DAT"),
+                 qPrintable(err));
     }
 
 private:

@@ -80,8 +80,12 @@ private slots:
                  qPrintable(error));
         QVERIFY(writeAll(odbcPath(), kForeignOdbc));
         QVERIFY(writeAll(tdsPath(), kForeignTds));
+        // Report programs reach the server the way the terminal does.
+        DeploymentSettings s = settings();
+        s.database.port = 1533;
+        s.database.tdsVersion = QStringLiteral("7.3");
 
-        sbRegisterDsn(settings());
+        sbRegisterDsn(s);
 
         const QByteArray odbc = readAll(odbcPath());
         QCOMPARE(odbc, QByteArray("; local data sources\r\n"
@@ -100,12 +104,12 @@ private slots:
                                   "Driver = /usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so\r\n"
                                   "LastUser = knit\r\n"
                                   "Server = MILLDB01\r\n"
-                                  "Port = 1433\r\n"
-                                  "TDS_Version = 7.0\r\n"));
+                                  "Port = 1533\r\n"
+                                  "TDS_Version = 7.3\r\n"));
         QCOMPARE(readAll(tdsPath()), kForeignTds + "\n[MILLDB01]\n"
                                                    "\thost = MILLDB01\n"
-                                                   "\tport = 1433\n"
-                                                   "\ttds version = 7.0\n");
+                                                   "\tport = 1533\n"
+                                                   "\ttds version = 7.3\n");
         QVERIFY(!odbc.contains("Secr3t-pw"));
         QVERIFY(!readAll(tdsPath()).contains("Secr3t-pw"));
     }
@@ -144,7 +148,7 @@ private slots:
                                                  "Driver = /usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so\n"
                                                  "LastUser = knit\n"
                                                  "Port = 1433\n"
-                                                 "TDS_Version = 7.0\n"
+                                                 "TDS_Version = 7.4\n"
                                                  "[ODBC Data Sources]\n"
                                                  "hvconf_viet=SQL Server\n"));
     }

@@ -37,9 +37,13 @@ private slots:
         QString error;
         QVERIFY2(DeploymentSettings::load(m_dir.path(), &s, &error), qPrintable(error));
         QCOMPARE(s.configDir, m_dir.path());
-        QCOMPARE(s.database.engine, QStringLiteral("sqlite"));
+        // A terminal whose settings name no engine talks to the mill's SQL Server.
+        QCOMPARE(s.database.engine, QStringLiteral("sqlserver"));
         QCOMPARE(s.database.baseDir, m_dir.path());
         QCOMPARE(s.database.port, 1433);
+        QCOMPARE(s.database.tdsVersion, QStringLiteral("7.4"));
+        QCOMPARE(s.database.statementTimeoutSeconds, 15);
+        QCOMPARE(s.database.clockTimeoutSeconds, 3);
         QCOMPARE(s.scaleDevice, QStringLiteral("/dev/ttyS1"));
         QCOMPARE(s.labelPrinter, QStringLiteral("default"));
         QCOMPARE(s.labelPdfFolder, QDir(m_dir.path()).filePath("labels"));
@@ -63,6 +67,8 @@ private slots:
                  "TdsVersion=7.3\r\n"
                  "Encryption=require\r\n"
                  "LoginTimeout=9\r\n"
+                 "QueryTimeout=30\r\n"
+                 "ClockTimeout=2\r\n"
                  "[Scale]\r\n"
                  "Device=/dev/ttyUSB0\r\n"
                  "[Label]\r\n"
@@ -87,6 +93,8 @@ private slots:
         QCOMPARE(s.database.tdsVersion, QStringLiteral("7.3"));
         QCOMPARE(s.database.encryption, QStringLiteral("require"));
         QCOMPARE(s.database.loginTimeoutSeconds, 9);
+        QCOMPARE(s.database.statementTimeoutSeconds, 30);
+        QCOMPARE(s.database.clockTimeoutSeconds, 2);
         QCOMPARE(s.scaleDevice, QStringLiteral("/dev/ttyUSB0"));
         QCOMPARE(s.labelPrinter, QStringLiteral("Zebra_ZT230"));
         QCOMPARE(s.labelPdfFolder, QStringLiteral("/var/spool/labels"));
@@ -116,6 +124,12 @@ private slots:
                                     << "[Database] Encryption";
         QTest::newRow("login timeout")
             << QByteArray("[Database]\nLoginTimeout=0\n") << "[Database] LoginTimeout";
+        QTest::newRow("no statement time limit")
+            << QByteArray("[Database]\nQueryTimeout=-1\n")
+            << "[Database] QueryTimeout: \"-1\" is not a whole number from 1 to 600";
+        QTest::newRow("clock time limit too long")
+            << QByteArray("[Database]\nClockTimeout=610\n")
+            << "[Database] ClockTimeout: \"610\" is not a whole number from 1 to 60";
         QTest::newRow("empty device")
             << QByteArray("[Scale]\nDevice=\n") << "[Scale] Device: \"\" must not be empty";
         QTest::newRow("label width") << QByteArray("[Label]\nWidthMm=wide\n") << "[Label] WidthMm";

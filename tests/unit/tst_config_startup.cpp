@@ -115,7 +115,7 @@ private slots:
         QVERIFY2(makeDatabase(QDir(m_dir.path()).filePath("knitterm.db"), &error), qPrintable(error));
         QVERIFY(fnConfigWriteFile(m_dir.path(), {"MILLDB01", "knit", "pw", "knitterm.db"}, &error));
 
-        auto connector = Startup::sbStartup(settings());
+        auto connector = Startup::sbStartup(settings("[Database]\nEngine=sqlite\n"));
         QVERIFY(connector);
         QVERIFY(MessageBox::records().isEmpty());
         // Field 4 named the database; the settings placed it in the configuration directory.
@@ -126,36 +126,50 @@ private slots:
         QCOMPARE(session.FieldText(0), QStringLiteral("0"));
     }
 
-    void failureShowsTheInitialisationMessage_data()
+    void failureShowsTheInitialisationMessageAndWhy_data()
     {
         QTest::addColumn<QByteArray>("ini");
-        QTest::addColumn<QByteArray>("file"); // connection file content; empty = no file
+        QTest::addColumn<QByteArray>("file"); // connection file content; empty = no file, "dir" = a folder
         QTest::addColumn<bool>("withDatabase");
+        QTest::addColumn<QString>("reason"); // how the reason begins
+        QTest::addColumn<QString>("mentions");
+        const QByteArray embedded("[Database]\nEngine=sqlite\n");
         const QByteArray good = fnConfigScramble(QLatin1Char(' ') + QString("MILLDB01").leftJustified(30) +
                                                  QString("knit").leftJustified(30) + QString(30, ' ') +
                                                  QString("knitterm.db").leftJustified(30))
                                     .toLatin1();
-        QTest::newRow("no connection file") << QByteArray() << QByteArray() << true;
-        QTest::newRow("empty connection file") << QByteArray() << QByteArray("\n") << true;
-        QTest::newRow("database file missing") << QByteArray() << good << false;
+        QTest::newRow("no connection file") << embedded << QByteArray() << true << "File unreadable: "
+                                            << "HVCONF_VIET.DAT";
+        QTest::newRow("connection file is a folder")
+            << embedded << QByteArray("dir") << true << "File unreadable: "
+            << "HVCONF_VIET.DAT";
+        QTest::newRow("empty connection file") << embedded << QByteArray("\n") << true << "Database missing: "
+                                               << "names no database";
+        QTest::newRow("database file missing") << embedded << good << false << "Database missing: "
+                                               << "knitterm.db";
         QTest::newRow("server refuses the connection")
             << QByteArray("[Database]\nEngine=sqlserver\nPort=1\nLoginTimeout=2\n")
             << fnConfigScramble(QLatin1Char(' ') + QString("127.0.0.1").leftJustified(30) +
                                 QString("knit").leftJustified(30) + QString("pw").leftJustified(30) +
                                 QString("MES").leftJustified(30))
                    .toLatin1()
-            << false;
+            << false << "Server unreachable: "
+            << "127.0.0.1 (port 1)";
     }
-    void failureShowsTheInitialisationMessage()
+    void failureShowsTheInitialisationMessageAndWhy()
     {
         QFETCH(QByteArray, ini);
         QFETCH(QByteArray, file);
         QFETCH(bool, withDatabase);
+        QFETCH(QString, reason);
+        QFETCH(QString, mentions);
         QString error;
         if (withDatabase) {
             QVERIFY2(makeDatabase(QDir(m_dir.path()).filePath("knitterm.db"), &error), qPrintable(error));
         }
-        if (!file.isEmpty()) {
+        if (file == "dir") {
+            QVERIFY(QDir().mkpath(fnConfigFilePath()));
+        } else if (!file.isEmpty()) {
             QFile f(fnConfigFilePath());
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(file);
@@ -163,10 +177,13 @@ private slots:
         const DeploymentSettings s = settings(ini);
 
         QVERIFY(!Startup::sbStartup(s));
+        QDir(fnConfigFilePath()).removeRecursively();
         const auto records = MessageBox::takeRecords();
         QCOMPARE(records.size(), 1);
-        QCOMPARE(records[0].text, QStringLiteral("프로그램 초기화에 실패하여 강제종료됩니다.\n"
-                                                 "프로그램 종료후 다시 시도해 주십시요."));
+        const QString part = QStringLiteral("프로그램 초기화에 실패하여 강제종료됩니다.\n"
+                                            "프로그램 종료후 다시 시도해 주십시요.\n\n");
+        QVERIFY2(records[0].text.startsWith(part + reason), qPrintable(records[0].text));
+        QVERIFY2(records[0].text.contains(mentions), qPrintable(records[0].text));
         QCOMPARE(records[0].title, QStringLiteral("에러"));
         QCOMPARE(records[0].icon, MessageBox::Exclamation);
         QCOMPARE(records[0].buttons, MessageBox::Ok);

@@ -7,10 +7,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <grp.h>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -116,6 +119,13 @@ private slots:
         QTest::newRow("server too long")
             << QStringList{"write", "--server", QString(31, 's'), "--user", "U", "--database", "D"}
             << QByteArray("pw\n") << 1 << "server name is longer than 30";
+        // The SQL Server driver ends a braced value at "};": no connection string can carry it.
+        QTest::newRow("password no connection string carries")
+            << QStringList{"write"} + base << QByteArray("ab};DRIVER=x\n") << 1
+            << "login password holds \"};\"";
+        QTest::newRow("group that does not exist")
+            << QStringList{"write", "--group", "no-such-group-knitterm"} + base << QByteArray("pw\n") << 1
+            << "There is no group no-such-group-knitterm";
         QTest::newRow("unknown command")
             << QStringList{"erase"} << QByteArray() << 2 << "unknown command erase";
     }
@@ -135,6 +145,42 @@ private slots:
         QCOMPARE(r.exitCode, exitCode);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QCOMPARE(readAll(fnConfigFilePath()), before);
+    }
+
+    // The terminal runs as its own user: the file root writes must be readable by that user's group,
+    // and by nobody else.
+    void groupMayReadTheFile()
+    {
+        const bool root = ::geteuid() == 0;
+        const gid_t gid = root ? 1 : ::getegid(); // 1: "daemon" on Debian
+        const struct group* g = getgrgid(gid);
+        QVERIFY(g);
+        const QString group = QString::fromLocal8Bit(g->gr_name);
+        const QStringList base{
+            "write", "--config-dir", m_dir->path(), "--server", "S", "--user", "U", "--database", "D"};
+        const auto ownerOnly =
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+
+        const Run plain = run(base, "pw\n");
+        QCOMPARE(plain.exitCode, 0);
+        QCOMPARE(QFileInfo(fnConfigFilePath()).permissions(), ownerOnly);
+        // Root is told that the terminal could not read what it just wrote.
+        QCOMPARE(plain.err.contains("--group"), root);
+
+        const Run grouped = run(base + QStringList{"--group", group}, "pw\n");
+        QVERIFY2(grouped.exitCode == 0, qPrintable(grouped.err));
+        QVERIFY(!grouped.err.contains("--group"));
+        QFileInfo info(fnConfigFilePath());
+        QCOMPARE(info.groupId(), uint(gid));
+        QCOMPARE(info.permissions(), ownerOnly | QFileDevice::ReadGroup);
+
+        // Written again without the option, the file stays the group's.
+        const Run again = run(base, "pw2\n");
+        QCOMPARE(again.exitCode, 0);
+        info.refresh();
+        QCOMPARE(info.groupId(), uint(gid));
+        QCOMPARE(info.permissions(), ownerOnly | QFileDevice::ReadGroup);
+        QCOMPARE(fnConfigItem(3), QStringLiteral("pw2"));
     }
 
     void setExitCodeKeepsTheRestOfTheFile()

@@ -9,17 +9,22 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMap>
 #include <QTextStream>
 #include <exception>
+#include <unistd.h>
 
 namespace {
 
 const char* const kUsage =
     "Usage:\n"
-    "  knitterm-config write --config-dir DIR --server S --user U --database B\n"
+    "  knitterm-config write --config-dir DIR --server S --user U --database B [--group G]\n"
     "      Writes DIR/HVCONF_VIET.DAT. The password is read from standard input\n"
     "      (asked for without echo on a terminal), never from the command line.\n"
+    "      --group G: the file belongs to group G and its members may read it (mode 0640);\n"
+    "      give the group of the user the terminal runs as. Without it a new file is\n"
+    "      readable by the user who writes it only.\n"
     "  knitterm-config read --config-dir DIR [--show-password]\n"
     "      Prints the server, user and database (and the password when asked).\n"
     "  knitterm-config set-exit-code --config-dir DIR\n"
@@ -101,7 +106,8 @@ QString configDir(const Options& o)
 int writeCommand(const QStringList& args)
 {
     Options o;
-    const QString bad = parseOptions(args, {"--config-dir", "--server", "--user", "--database"}, false, &o);
+    const QString bad =
+        parseOptions(args, {"--config-dir", "--server", "--user", "--database", "--group"}, false, &o);
     if (!bad.isEmpty()) {
         return usage(bad);
     }
@@ -121,10 +127,18 @@ int writeCommand(const QStringList& args)
         return fail(error);
     }
     v.password = *password;
-    if (!fnConfigWriteFile(dir, v, &error)) {
+    const QString group = o.values.value(QStringLiteral("--group"));
+    if (!fnConfigWriteFile(dir, v, &error, group)) {
         return fail(error);
     }
     out() << "Wrote " << fnConfigFilePath() << Qt::endl;
+    const QFileInfo written(fnConfigFilePath());
+    if (group.isEmpty() && written.ownerId() == 0 && ::getuid() == 0 &&
+        !(written.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther))) {
+        err() << "knitterm-config: only root can read " << written.filePath()
+              << "; write it again with --group <the terminal user's group> so the terminal can read it."
+              << Qt::endl;
+    }
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "core/shift/ServerTime.h"
 
+#include "db/DbConnection.h"
+#include "db/DbError.h"
 #include "db/DbSession.h"
 
 #include <QRegularExpression>
@@ -10,10 +12,14 @@ QString read(const std::shared_ptr<DbConnection>& connection)
 {
     DbSession session;
     session.SetConnection(connection);
-    if (session.OpenQuery(kStatement, 1, 3) && !session.IsEof()) {
-        return session.FieldText(0);
+    if (connection) {
+        session.SetTimeLimit(connection->timeLimits().clock);
     }
-    return QString();
+    // A clock read that fails is a lost server, whatever the driver says of the connection.
+    if (!session.OpenQuery(kStatement, 1, 3)) {
+        throw DbError(session.LastError());
+    }
+    return session.IsEof() ? QString() : session.FieldText(0);
 }
 
 std::optional<QDateTime> parse(const QString& text)

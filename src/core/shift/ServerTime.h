@@ -12,8 +12,8 @@ namespace ServerTime {
 
 inline const QString kStatement = QStringLiteral(" SELECT GETDATE() ");
 
-// Reads the clock with a short-lived session on the shared connection. Empty text when the
-// statement is refused or gives no row; a run-time error of the database layer is thrown.
+// Reads the clock with a short-lived session on the shared connection, within the connection's
+// clock time limit. Empty text when it gives no row; a refused or timed-out read throws DbError.
 QString read(const std::shared_ptr<DbConnection>& connection);
 
 // "yyyy-MM-dd HH:mm:ss" with an optional fraction of a second, as both engines give it.

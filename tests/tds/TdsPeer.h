@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+// The TDS test server (tds_peer.py) in a child process, on a free loopback port. Commands are
+// acknowledged before they return, so a rule is in force before the statement it scripts is sent.
+// Everything the server received is kept as events: login, batch, rpc, tm, attention, closed.
+class TdsPeer
+{
+public:
+    TdsPeer();
+    ~TdsPeer();
+    TdsPeer(const TdsPeer&) = delete;
+    TdsPeer& operator=(const TdsPeer&) = delete;
+
+    // False (with the reason in error()) when the server did not come up.
+    bool ok() const { return m_port != 0; }
+    QString error() const { return m_error; }
+    quint16 port() const { return m_port; }
+
+    // A column of a scripted result.
+    static QJsonObject column(const QString& name, const QString& type = QStringLiteral("nvarchar"));
+
+    // Adds a rule (see tds_peer.py); the newest matching rule answers.
+    bool rule(const QJsonObject& rule);
+    // Rows for statements containing `contains`.
+    bool rows(const QString& contains, const QJsonArray& columns, const QList<QJsonArray>& rows);
+    // What every login must name; the database list is what exists on the server.
+    bool expectLogin(const QString& user, const QString& password, const QStringList& databases = {});
+    bool refuseLogins(bool on = true);
+    // Closes every client connection now, as a server restart does.
+    bool dropConnections();
+    bool command(QJsonObject command);
+
+    // Every event so far. A round trip to the server first, so that whatever it received before
+    // this call is among them.
+    QList<QJsonObject> events();
+    // Events of one kind ("batch", "login", "tm", "attention", ...).
+    QList<QJsonObject> events(const QString& kind);
+    // The SQL text of every batch so far, in order.
+    QStringList batches();
+    // Waits (without blocking the event loop for long) for an event that the predicate accepts.
+    std::optional<QJsonObject> waitFor(const std::function<bool(const QJsonObject&)>& accept, int ms = 5000);
+    // Forgets the events seen so far.
+    void clearEvents();
+
+private:
+    void readAvailable(int waitMs = 0);
+
+    QProcess m_process;
+    QByteArray m_buffer;
+    QList<QJsonObject> m_events;
+    quint16 m_port = 0;
+    int m_nextId = 1;
+    QString m_error;
+};

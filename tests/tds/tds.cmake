@@ -1,0 +1,14 @@
+# The sqlserver engine over the real FreeTDS and Qt ODBC drivers, against a TDS 7.4 server on
+# loopback (tds_peer.py, Python from Debian's packages) that each test scripts.
+find_program(KNITTERM_PYTHON3 NAMES python3 HINTS /usr/bin REQUIRED)
+add_library(knitterm_tdspeer STATIC ${CMAKE_CURRENT_LIST_DIR}/TdsPeer.cpp ${CMAKE_CURRENT_LIST_DIR}/TdsPeer.h)
+target_link_libraries(knitterm_tdspeer PUBLIC Qt6::Core)
+target_include_directories(knitterm_tdspeer PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_compile_definitions(knitterm_tdspeer PRIVATE KNITTERM_PYTHON3="${KNITTERM_PYTHON3}"
+  KNITTERM_TDS_PEER="${CMAKE_CURRENT_LIST_DIR}/tds_peer.py")
+knitterm_warnings(knitterm_tdspeer)
+
+knitterm_add_test(tst_tds_session CORE SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tds_session.cpp
+  LIBS knitterm_db knitterm_core knitterm_tdspeer Qt6::Network)
+knitterm_add_test(tst_tds_terminal SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tds_terminal.cpp
+  LIBS knitterm_screens_main knitterm_tdspeer)

@@ -1,0 +1,515 @@
+#!/usr/bin/env python3
+"""A small TDS 7.4 server on loopback for the terminal's tests.
+
+It speaks enough of the protocol for FreeTDS and Qt's ODBC driver: pre-login (no encryption),
+LOGIN7, SQL batches, RPC requests, transaction-manager requests and attention (cancel), and
+answers with COLMETADATA/ROW/DONE, ERROR, ENVCHANGE and LOGINACK tokens. Column types: NVARCHAR,
+INT, FLOAT, DATETIME.
+
+Control: one JSON object per line on standard input; each is answered on standard output with
+{"event": "ack", "id": ...} once it is in force.
+  {"cmd": "rule", ...}      adds a rule for statements (the newest matching rule wins):
+      "sql": exact text | "contains": text | "regex": pattern   what it answers (none: every statement)
+      "columns": [{"name": n, "type": "nvarchar"|"int"|"float"|"datetime"}], "rows": [[...]]
+      "rowcount": n             a statement without rows that changed n rows
+      "error": {"number": n, "message": text, "class": 16}
+      "delay": seconds          answer late; an attention during the wait cancels the statement
+      "hang": true              never answer and ignore cancels (a half-open connection)
+      "drop": true              close the connection instead of answering
+      "times": n                the rule serves n statements, then goes
+  {"cmd": "login", "user": u, "password": p, "databases": [..]}   what a login must name
+  {"cmd": "refuse_logins", "on": true}    every login is refused
+  {"cmd": "drop"}            closes every client connection now
+  {"cmd": "clear"}           removes every rule
+  {"cmd": "quit"}
+Events on standard output, one JSON object per line: listening (with the port), prelogin, login
+(every field as it arrived, the password decoded), batch (sql), rpc (proc, params), tm (request),
+attention, closed, and ack.
+"""
+
+import datetime
+import json
+import re
+import select
+import socket
+import struct
+import sys
+import threading
+import time
+
+OUT_LOCK = threading.Lock()
+
+
+def emit(**event):
+    with OUT_LOCK:
+        sys.stdout.write(json.dumps(event, ensure_ascii=False) + "\n")
+        sys.stdout.flush()
+
+
+# Packet types
+PT_BATCH = 0x01
+PT_RPC = 0x03
+PT_REPLY = 0x04
+PT_ATTENTION = 0x06
+PT_TM = 0x0E
+PT_LOGIN7 = 0x10
+PT_PRELOGIN = 0x12
+
+DONE_MORE = 0x0001
+DONE_ERROR = 0x0002
+DONE_COUNT = 0x0010
+DONE_ATTN = 0x0020
+
+PACKET_SIZE = 4096
+COLLATION = bytes([0x09, 0x04, 0xD0, 0x00, 0x34])  # Latin1_General_CI_AS
+
+
+class Closed(Exception):
+    pass
+
+
+def ucs2(text):
+    return text.encode("utf-16-le")
+
+
+def b_varchar(text):
+    data = ucs2(text)
+    return struct.pack("<B", len(data) // 2) + data
+
+
+def us_varchar(text):
+    data = ucs2(text)
+    return struct.pack("<H", len(data) // 2) + data
+
+
+def token_done(status=0, curcmd=0, rowcount=0, token=0xFD):
+    return struct.pack("<BHHQ", token, status, curcmd, rowcount)
+
+
+def token_envchange(kind, new, old):
+    body = struct.pack("<B", kind) + new + old
+    return struct.pack("<BH", 0xE3, len(body)) + body
+
+
+def token_error(number, message, klass=16, state=1, server="tdspeer"):
+    body = (struct.pack("<IBB", number, state, klass) + us_varchar(message) + b_varchar(server) +
+            b_varchar("") + struct.pack("<I", 1))
+    return struct.pack("<BH", 0xAA, len(body)) + body
+
+
+def token_loginack():
+    body = (struct.pack("<B", 1) + bytes([0x74, 0x00, 0x00, 0x04]) + b_varchar("Microsoft SQL Server") +
+            bytes([16, 0, 0x10, 0x00]))
+    return struct.pack("<BH", 0xAD, len(body)) + body
+
+
+def column_meta(col):
+    kind = col.get("type", "nvarchar")
+    if kind == "nvarchar":
+        info = struct.pack("<BH", 0xE7, 8000) + COLLATION
+    elif kind == "int":
+        info = struct.pack("<BB", 0x26, 4)
+    elif kind == "float":
+        info = struct.pack("<BB", 0x6D, 8)
+    elif kind == "datetime":
+        info = struct.pack("<BB", 0x6F, 8)
+    else:
+        raise ValueError("unknown column type %r" % kind)
+    # UserType, Flags (nullable)
+    return struct.pack("<IH", 0, 0x0001) + info + b_varchar(col.get("name", ""))
+
+
+def column_value(col, value):
+    kind = col.get("type", "nvarchar")
+    if kind == "nvarchar":
+        if value is None:
+            return struct.pack("<H", 0xFFFF)
+        data = ucs2(str(value))
+        return struct.pack("<H", len(data)) + data
+    if value is None:
+        return b"\x00"
+    if kind == "int":
+        return struct.pack("<Bi", 4, int(value))
+    if kind == "float":
+        return struct.pack("<Bd", 8, float(value))
+    # datetime: days since 1900-01-01 and 1/300 s since midnight
+    text = str(value)
+    fmt = "%Y-%m-%d %H:%M:%S.%f" if "." in text else "%Y-%m-%d %H:%M:%S"
+    moment = datetime.datetime.strptime(text, fmt)
+    days = (moment.date() - datetime.date(1900, 1, 1)).days
+    ms = ((moment.hour * 60 + moment.minute) * 60 + moment.second) * 1000 + moment.microsecond // 1000
+    return struct.pack("<BiI", 8, days, round(ms * 3 / 10))
+
+
+def result_tokens(rule):
+    columns = rule.get("columns")
+    if columns:
+        rows = rule.get("rows", [])
+        out = struct.pack("<BH", 0x81, len(columns)) + b"".join(column_meta(c) for c in columns)
+        for row in rows:
+            out += b"\xD1" + b"".join(column_value(c, v) for c, v in zip(columns, row))
+        return out + token_done(DONE_COUNT, 0xC1, len(rows))
+    if "error" in rule:
+        err = rule["error"]
+        return (token_error(err.get("number", 50000), err.get("message", "error"), err.get("class", 16)) +
+                token_done(DONE_ERROR))
+    if "rowcount" in rule:
+        return token_done(DONE_COUNT, 0xC5, int(rule["rowcount"]))
+    return token_done()
+
+
+class Peer:
+    def __init__(self):
+        self.lock = threading.Lock()
+        self.rules = []
+        self.login = None  # {"user", "password", "databases"}
+        self.refuse = False
+        self.clients = {}
+        self.next_id = 1
+        self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(16)
+
+    # --- control ---
+
+    def command(self, cmd):
+        kind = cmd.get("cmd")
+        with self.lock:
+            if kind == "rule":
+                rule = {k: v for k, v in cmd.items() if k not in ("cmd", "id")}
+                self.rules.insert(0, rule)
+            elif kind == "clear":
+                self.rules = []
+            elif kind == "login":
+                self.login = {"user": cmd.get("user"), "password": cmd.get("password"),
+                              "databases": cmd.get("databases")}
+            elif kind == "refuse_logins":
+                self.refuse = bool(cmd.get("on", True))
+            elif kind == "drop":
+                for conn in list(self.clients.values()):
+                    conn.drop()
+            elif kind == "quit":
+                emit(event="ack", id=cmd.get("id"))
+                sys.stdout.flush()
+                raise SystemExit(0)
+        emit(event="ack", id=cmd.get("id"))
+
+    def take_rule(self, sql):
+        with self.lock:
+            for rule in self.rules:
+                if "sql" in rule and rule["sql"] != sql:
+                    continue
+                if "contains" in rule and rule["contains"] not in sql:
+                    continue
+                if "regex" in rule and not re.search(rule["regex"], sql, re.S):
+                    continue
+                if "times" in rule:
+                    rule["times"] -= 1
+                    if rule["times"] <= 0:
+                        self.rules.remove(rule)
+                return dict(rule)
+        return {}
+
+    def serve(self):
+        emit(event="listening", port=self.listener.getsockname()[1])
+        while True:
+            sock, _ = self.listener.accept()
+            with self.lock:
+                cid = self.next_id
+                self.next_id += 1
+                conn = Connection(self, sock, cid)
+                self.clients[cid] = conn
+            threading.Thread(target=conn.run, daemon=True).start()
+
+
+class Connection:
+    def __init__(self, peer, sock, cid):
+        self.peer = peer
+        self.sock = sock
+        self.cid = cid
+        self.buffer = b""
+        self.transaction = 0
+        self.next_transaction = 1
+
+    def drop(self):
+        try:
+            self.sock.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass
+        self.sock.close()
+
+    # --- packets ---
+
+    def recv_exact(self, n):
+        while len(self.buffer) < n:
+            chunk = self.sock.recv(65536)
+            if not chunk:
+                raise Closed()
+            self.buffer += chunk
+        data, self.buffer = self.buffer[:n], self.buffer[n:]
+        return data
+
+    def read_message(self):
+        """One message (all packets up to end-of-message): (type, payload)."""
+        payload = b""
+        while True:
+            header = self.recv_exact(8)
+            kind, status, length = struct.unpack(">BBH", header[:4])
+            payload += self.recv_exact(length - 8)
+            if status & 0x01:
+                return kind, payload
+
+    def send(self, payload, kind=PT_REPLY):
+        chunk = PACKET_SIZE - 8
+        parts = [payload[i:i + chunk] for i in range(0, len(payload), chunk)] or [b""]
+        data = b""
+        for n, part in enumerate(parts):
+            status = 0x01 if n == len(parts) - 1 else 0x00
+            data += struct.pack(">BBHHBB", kind, status, len(part) + 8, 0, (n + 1) % 256, 0) + part
+        self.sock.sendall(data)
+
+    # --- conversation ---
+
+    def run(self):
+        try:
+            while True:
+                kind, payload = self.read_message()
+                if kind == PT_PRELOGIN:
+                    self.prelogin()
+                elif kind == PT_LOGIN7:
+                    if not self.login7(payload):
+                        return
+                elif kind == PT_BATCH:
+                    sql = payload[self.headers_length(payload):].decode("utf-16-le")
+                    emit(event="batch", conn=self.cid, sql=sql)
+                    if not self.answer(sql, self.peer.take_rule(sql)):
+                        return
+                elif kind == PT_RPC:
+                    proc, params = self.parse_rpc(payload)
+                    emit(event="rpc", conn=self.cid, proc=proc, params=params)
+                    text = next((p for p in params if isinstance(p, str)), "")
+                    if not self.answer(text, self.peer.take_rule(text), rpc=True):
+                        return
+                elif kind == PT_TM:
+                    self.transaction_request(payload)
+                elif kind == PT_ATTENTION:
+                    emit(event="attention", conn=self.cid)
+                    self.send(token_done(DONE_ATTN))
+        except (Closed, OSError):
+            pass
+        finally:
+            with self.peer.lock:
+                self.peer.clients.pop(self.cid, None)
+            try:
+                self.sock.close()
+            except OSError:
+                pass
+            emit(event="closed", conn=self.cid)
+
+    def prelogin(self):
+        emit(event="prelogin", conn=self.cid)
+        options = [(0x00, bytes([16, 0, 0x10, 0x00, 0, 0])),  # version
+                   (0x01, b"\x02"),  # encryption not supported
+                   (0x02, b"\x00"),  # instance
+                   (0x03, b""),  # thread id
+                   (0x04, b"\x00")]  # MARS off
+        offset = 5 * len(options) + 1
+        table = b""
+        data = b""
+        for token, value in options:
+            table += struct.pack(">BHH", token, offset + len(data), len(value))
+            data += value
+        self.send(table + b"\xFF" + data)
+
+    def login7(self, p):
+        def text(pos):
+            ib, cch = struct.unpack_from("<HH", p, pos)
+            return p[ib:ib + 2 * cch]
+
+        raw_password = bytes(((b ^ 0xA5) << 4 & 0xF0) | ((b ^ 0xA5) >> 4) for b in text(44))
+        fields = {
+            "tds_version": "%08x" % struct.unpack_from("<I", p, 4)[0],
+            "host": text(36).decode("utf-16-le"),
+            "user": text(40).decode("utf-16-le"),
+            "password": raw_password.decode("utf-16-le", errors="replace"),
+            "app": text(48).decode("utf-16-le"),
+            "server": text(52).decode("utf-16-le"),
+            "library": text(60).decode("utf-16-le"),
+            "language": text(64).decode("utf-16-le"),
+            "database": text(68).decode("utf-16-le"),
+        }
+        with self.peer.lock:
+            expected = self.peer.login
+            refuse = self.peer.refuse
+        reply = b""
+        ok = True
+        if refuse or (expected and (expected.get("user") not in (None, fields["user"]) or
+                                    expected.get("password") not in (None, fields["password"]))):
+            ok = False
+            reply = token_error(18456, "Login failed for user '%s'." % fields["user"], 14)
+        elif expected and expected.get("databases") is not None and fields["database"] and \
+                fields["database"] not in expected["databases"]:
+            ok = False
+            reply = (token_error(4060, 'Cannot open database "%s" requested by the login. The login failed.' %
+                                 fields["database"], 11) +
+                     token_error(18456, "Login failed for user '%s'." % fields["user"], 14))
+        emit(event="login", conn=self.cid, ok=ok, **fields)
+        if not ok:
+            self.send(reply + token_done(DONE_ERROR))
+            return False
+        database = fields["database"] or "master"
+        reply = (token_envchange(1, b_varchar(database), b_varchar("master")) +
+                 token_envchange(7, struct.pack("<B", 5) + COLLATION, b"\x00") +
+                 token_loginack() +
+                 token_envchange(4, b_varchar(str(PACKET_SIZE)), b_varchar(str(PACKET_SIZE))) +
+                 token_done())
+        self.send(reply)
+        return True
+
+    @staticmethod
+    def headers_length(payload):
+        if len(payload) >= 4:
+            total = struct.unpack_from("<I", payload, 0)[0]
+            if 4 <= total <= len(payload):
+                return total
+        return 0
+
+    def parse_rpc(self, payload):
+        pos = self.headers_length(payload)
+        length = struct.unpack_from("<H", payload, pos)[0]
+        pos += 2
+        if length == 0xFFFF:
+            proc = struct.unpack_from("<H", payload, pos)[0]
+            pos += 2
+        else:
+            proc = payload[pos:pos + 2 * length].decode("utf-16-le")
+            pos += 2 * length
+        pos += 2  # option flags
+        params = []
+        try:
+            while pos < len(payload):
+                name_len = payload[pos]
+                pos += 1 + 2 * name_len + 1  # name, status flags
+                kind = payload[pos]
+                pos += 1
+                if kind in (0xE7, 0xEF, 0xA7, 0xAF):  # (n)varchar, (n)char: max len, collation
+                    pos += 2 + 5
+                    size = struct.unpack_from("<H", payload, pos)[0]
+                    pos += 2
+                    if size == 0xFFFF:
+                        params.append(None)
+                    else:
+                        raw = payload[pos:pos + size]
+                        pos += size
+                        params.append(raw.decode("utf-16-le" if kind in (0xE7, 0xEF) else "latin-1"))
+                elif kind == 0x63:  # ntext: max len, collation, text pointer-less value
+                    pos += 4 + 5
+                    size = struct.unpack_from("<i", payload, pos)[0]
+                    pos += 4
+                    params.append(None if size < 0 else payload[pos:pos + size].decode("utf-16-le"))
+                    pos += max(size, 0)
+                elif kind in (0x26, 0x6D, 0x68, 0x6F):  # intn, fltn, bitn, datetimen
+                    pos += 1
+                    size = payload[pos]
+                    pos += 1
+                    raw = payload[pos:pos + size]
+                    pos += size
+                    if not size:
+                        params.append(None)
+                    elif kind == 0x6D:
+                        params.append(struct.unpack("<d" if size == 8 else "<f", raw)[0])
+                    elif kind == 0x6F:
+                        params.append(raw.hex())
+                    else:
+                        params.append(int.from_bytes(raw, "little", signed=True))
+                else:
+                    params.append("<type 0x%02x>" % kind)
+                    break
+        except (IndexError, struct.error):
+            params.append("<truncated>")
+        return proc, params
+
+    def transaction_request(self, payload):
+        pos = self.headers_length(payload)
+        request = struct.unpack_from("<H", payload, pos)[0]
+        names = {5: "begin", 7: "commit", 8: "rollback", 9: "save"}
+        name = names.get(request, str(request))
+        begin_again = False
+        if request in (7, 8):
+            pos += 2
+            name_len = payload[pos]
+            pos += 1 + 2 * name_len
+            if pos < len(payload):
+                begin_again = bool(payload[pos] & 0x01)
+        emit(event="tm", conn=self.cid, request=name, begin_again=begin_again)
+        reply = b""
+        if request == 5 or begin_again:
+            if request != 5:
+                reply += self.end_transaction(request)
+            self.transaction = self.next_transaction
+            self.next_transaction += 1
+            reply += token_envchange(8, struct.pack("<BQ", 8, self.transaction), b"\x00")
+        elif request in (7, 8):
+            reply += self.end_transaction(request)
+        self.send(reply + token_done())
+
+    def end_transaction(self, request):
+        old = self.transaction
+        self.transaction = 0
+        return token_envchange(9 if request == 7 else 10, b"\x00", struct.pack("<BQ", 8, old))
+
+    def answer(self, sql, rule, rpc=False):
+        """Answers one request; False when the connection is gone."""
+        if rule.get("drop"):
+            emit(event="dropped", conn=self.cid, sql=sql)
+            self.drop()
+            return False
+        if rule.get("hang"):
+            # Nothing is read or answered any more, as behind a dead link.
+            while True:
+                time.sleep(3600)
+        delay = float(rule.get("delay", 0))
+        deadline = time.monotonic() + delay
+        while delay > 0:
+            left = deadline - time.monotonic()
+            if left <= 0:
+                break
+            ready, _, _ = select.select([self.sock], [], [], left)
+            if ready:
+                kind, _ = self.read_message()
+                if kind == PT_ATTENTION:
+                    emit(event="attention", conn=self.cid, sql=sql)
+                    self.send(token_done(DONE_ATTN))
+                    return True
+        tokens = result_tokens(rule)
+        if rpc:
+            tokens = tokens[:-13] + struct.pack("<Bi", 0x79, 0) + token_done(
+                *struct.unpack_from("<HHQ", tokens, len(tokens) - 12), token=0xFE)
+        self.send(tokens)
+        return True
+
+
+def main():
+    peer = Peer()
+
+    def control():
+        for line in sys.stdin:
+            line = line.strip()
+            if not line:
+                continue
+            try:
+                peer.command(json.loads(line))
+            except SystemExit:
+                import os
+                os._exit(0)
+        # The test went away: so does the peer.
+        import os
+        os._exit(0)
+
+    threading.Thread(target=control, daemon=True).start()
+    peer.serve()
+
+
+if __name__ == "__main__":
+    main()
