@@ -25,6 +25,7 @@ std::shared_ptr<DbConnection> DbSession::requireConnection() const
 
 bool DbSession::run(const QString& sql, bool keepRows)
 {
+    m_rowsAffected = -1;
     const auto connection = requireConnection();
     QString statement;
     QString error;
@@ -40,6 +41,8 @@ bool DbSession::run(const QString& sql, bool keepRows)
         return false;
     }
     m_lastError.clear();
+    if (!query.isSelect())
+        m_rowsAffected = query.numRowsAffected();
     if (keepRows && query.isSelect()) {
         m_columnCount = query.record().count();
         while (query.next()) {

@@ -37,6 +37,9 @@ public:
 
     // False when the statement was refused.
     bool Execute(const QString& sql);
+    // Rows the last successful Execute changed (triggers' own changes not counted); -1 when the
+    // driver cannot tell or the statement was refused.
+    int RowsAffected() const { return m_rowsAffected; }
 
     // BeginTrans and CommitTrans throw DbError when the connection refuses them, so a write is
     // never reported as saved when it was not; a refused commit is rolled back first.
@@ -61,5 +64,6 @@ private:
     int m_columnCount = 0;
     int m_position = -1;
     bool m_open = false;
+    int m_rowsAffected = -1;
     QString m_lastError;
 };
