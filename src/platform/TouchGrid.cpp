@@ -83,6 +83,12 @@ void TouchGrid::setRowTwips(int twips)
     applyWidths();
 }
 
+void TouchGrid::setHeaderTwips(int twips)
+{
+    m_headerTwips = twips;
+    applyWidths();
+}
+
 void TouchGrid::setColumnRightAligned(int column, bool right)
 {
     if (column < 1) {
@@ -141,4 +147,7 @@ void TouchGrid::applyWidths()
     }
     verticalHeader()->setDefaultSectionSize(Twips::toPixels(m_rowTwips, scale));
     verticalHeader()->setMinimumSectionSize(1);
+    if (m_headerTwips > 0) {
+        horizontalHeader()->setFixedHeight(Twips::toPixels(m_headerTwips, scale));
+    }
 }

@@ -29,6 +29,8 @@ public:
     double columnUnits(int column) const;
     void setDefaultColumnUnits(double units);
     void setRowTwips(int twips);
+    // Height of the column header row.
+    void setHeaderTwips(int twips);
     void setColumnRightAligned(int column, bool right);
     // 1-based; hides or shows one column.
     void setColumnShown(int column, bool shown);
@@ -54,6 +56,7 @@ private:
     QVector<bool> m_rightAligned;
     double m_defaultUnits = 9;
     int m_rowTwips = 450;
+    int m_headerTwips = 0;
     int m_activeColumn = 0;
     int m_activeRow = 0;
 };

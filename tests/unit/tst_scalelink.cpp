@@ -152,7 +152,7 @@ private slots:
         QVERIFY(pty.send("  14.00kg\r\n"));
         QTRY_COMPARE(accepted.size(), 1);
         QCOMPARE(accepted[0][0].toString(), QStringLiteral("14.00kg"));
-        QCOMPARE(link.recvBuffer(), QStringLiteral("\n"));
+        QCOMPARE(link.recvBuffer(), QString());
     }
 
     void lostLineShowsNotConnected()

@@ -39,7 +39,7 @@ ThreeDPanel* makeTotal(QWidget* parent, const QString& name, const QString& capt
     panel->setBevel(ThreeDPanel::Bevel::Inset);
     panel->setCaption(caption);
     Twips::place(panel, left, kTotalsTop, width, kTotalsHeight);
-    Twips::setFontPoints(panel, 16);
+    Twips::setFontPoints(panel, 14);
     QFont f = panel->font();
     f.setBold(true);
     panel->setFont(f);
@@ -69,19 +69,24 @@ ShiftListPanel::ShiftListPanel(QWidget* parent) : ThreeDPanel(parent, QStringLit
         m_grid->setColumnShown(col.column, true);
     }
     m_grid->setHorizontalHeaderLabels(headers);
+    // The English caption of a narrow column wraps under the Korean one, as it was laid out to.
+    m_grid->horizontalHeader()->setDefaultAlignment(
+        Qt::Alignment::fromInt(int(Qt::AlignCenter) | int(Qt::TextWordWrap)));
     Twips::place(m_grid, 60, 60, 7920, 5640);
     Twips::setFontPoints(m_grid, 9);
+    Twips::setFontPoints(m_grid->horizontalHeader(), 8);
+    m_grid->setHeaderTwips(720);
 
     auto* total = new ThreeDPanel(this, QStringLiteral("SPTOTAL"));
     total->setBackColor(kButtonColor);
-    Twips::place(total, 60, kTotalsTop, 1440, kTotalsHeight);
-    makeLabel(total, QStringLiteral("LBLTOTAL_KOR"), kTotalKor, 30, 90, 1380, 480, 14, true);
-    makeLabel(total, QStringLiteral("LBLTOTAL_ENG"), kTotalEng, 30, 570, 1380, 420, 11);
+    Twips::place(total, 60, kTotalsTop, 1320, kTotalsHeight);
+    makeLabel(total, QStringLiteral("LBLTOTAL_KOR"), kTotalKor, 30, 90, 1260, 480, 14, true);
+    makeLabel(total, QStringLiteral("LBLTOTAL_ENG"), kTotalEng, 30, 570, 1260, 420, 11);
 
-    m_count = makeTotal(this, QStringLiteral("SPCNT"), QString(), 1560, 1500);
-    makeLabel(this, QStringLiteral("LBLCNT_KOR"), kRollUnitKor, 3090, kTotalsTop + 90, 900, 480, 13, true);
-    makeLabel(this, QStringLiteral("LBLCNT_ENG"), kRollUnitEng, 3090, kTotalsTop + 570, 900, 420, 11);
-    m_kg = makeTotal(this, QStringLiteral("SPKG"), kKgDesign, 4020, 2460);
+    m_count = makeTotal(this, QStringLiteral("SPCNT"), QString(), 1440, 1140);
+    makeLabel(this, QStringLiteral("LBLCNT_KOR"), kRollUnitKor, 2640, kTotalsTop + 90, 840, 480, 13, true);
+    makeLabel(this, QStringLiteral("LBLCNT_ENG"), kRollUnitEng, 2640, kTotalsTop + 570, 840, 420, 11);
+    m_kg = makeTotal(this, QStringLiteral("SPKG"), kKgDesign, 3540, 2940);
 
     m_before = new ThreeDButton(this, QStringLiteral("BTNBEFORE"), kBefore);
     m_before->setBackColor(kButtonColor);
