@@ -65,6 +65,8 @@ private slots:
     void commitAndRollback();
     void refusedStatements_data() { addTransports(); }
     void refusedStatements();
+    void rowsAffected_data() { addTransports(); }
+    void rowsAffected();
     void adapterConstructsRun_data() { addTransports(); }
     void adapterConstructsRun();
     void producedWeightTableMatchesGroupBy_data() { addTransports(); }
@@ -76,8 +78,8 @@ private slots:
     void embeddedConnectFailures_data() { addTransports(); }
     void embeddedConnectFailures();
 
-    void rowsAffected_data() { addTransports(); }
-    void rowsAffected();
+    void rowsAffectedByCondition_data() { addTransports(); }
+    void rowsAffectedByCondition();
     void embeddedStatementPastItsLimitIsStopped();
     void embeddedLockWaitEndsAtTheLimit();
 
@@ -239,6 +241,28 @@ void TstDbSession::refusedStatements()
     QVERIFY_THROWS_EXCEPTION(DbError, loose.OpenQuery(QStringLiteral("SELECT 1"), 1, 3));
 }
 
+// What a write changed, as the writes that must change exactly one roll check it.
+void TstDbSession::rowsAffected()
+{
+    QFETCH(QString, transport);
+    DbTestFixture db(transport);
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    auto s = db.session();
+    QCOMPARE(s->RowsAffected(), -1);
+    QVERIFY(s->Execute(QString::fromLatin1(kInsertRoll).arg(QStringLiteral("R1"), QStringLiteral("10.5"))));
+    QCOMPARE(s->RowsAffected(), 1);
+    QVERIFY(s->Execute(QString::fromLatin1(kInsertRoll).arg(QStringLiteral("R2"), QStringLiteral("12"))));
+    // The summary rows the triggers rewrite are not counted.
+    QVERIFY(s->Execute(QStringLiteral(" UPDATE MK_DAYMAKE SET WEIGHT = WEIGHT + 1 ")));
+    QCOMPARE(s->RowsAffected(), 2);
+    QVERIFY(s->Execute(QStringLiteral(" DELETE FROM MK_DAYMAKE WHERE ROLL_NUM = 'R9' ")));
+    QCOMPARE(s->RowsAffected(), 0);
+    QVERIFY(!s->Execute(QStringLiteral(" UPDATE MK_DAYMAKE SET NO_SUCH_COLUMN = 1 ")));
+    QCOMPARE(s->RowsAffected(), -1);
+    QVERIFY(s->OpenQuery(QStringLiteral("SELECT 1"), 1, 3));
+    QCOMPARE(s->RowsAffected(), -1);
+}
+
 void TstDbSession::adapterConstructsRun()
 {
     QFETCH(QString, transport);
@@ -385,7 +409,7 @@ void TstDbSession::embeddedConnectFailures()
     }
 }
 
-void TstDbSession::rowsAffected()
+void TstDbSession::rowsAffectedByCondition()
 {
     QFETCH(QString, transport);
     DbTestFixture db(transport);

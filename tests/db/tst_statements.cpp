@@ -1,5 +1,10 @@
 #include "DbTestFixture.h"
 #include "core/board/BoardStatements.h"
+#include "core/rolls/LotList.h"
+#include "core/rolls/RollCorrection.h"
+#include "core/rolls/RollSave.h"
+#include "core/rolls/ShiftList.h"
+#include "core/workers/WorkerList.h"
 
 #include <QSqlQuery>
 #include <QtTest>
@@ -155,6 +160,68 @@ void TstStatements::statementRuns_data()
         << BoardStatements::findDeptQuery(QStringLiteral("C001"), QStringLiteral("ST-1"),
                                           QStringLiteral("O'Neil"))
         << true;
+
+    // Roll save.
+    RollSave::Inputs save;
+    save.jobDate = QStringLiteral("2024/03/05");
+    save.machCode = QStringLiteral("M01");
+    save.comCode = QStringLiteral("0002");
+    save.dayGubun = QStringLiteral("D");
+    save.ordSerl = QStringLiteral("1");
+    save.workerCode = QStringLiteral("E'01");
+    save.rollNo = QStringLiteral("ZZ-TEST-01");
+    save.lotNo = QStringLiteral("L'1");
+    save.passCom = QStringLiteral("P1");
+    save.rpm = QStringLiteral("24");
+    save.rollCount = QStringLiteral("120");
+    save.weightCaption = QStringLiteral("12.31kg");
+    QTest::newRow("rolls: save") << RollSave::insertStatement(save).value_or(QString()) << false;
+
+    // Shift production list.
+    for (const char* shift : {"D", "N", "V"}) {
+        QTest::newRow(qPrintable(QStringLiteral("rolls: shift list %1").arg(QLatin1String(shift))))
+            << ShiftList::statement({QStringLiteral("2024/03/05"), QLatin1String(shift), QStringLiteral("01"),
+                                     QStringLiteral("M'01")})
+            << true;
+    }
+
+    // Correction and deletion of a listed roll.
+    QStringList cells(30);
+    cells[0] = QStringLiteral("ZZ-TEST-01");
+    cells[1] = QStringLiteral("D");
+    cells[7] = QStringLiteral("M01");
+    cells[10] = QStringLiteral("C001");
+    cells[13] = QStringLiteral("2");
+    cells[15] = QStringLiteral("E'01");
+    cells[17] = QStringLiteral("1");
+    cells[19] = QStringLiteral("2024/03/05");
+    cells[20] = QStringLiteral("L'1");
+    cells[25] = QStringLiteral("PO-1");
+    cells[26] = QStringLiteral("1");
+    const ShiftRoll listed(cells);
+    const RollCorrection::Entry entry{QStringLiteral("L'2"), QStringLiteral("P'2"), QStringLiteral("130"), 2};
+    QTest::newRow("rolls: modify roll")
+        << RollCorrection::rollStatement(listed, entry).value_or(QString()) << false;
+    QTest::newRow("rolls: modify order")
+        << RollCorrection::orderStatement(listed, entry).value_or(QString()) << false;
+    QTest::newRow("rolls: delete") << RollCorrection::deleteStatement(listed).value_or(QString()) << false;
+
+    // Lot panel.
+    LotList::QueryKey key{QStringLiteral("C001"), QStringLiteral("ST-1"), QStringLiteral("2"),
+                          QStringLiteral("1"),    QStringLiteral("PO-1"), QStringLiteral("S-1"),
+                          QStringLiteral("B1")};
+    QTest::newRow("lots: ordinary order")
+        << LotList::statement(key, QStringLiteral("2024/03/05"), QString()) << true;
+    QTest::newRow("lots: search with a quote")
+        << LotList::statement(key, QStringLiteral("2024/03/05"), QStringLiteral("L'0")) << true;
+    key.styleNo = QStringLiteral("샘플");
+    QTest::newRow("lots: sample order")
+        << LotList::statement(key, QStringLiteral("2024/03/05"), QString()) << true;
+    QTest::newRow("lots: sample order searched")
+        << LotList::statement(key, QStringLiteral("2024/03/05"), QStringLiteral("L")) << true;
+
+    // Worker panel.
+    QTest::newRow("workers: team") << WorkerList::statement(QStringLiteral("3011")) << true;
 }
 
 void TstStatements::statementRuns()

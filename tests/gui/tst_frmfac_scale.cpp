@@ -32,7 +32,7 @@ private slots:
         QVERIFY(MessageBox::records().isEmpty());
     }
 
-    void correctionHoldsReadingsBack()
+    void correctionDropsReadings()
     {
         Pty pty;
         QVERIFY(pty.ok());
@@ -43,10 +43,16 @@ private slots:
         QTRY_COMPARE(weight->text(), QStringLiteral("12.45kg"));
 
         t.rollEntry()->SPUP()->setVisible(true);
-        QVERIFY(pty.send("  20.00kg\r\n"));
-        // The reading is held in the link, not shown.
-        QTRY_VERIFY(t.scale()->recvBuffer().contains(QStringLiteral("20.00kg")));
+        QVERIFY(pty.send("  20.0"));
+        QTRY_COMPARE(t.scale()->recvBuffer(), QStringLiteral("\n  20.0"));
+        QVERIFY(pty.send("0kg\r"));
+        // The reading is dropped, not shown and not kept for the next roll.
+        QTRY_COMPARE(t.scale()->recvBuffer(), QString());
         QCOMPARE(weight->text(), QStringLiteral("12.45kg"));
+
+        t.rollEntry()->SPUP()->setVisible(false);
+        QVERIFY(pty.send("  8.10kg\r"));
+        QTRY_COMPARE(weight->text(), QStringLiteral("8.10kg"));
     }
 
     void missingDeviceShowsNotConnectedWithoutMessage()

@@ -128,17 +128,21 @@ private slots:
         QSignalSpy accepted(&link, &ScaleLink::weightAccepted);
         QVERIFY(link.Rs232Conn());
 
-        QVERIFY(pty.send("  12.45kg\r\n"));
-        QTRY_COMPARE(link.recvBuffer(), QStringLiteral("  12.45kg\n"));
-        QVERIFY(pty.send("  13.00kg\r\n"));
-        QTRY_COMPARE(link.recvBuffer(), QStringLiteral("  12.45kg\n  13.00kg\n"));
+        // Readings completed during the correction are dropped: only the line feed that starts
+        // the next reading stays.
+        QVERIFY(pty.send("  12.4"));
+        QTRY_COMPARE(link.recvBuffer(), QStringLiteral("  12.4"));
+        QVERIFY(pty.send("5kg\r\n"));
+        QTRY_COMPARE(link.recvBuffer(), QStringLiteral("\n"));
+        QVERIFY(pty.send("  13.00kg\r"));
+        QTRY_COMPARE(link.recvBuffer(), QString());
         QCOMPARE(accepted.size(), 0);
 
-        // Back in new-roll mode the held text is read first: its first "kg" wins.
+        // Back in new-roll mode the next reading is the one shown, never one sent meanwhile.
         spupVisible = false;
         QVERIFY(pty.send("  14.00kg\r\n"));
         QTRY_COMPARE(accepted.size(), 1);
-        QCOMPARE(accepted[0][0].toString(), QStringLiteral("12.45kg"));
+        QCOMPARE(accepted[0][0].toString(), QStringLiteral("14.00kg"));
         QCOMPARE(link.recvBuffer(), QString());
     }
 

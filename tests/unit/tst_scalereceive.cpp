@@ -47,12 +47,23 @@ private slots:
                                                         << false << OptString("12.45kg") << "" << 0 << false;
         QTest::newRow("no carriage return yet: text is kept")
             << "" << false << QByteArray("  12.4") << false << none << "  12.4" << 0 << false;
-        QTest::newRow("correction shown: reading held in the buffer")
-            << "" << false << QByteArray("  12.45kg\r\n") << true << none << "  12.45kg\n"
+        // A reading completed while a roll is being corrected is dropped, not kept for the next
+        // save: the first weight after the correction is a fresh one.
+        QTest::newRow("correction shown: reading dropped")
+            << "" << false << QByteArray("  12.45kg\r\n") << true << none << "\n"
             << 0 << false;
-        QTest::newRow("after correction the held reading wins")
-            << "  12.45kg\n"
-            << false << QByteArray("  13.00kg\r\n") << false << OptString("12.45kg") << "" << 1 << false;
+        QTest::newRow("correction shown: a burst of two readings dropped")
+            << "" << false << QByteArray("  12.45kg\r\n  13.00kg\r\n") << true << none << "\n"
+            << 0 << false;
+        QTest::newRow("correction shown: reading begun before it dropped")
+            << "  12.4" << false << QByteArray("5kg\r") << true << none << "" << 0 << false;
+        QTest::newRow("correction shown: text without kg dropped too")
+            << "ERR" << false << QByteArray("\r") << true << none << "" << 0 << false;
+        QTest::newRow("after correction the next reading is fresh")
+            << "\n"
+            << false << QByteArray("  13.00kg\r\n") << false << OptString("13.00kg") << "" << 1 << false;
+        QTest::newRow("reading begun during correction, ended after it, is taken")
+            << "  12." << false << QByteArray("50kg\r") << false << OptString("12.50kg") << "" << 0 << false;
         QTest::newRow("overflow drops the cut line up to the next CR")
             << QString(kRecvBufferLimit, u'x') << false << QByteArray("yy\r  12.45kg\r") << false
             << OptString("12.45kg") << "" << 0 << false;

@@ -32,7 +32,7 @@ public:
     QString lblConn() const { return m_lblConn; }
     QString lblConnEng() const { return m_lblConnEng; }
 
-    // Whether SPUP is shown; while it is, readings are held back.
+    // Whether SPUP is shown; readings completed while it is are dropped.
     void setCorrectionVisible(std::function<bool()> isVisible) { m_correctionVisible = std::move(isVisible); }
 
     QString recvBuffer() const { return m_receive.recvBuffer; }

@@ -40,10 +40,16 @@ ScaleReceiveResult scaleReceive(const ScaleReceiveState& state, QByteArrayView w
             r.state.skipToCr = false;
             continue;
         }
+        if (correctionVisible) {
+            // A reading completed during a correction belongs to no roll: kept, it would become
+            // the weight of the next save minutes later.
+            buffer.clear();
+            continue;
+        }
         if (stillWaiting > 1) {
             continue;
         }
-        if (correctionVisible || !buffer.contains(kUnit)) {
+        if (!buffer.contains(kUnit)) {
             continue;
         }
         r.weight = scaleWeightText(buffer);

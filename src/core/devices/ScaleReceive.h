@@ -29,7 +29,8 @@ inline constexpr qsizetype kRecvBufferLimit = 1024;
 
 // One pass of the receive event over the bytes waiting in the port. A carriage return ends a
 // reading only when at most one byte is still waiting after it; a reading is accepted when it
-// holds "kg" (case-sensitive) and the correction buttons are not shown. Stops after an accepted
+// holds "kg" (case-sensitive). While the correction buttons are shown every carriage return
+// drops what was received, so no reading of that time is shown later. Stops after an accepted
 // reading.
 ScaleReceiveResult scaleReceive(const ScaleReceiveState& state, QByteArrayView waiting,
                                 bool correctionVisible);

@@ -1,0 +1,178 @@
+#include "ShiftList.h"
+
+#include "db/DbError.h"
+#include "db/DbSession.h"
+#include "db/SqlLiteral.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStringList>
+
+namespace ShiftList {
+
+namespace {
+const QString CRLF = QStringLiteral("\r\n");
+
+QString codeOfCaption(const QString& caption)
+{
+    if (caption == QStringLiteral("(Day)")) {
+        return QStringLiteral("D");
+    }
+    if (caption == QStringLiteral("(Night)")) {
+        return QStringLiteral("N");
+    }
+    return QStringLiteral("V");
+}
+
+std::optional<QDate> dateOf(const QString& caption)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^([0-9]{4}) *[/-] *([0-9]{1,2}) *[/-] *([0-9]{1,2})$"));
+    const auto m = pattern.match(caption.trimmed());
+    if (!m.hasMatch()) {
+        return std::nullopt;
+    }
+    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!d.isValid()) {
+        return std::nullopt;
+    }
+    return d;
+}
+
+QLocale grouped()
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates);
+}
+} // namespace
+
+ShiftKey currentShift(const QString& jobDateCaption, const QString& shiftCaption)
+{
+    return {jobDateCaption.trimmed(), codeOfCaption(shiftCaption)};
+}
+
+std::optional<ShiftKey> previousShift(const QString& jobDateCaption, const QString& shiftCaption)
+{
+    const auto date = dateOf(jobDateCaption);
+    if (!date) {
+        return std::nullopt;
+    }
+    const QString jobDate = jobDateCaption.trimmed();
+    if (shiftCaption == QStringLiteral("(Evening)")) {
+        return ShiftKey{jobDate, QStringLiteral("N")};
+    }
+    if (shiftCaption == QStringLiteral("(Night)")) {
+        return ShiftKey{jobDate, QStringLiteral("D")};
+    }
+    return ShiftKey{date->addDays(-1).toString(QStringLiteral("yyyy/MM/dd")), QStringLiteral("V")};
+}
+
+QString statement(const Query& q)
+{
+    return QStringList{
+        QStringLiteral(" SET NOCOUNT ON "),
+        QStringLiteral("\n"),
+        QStringLiteral(" SELECT "),
+        QStringLiteral(" A.ROLL_NUM, "),
+        QStringLiteral(" A.DAY_GUBUN, "),
+        QStringLiteral(" CASE WHEN A.DAY_GUBUN = 'N' THEN '(Night)' WHEN A.DAY_GUBUN = 'V' THEN '(Evening)' "
+                       "ELSE '(Day)' END AS DNNAME, "),
+        QStringLiteral(" '[' + Z.STYLE_NO + '] ' + CASE WHEN Z.STYLE_NO = '샘플'  THEN G.WS_NAME ELSE "
+                       "Y.WS_NAME END + ' - ' +  ISNULL(C.GUBUN_NAME, '') AS SNAME, "),
+        QStringLiteral(" D.ORDER_KG, "),
+        CRLF,
+        QStringLiteral(" X.WEIGHT, "),
+        QStringLiteral(" E.FT_CODE, A.MACH_CODE, "),
+        QStringLiteral(" E.MACH_NAME + ' 호기' AS MACH_NAME, "),
+        QStringLiteral(" Z.STYLE_NO, D.COM_CODE, F.SNAME, CASE WHEN Z.STYLE_NO = '샘플'  THEN G.WS_NAME "
+                       "ELSE Y.WS_NAME END AS WS_NAME, D.NAME_NO, C.GUBUN_NAME, "),
+        QStringLiteral(" A.INS_SCODE, B.EMP_KNAME , A.ORD_SERL, A.IPT_CODE, A.JOB_DATE, A.LOT_NO, "),
+        QStringLiteral(" A.RPM, A.THIS_COUNT, A.Weight, D.CHIM_SU, D.PO_NO, D.WS_SERL, D.SMP_NO, "
+                       "D.BODY_GUBUN, A.PASS_COM "),
+        QStringLiteral(" From MK_DAYMAKE A "),
+        QStringLiteral(" LEFT OUTER JOIN MK_DAY_ORDER  D ON A.MACH_CODE = D.MACH_CODE "),
+        QStringLiteral(" AND A.DAY_GUBUN = D.DAY_GUBUN  AND A.ORD_SERL = D.ORD_SERL AND A.JOB_DATE = "
+                       "D.ORDER_DATE "),
+        QStringLiteral(" INNER JOIN MK_JSTYLE Z ON D.PO_NO = Z.PO_NO AND D.COM_CODE = Z.COM_CODE "),
+        QStringLiteral(" LEFT OUTER JOIN MK_WORKSHEET Y ON D.PO_NO = Y.PO_NO AND D.COM_CODE = Y.COM_CODE AND "
+                       "D.WS_SERL = Y.WS_SERL "),
+        QStringLiteral(" INNER JOIN MK_DAYMAKE_MAIN X ON A.JOB_DATE = X.JOB_DATE AND A.MACH_CODE = "
+                       "X.MACH_CODE "),
+        QStringLiteral(
+            "   AND A.ORD_SERL = X.ORD_SERL AND A.DAY_GUBUN = X.DAY_GUBUN AND A.LOT_NO = X.LOT_NO"),
+        QStringLiteral(
+            " LEFT OUTER JOIN SMP_REQ G ON D.SMP_NO = G.SMP_NO AND D.BODY_GUBUN = G.BODY_GUBUN AND "
+            "D.WS_SERL = G.SERL"),
+        CRLF,
+        QStringLiteral(" LEFT OUTER JOIN SMP_MAIN H ON G.SMP_NO = H.SMP_NO"),
+        QStringLiteral(" LEFT OUTER JOIN TCFUSER B ON A.INS_SCODE = B.EMP_CODE "),
+        QStringLiteral(" LEFT OUTER JOIN MK_WS_PATTERN C ON D.PO_NO = C.PO_NO "),
+        QStringLiteral(" AND D.COM_CODE = C.COM_CODE AND D.WS_SERL = C.WS_SERL AND D.NAME_NO = C.NAME_NO "),
+        QStringLiteral(" LEFT OUTER JOIN MK_MACHINE E ON A.MACH_CODE = E.MACH_CODE "),
+        QStringLiteral(" LEFT OUTER JOIN TSL15 F ON D.COM_CODE = F.CODE "),
+        QStringLiteral(" WHERE A.JOB_DATE = '") + SqlLiteral::quoted(q.jobDate.trimmed()) +
+            QStringLiteral("' AND A.DAY_GUBUN = '") + SqlLiteral::quoted(q.shiftCode) + QStringLiteral("' "),
+        QStringLiteral(" AND E.FT_CODE = '") + SqlLiteral::quoted(q.deptCode) + QStringLiteral("' "),
+        QStringLiteral(" AND A.MACH_CODE = '") + SqlLiteral::quoted(q.machineCode.trimmed()) +
+            QStringLiteral("' "),
+    }
+        .join(QString());
+}
+
+Result load(DbSession& session, const Query& q)
+{
+    Result r;
+    if (!session.OpenQuery(statement(q), 1, 3)) {
+        r.status = Result::Status::Refused;
+        r.error = session.LastError();
+        return r;
+    }
+    try {
+        if (session.IsEof()) {
+            session.CloseQuery();
+            r.status = Result::Status::Empty;
+            return r;
+        }
+        const int n = session.RecordCount();
+        r.rolls.reserve(n);
+        session.MoveFirst();
+        for (int i = 0; i < n; ++i) {
+            QStringList values;
+            for (int c = 0; c < ShiftRollColumn::kCount; ++c) {
+                values.append(session.FieldText(c));
+            }
+            const QString weight = values.at(ShiftRollColumn::WEIGHT - 1);
+            bool ok = false;
+            const double kg = weight.trimmed().toDouble(&ok);
+            if (!ok) {
+                throw DbError(QStringLiteral("Type mismatch: the weight of roll %1 is '%2'.")
+                                  .arg(values.at(ShiftRollColumn::ROLL_NUM - 1), weight));
+            }
+            r.totalKg += kg;
+            r.rolls.append(ShiftRoll(values));
+            session.MoveNext();
+        }
+    } catch (const DbError& e) {
+        session.CloseQuery();
+        r.status = Result::Status::Failed;
+        r.rolls.clear();
+        r.totalKg = 0;
+        r.error = e.text();
+        return r;
+    }
+    session.CloseQuery();
+    r.status = Result::Status::Listed;
+    return r;
+}
+
+QString countText(int rolls)
+{
+    return grouped().toString(rolls);
+}
+
+QString totalKgText(double kg)
+{
+    return grouped().toString(kg, 'f', 2) + QStringLiteral("  (Kg)");
+}
+
+} // namespace ShiftList

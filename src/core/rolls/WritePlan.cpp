@@ -1,0 +1,39 @@
+#include "WritePlan.h"
+
+#include "db/DbError.h"
+#include "db/DbSession.h"
+
+WriteOutcome runWritePlan(DbSession& session, const WritePlan& plan)
+{
+    WriteOutcome out;
+    bool begun = false;
+    try {
+        begun = session.BeginTrans();
+        for (const PlannedWrite& w : plan.writes) {
+            if (!session.Execute(w.sql)) {
+                out.reason = session.LastError();
+                session.RollbackTrans();
+                return out;
+            }
+            const int rows = session.RowsAffected();
+            if (rows < w.minRows || (w.maxRows >= 0 && rows > w.maxRows)) {
+                out.reason = QStringLiteral("%1 rows changed where %2 to %3 were expected")
+                                 .arg(rows)
+                                 .arg(w.minRows)
+                                 .arg(w.maxRows < 0 ? QStringLiteral("any") : QString::number(w.maxRows));
+                session.RollbackTrans();
+                return out;
+            }
+        }
+        session.CommitTrans();
+    } catch (const DbError& e) {
+        // A refused commit has already been rolled back; a refused begin left nothing to undo.
+        out.reason = e.text();
+        if (begun) {
+            session.RollbackTrans();
+        }
+        return out;
+    }
+    out.done = true;
+    return out;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/rolls/ShiftList.h"
+#include "platform/ThreeDPanel.h"
+
+#include <QVector>
+
+class DbSession;
+class QLabel;
+class ThreeDButton;
+class TouchGrid;
+
+// The shift production list SP6 (its content): the grid SS1 with the machine's rolls of one
+// shift, the roll count SPCNT, the weight total SPKG and the back button BTNBEFORE. The list
+// buttons that fill it (BTNSNOW, BTNSBEFORE) are on the order board, the correction buttons
+// on the roll entry.
+class ShiftListPanel : public ThreeDPanel
+{
+    Q_OBJECT
+
+public:
+    explicit ShiftListPanel(QWidget* parent = nullptr);
+
+    void setSession(DbSession* session) { m_session = session; }
+
+    // Empties SS1 and lists the rolls of a shift. A refused query shows the server message and
+    // leaves the totals as they were; an unreadable value shows its text; an empty list shows
+    // zero totals.
+    ShiftList::Result::Status sbLoadShiftRolls(const ShiftList::Query& query);
+
+    int rollCount() const { return int(m_rolls.size()); }
+    // 1-based row of SS1; rows outside the list give an empty roll.
+    ShiftRoll roll(int row) const;
+    // Writes a cell of a listed roll (the corrected lot, PASS_COM or worker), in the grid too.
+    void setRollCell(int row, int column, const QString& value);
+
+    TouchGrid* SS1() const { return m_grid; }
+    ThreeDPanel* SPCNT() const { return m_count; }
+    ThreeDPanel* SPKG() const { return m_kg; }
+    ThreeDButton* BTNBEFORE() const { return m_before; }
+
+signals:
+    // A listed roll's cell was touched (header touches are not).
+    void rollChosen(int row);
+    void backRequested();
+
+private:
+    void showTotals(int rolls, double kg);
+
+    DbSession* m_session = nullptr;
+    QVector<ShiftRoll> m_rolls;
+    TouchGrid* m_grid = nullptr;
+    ThreeDPanel* m_count = nullptr;
+    ThreeDPanel* m_kg = nullptr;
+    ThreeDButton* m_before = nullptr;
+};

@@ -1,0 +1,179 @@
+#include "WorkerPanel.h"
+
+#include "WorkerTexts.h"
+#include "core/workers/WorkerTeams.h"
+#include "platform/MessageBox.h"
+#include "platform/ThreeDButton.h"
+#include "platform/TouchGrid.h"
+#include "platform/Twips.h"
+
+#include <QHeaderView>
+#include <QLabel>
+
+namespace {
+constexpr int kUsableWidth = 8040;
+constexpr int kRowTwips = 450;
+// One page: three names of width 18 and the last of 22.
+constexpr int kGridWidth =
+    int(3 * WorkerList::kNameWidth + WorkerList::kLastNameWidth) * TouchGrid::kTwipsPerWidthUnit + 30;
+const QColor kButtonColor(0xD9, 0xD9, 0xE6);
+
+QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
+                  int height, double points, bool bold = false)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignCenter);
+    Twips::place(label, left, top, width, height);
+    Twips::setFontPoints(label, points);
+    if (bold) {
+        QFont f = label->font();
+        f.setBold(true);
+        label->setFont(f);
+    }
+    return label;
+}
+
+ThreeDButton* makeButton(QWidget* parent, const QString& name, const QString& face, int left, int top,
+                         int width, int height, double points)
+{
+    auto* button = new ThreeDButton(parent, name, face);
+    button->setBackColor(kButtonColor);
+    button->setFocusPolicy(Qt::NoFocus);
+    Twips::place(button, left, top, width, height);
+    Twips::setFontPoints(button, points);
+    return button;
+}
+} // namespace
+
+WorkerPanel::WorkerPanel(QWidget* parent) : ThreeDPanel(parent, QStringLiteral("SP7_IN"))
+{
+    using namespace WorkerTexts;
+    setBevel(Bevel::Inset);
+    setBevelWidth(1);
+
+    makeLabel(this, QStringLiteral("SP7_HEAD_KOR"), kHeadKor, 0, 30, kUsableWidth, 450, 16, true);
+    makeLabel(this, QStringLiteral("SP7_HEAD_ENG"), kHeadEng, 0, 450, kUsableWidth, 300, 11);
+
+    for (int i = 1; i <= WorkerTeams::kTeams; ++i) {
+        auto* team = makeButton(this, QStringLiteral("cmdWORKER_TEAM_%1").arg(i), kTeamFace.arg(i),
+                                60 + 1140 * (i - 1), 810, 1080, 600, 10);
+        connect(team, &ThreeDButton::clicked, this, [this, i] { onTeam(i); });
+        m_teams.append(team);
+    }
+
+    m_grid = new TouchGrid(this, QStringLiteral("SS2"));
+    m_grid->horizontalHeader()->hide();
+    m_grid->verticalHeader()->hide();
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setRowTwips(kRowTwips);
+    m_grid->setColumns(WorkerList::kColumns);
+    m_grid->setRows(WorkerList::kRows);
+    for (int c = 1; c <= WorkerList::kColumns; ++c) {
+        const bool name = c % 2 == 0;
+        m_grid->setColumnUnits(c, c == WorkerList::kColumns ? WorkerList::kLastNameWidth
+                                                            : WorkerList::kNameWidth);
+        m_grid->setColumnShown(c, name && c < WorkerList::kSecondPageColumn);
+    }
+    Twips::place(m_grid, (kUsableWidth - kGridWidth) / 2, 1500, kGridWidth,
+                 WorkerList::kRows * kRowTwips + 30);
+    Twips::setFontPoints(m_grid, 9);
+
+    m_move[1] = makeButton(this, QStringLiteral("cmdMOVE_1"), kPreviousPage, 60, 6150, 1380, 780, 20);
+    m_pageLabel = makeLabel(this, QStringLiteral("lblEMP_PAGE"), QString(), 1500, 6150, 1560, 780, 16, true);
+    m_move[0] = makeButton(this, QStringLiteral("cmdMOVE_0"), kNextPage, 3120, 6150, 1380, 780, 20);
+    m_close = makeButton(this, QStringLiteral("BTNCLOSE"), kClose, 5880, 6150, 2100, 780, 13);
+
+    connect(m_move[0], &ThreeDButton::clicked, this, [this] { showPage(2); });
+    connect(m_move[1], &ThreeDButton::clicked, this, [this] { showPage(1); });
+    connect(m_grid, &TouchGrid::cellTouched, this, &WorkerPanel::onCellTouched);
+    connect(m_close, &ThreeDButton::clicked, this, &WorkerPanel::closeRequested);
+}
+
+ThreeDButton* WorkerPanel::cmdWORKER_TEAM(int index) const
+{
+    return index >= 1 && index <= m_teams.size() ? m_teams.at(index - 1) : nullptr;
+}
+
+void WorkerPanel::open(const QString& deptCode, const QString& currentWorker)
+{
+    m_currentWorker = currentWorker;
+    const WorkerTeams::DeptTeam team = WorkerTeams::fnDeptTeamCode(deptCode);
+    for (int i = 1; i <= m_teams.size(); ++i) {
+        m_teams.at(i - 1)->setVisible(i != team.hiddenButton);
+    }
+    sbLoadWorkers(team.teamCode);
+}
+
+WorkerList::Result::Status WorkerPanel::sbLoadWorkers(const QString& teamCode)
+{
+    using Status = WorkerList::Result::Status;
+    if (!m_session) {
+        return Status::Failed;
+    }
+    const WorkerList::Result r = WorkerList::load(*m_session, teamCode, m_currentWorker);
+    if (r.status == Status::Refused) {
+        MessageBox::show(WorkerTexts::kServerError, WorkerTexts::kServerErrorTitle, MessageBox::Critical,
+                         MessageBox::Ok, this);
+        return r.status;
+    }
+    m_grid->setRows(0);
+    m_grid->setRows(WorkerList::kRows);
+    m_listing = {};
+    if (r.status == Status::Failed) {
+        MessageBox::show(r.error, WorkerTexts::kErrorTitle, MessageBox::Exclamation, MessageBox::Ok, this);
+        return r.status;
+    }
+    m_listing = r.listing;
+    if (m_listing.tooMany) {
+        MessageBox::show(WorkerTexts::kTooMany, WorkerTexts::kServerErrorTitle, MessageBox::Critical,
+                         MessageBox::Ok, this);
+    }
+    m_grid->setUpdatesEnabled(false);
+    for (int i = 0; i < m_listing.workers.size(); ++i) {
+        const WorkerList::Cell cell = WorkerList::codeCell(i);
+        m_grid->setText(cell.column, cell.row, m_listing.workers.at(i).code);
+        m_grid->setText(cell.column + 1, cell.row, m_listing.workers.at(i).display);
+    }
+    if (m_listing.paged) {
+        m_move[0]->show();
+        m_move[1]->show();
+        showPage(m_listing.firstPage);
+    } else {
+        showPage(1);
+        m_pageLabel->clear();
+        m_move[0]->hide();
+        m_move[1]->hide();
+    }
+    m_grid->setUpdatesEnabled(true);
+    m_grid->setActiveCell(m_listing.active.column, m_listing.active.row);
+    return r.status;
+}
+
+void WorkerPanel::showPage(int page)
+{
+    const int first = page == 2 ? WorkerList::kSecondPageColumn : 1;
+    for (int c = 1; c <= WorkerList::kColumns; ++c) {
+        m_grid->setColumnShown(c, c % 2 == 0 && c >= first && c < first + WorkerList::kSecondPageColumn - 1);
+    }
+    m_pageLabel->setText(page == 2 ? WorkerTexts::kSecondPage : WorkerTexts::kFirstPage);
+    m_move[0]->setEnabled(page != 2);
+    m_move[1]->setEnabled(page == 2);
+}
+
+void WorkerPanel::onTeam(int index)
+{
+    for (int i = 1; i <= m_teams.size(); ++i) {
+        m_teams.at(i - 1)->setVisible(i != index);
+    }
+    sbLoadWorkers(WorkerTeams::teamCode(index));
+}
+
+void WorkerPanel::onCellTouched(int column, int row)
+{
+    const QString code = m_listing.codeAt(column - 1, row).trimmed();
+    if (!code.isEmpty()) {
+        emit workerChosen(code, m_listing.textAt(column, row).trimmed());
+    }
+    emit closeRequested();
+}

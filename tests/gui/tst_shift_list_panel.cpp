@@ -1,0 +1,187 @@
+#include "DbTestFixture.h"
+#include "RollSeed.h"
+#include "platform/MessageBox.h"
+#include "platform/ThreeDButton.h"
+#include "platform/Twips.h"
+#include "screens/rolls/ShiftListPanel.h"
+#include "tst_rolls_panels_support.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+
+// The shift production list on the embedded database, offscreen.
+class TstShiftListPanel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { MessageBox::setTestMode(true); }
+    void init();
+    void cleanup();
+    void columns();
+    void listAndTotals();
+    void emptyListShowsZeroTotals();
+    void refusedQueryKeepsTheTotals();
+    void chooseARow();
+    void headerTouchIsIgnored();
+    void backButton();
+
+private:
+    ShiftList::Query dayShift() const
+    {
+        return {QStringLiteral("2024/03/05"), QStringLiteral("D"), QStringLiteral("01"),
+                QStringLiteral("M01")};
+    }
+    TouchGrid* grid() const { return m_panel->findChild<TouchGrid*>(QStringLiteral("SS1")); }
+    QString caption(const char* name) const
+    {
+        return m_panel->findChild<ThreeDPanel*>(QLatin1String(name))->caption();
+    }
+
+    std::unique_ptr<DbTestFixture> m_db;
+    std::unique_ptr<DbSession> m_session;
+    std::unique_ptr<ShiftListPanel> m_panel;
+};
+
+void TstShiftListPanel::init()
+{
+    MessageBox::clear();
+    m_db = std::make_unique<DbTestFixture>();
+    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
+    QVERIFY(RollSeed::base(*m_db));
+    QVERIFY(
+        RollSeed::order(*m_db, QStringLiteral("M01"), 1, QStringLiteral("2024/03/05"), QStringLiteral("D")));
+    // Twelve rolls of 1,234.5 kg in all, and one of another shift.
+    for (int i = 1; i <= 12; ++i) {
+        QVERIFY(RollSeed::roll(*m_db, QStringLiteral("M01"), QStringLiteral("2024/03/05"),
+                               QStringLiteral("D"), 1, QStringLiteral("R%1").arg(i, 2, 10, QLatin1Char('0')),
+                               QStringLiteral("L-1"), i == 12 ? 101.5 : 103.0));
+    }
+    QVERIFY(
+        RollSeed::order(*m_db, QStringLiteral("M01"), 1, QStringLiteral("2024/03/05"), QStringLiteral("N")));
+    QVERIFY(RollSeed::roll(*m_db, QStringLiteral("M01"), QStringLiteral("2024/03/05"), QStringLiteral("N"), 1,
+                           QStringLiteral("N01"), QStringLiteral("L-1"), 20));
+    m_session = m_db->session();
+    m_panel = std::make_unique<ShiftListPanel>();
+    m_panel->setSession(m_session.get());
+    Twips::place(m_panel.get(), 0, 0, 8940, 7035);
+    m_panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
+}
+
+void TstShiftListPanel::cleanup()
+{
+    m_panel.reset();
+    m_session.reset();
+    m_db.reset();
+}
+
+void TstShiftListPanel::columns()
+{
+    QCOMPARE(grid()->columnCount(), 30);
+    QCOMPARE(shownColumns(grid()), (QList<int>{1, 15, 17, 21, 22, 23, 24}));
+    const QStringList headers{QStringLiteral("단번\n(Roll No)"),
+                              QStringLiteral("콤보명\n(Combo)"),
+                              QStringLiteral("작업자\n(Worker)"),
+                              QStringLiteral("LOT NO"),
+                              QStringLiteral("RPM"),
+                              QStringLiteral("COUNT"),
+                              QStringLiteral("중량 (Kg)\n(Weight    (Kg))")};
+    const QList<int> shown{1, 15, 17, 21, 22, 23, 24};
+    const QList<double> units{12.5, 14, 10.5, 9, 5.75, 6.5, 8.25};
+    for (int i = 0; i < shown.size(); ++i) {
+        QCOMPARE(grid()->horizontalHeaderItem(shown[i] - 1)->text(), headers[i]);
+        QCOMPARE(grid()->columnUnits(shown[i]), units[i]);
+        QCOMPARE(grid()->columnWidth(shown[i] - 1),
+                 Twips::toPixels(int(units[i] * TouchGrid::kTwipsPerWidthUnit), 1.0));
+    }
+    QCOMPARE(caption("SPKG"), QStringLiteral("0 (Kg)"));
+}
+
+void TstShiftListPanel::listAndTotals()
+{
+    QCOMPARE(m_panel->sbLoadShiftRolls(dayShift()), ShiftList::Result::Status::Listed);
+    QCOMPARE(grid()->rowCount(), 12);
+    QCOMPARE(m_panel->rollCount(), 12);
+    QCOMPARE(caption("SPCNT"), QStringLiteral("12"));
+    QCOMPARE(caption("SPKG"), QStringLiteral("1,234.50  (Kg)"));
+    QCOMPARE(grid()->text(1, 1), QStringLiteral("R01"));
+    QCOMPARE(grid()->text(17, 1), QStringLiteral("Kim"));
+    QCOMPARE(grid()->text(24, 12), QStringLiteral("101.5"));
+    QCOMPARE(grid()->text(30, 12), QStringLiteral("P1"));
+    QVERIFY(MessageBox::records().isEmpty());
+}
+
+void TstShiftListPanel::emptyListShowsZeroTotals()
+{
+    m_panel->sbLoadShiftRolls(dayShift());
+    ShiftList::Query q = dayShift();
+    q.shiftCode = QStringLiteral("V");
+    QCOMPARE(m_panel->sbLoadShiftRolls(q), ShiftList::Result::Status::Empty);
+    QCOMPARE(grid()->rowCount(), 0);
+    QCOMPARE(m_panel->rollCount(), 0);
+    QCOMPARE(caption("SPCNT"), QStringLiteral("0"));
+    QCOMPARE(caption("SPKG"), QStringLiteral("0.00  (Kg)"));
+}
+
+void TstShiftListPanel::refusedQueryKeepsTheTotals()
+{
+    m_panel->sbLoadShiftRolls(dayShift());
+    QVERIFY(m_db->exec(QStringLiteral("DROP TABLE TSL15")));
+    QCOMPARE(m_panel->sbLoadShiftRolls(dayShift()), ShiftList::Result::Status::Refused);
+    const auto records = MessageBox::takeRecords();
+    QCOMPARE(records.size(), 1);
+    QCOMPARE(records[0].text,
+             QStringLiteral("서버와의 연결이 원활하지 않습니다.  관리자에게 문의 하십시오.     \r\n\r\n"
+                            "Server not connected, please contact the administrator     "));
+    QCOMPARE(records[0].title, QStringLiteral("Server Error"));
+    QCOMPARE(records[0].icon, MessageBox::Critical);
+    QCOMPARE(grid()->rowCount(), 0);
+    QCOMPARE(caption("SPCNT"), QStringLiteral("12"));
+    QCOMPARE(caption("SPKG"), QStringLiteral("1,234.50  (Kg)"));
+}
+
+void TstShiftListPanel::chooseARow()
+{
+    m_panel->sbLoadShiftRolls(dayShift());
+    QSignalSpy chosen(m_panel.get(), &ShiftListPanel::rollChosen);
+    QVERIFY(touchCell(grid(), 17, 3));
+    QCOMPARE(chosen.size(), 1);
+    QCOMPARE(chosen[0][0].toInt(), 3);
+    QCOMPARE(m_panel->roll(3).cell(ShiftRollColumn::ROLL_NUM), QStringLiteral("R03"));
+
+    // The lot and worker panels write into the chosen row; the listed lot stays for deletion.
+    m_panel->setRollCell(3, ShiftRollColumn::LOT_NO, QStringLiteral("L-9"));
+    m_panel->setRollCell(3, ShiftRollColumn::INS_SCODE, QStringLiteral("E002"));
+    QCOMPARE(grid()->text(21, 3), QStringLiteral("L-9"));
+    QCOMPARE(m_panel->roll(3).cell(ShiftRollColumn::LOT_NO), QStringLiteral("L-9"));
+    QCOMPARE(m_panel->roll(3).cell(ShiftRollColumn::INS_SCODE), QStringLiteral("E002"));
+    QCOMPARE(m_panel->roll(3).listedLot(), QStringLiteral("L-1"));
+    QCOMPARE(m_panel->roll(4).cell(ShiftRollColumn::LOT_NO), QStringLiteral("L-1"));
+}
+
+void TstShiftListPanel::headerTouchIsIgnored()
+{
+    m_panel->sbLoadShiftRolls(dayShift());
+    QSignalSpy chosen(m_panel.get(), &ShiftListPanel::rollChosen);
+    QHeaderView* header = grid()->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
+    QHeaderView* rows = grid()->verticalHeader();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(rows->width() / 2, rows->sectionViewportPosition(1) + 5));
+    QCOMPARE(chosen.size(), 0);
+}
+
+void TstShiftListPanel::backButton()
+{
+    QSignalSpy back(m_panel.get(), &ShiftListPanel::backRequested);
+    auto* button = m_panel->findChild<ThreeDButton*>(QStringLiteral("BTNBEFORE"));
+    QVERIFY(button);
+    QCOMPARE(button->text(), QStringLiteral("이전 화면\nBEFORE"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(back.size(), 1);
+}
+
+QTEST_MAIN(TstShiftListPanel)
+#include "tst_shift_list_panel.moc"

@@ -1,0 +1,219 @@
+#include "core/rolls/ShiftList.h"
+#include "core/rolls/ShiftListLayout.h"
+
+#include <QtTest>
+
+class TstShiftList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void currentShift_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("day") << "(Day)"
+                             << "D";
+        QTest::newRow("night") << "(Night)"
+                               << "N";
+        QTest::newRow("evening") << "(Evening)"
+                                 << "V";
+        QTest::newRow("anything else is evening") << ""
+                                                  << "V";
+    }
+    void currentShift()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, code);
+        const ShiftList::ShiftKey k = ShiftList::currentShift(QStringLiteral(" 2024/03/05 "), caption);
+        QCOMPARE(k.jobDate, QStringLiteral("2024/03/05"));
+        QCOMPARE(k.shiftCode, code);
+    }
+
+    void previousShift_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("prevDate");
+        QTest::addColumn<QString>("prevCode");
+        QTest::newRow("evening -> night, same date") << "2024/03/05"
+                                                     << "(Evening)"
+                                                     << "2024/03/05"
+                                                     << "N";
+        QTest::newRow("night -> day, same date") << "2024/03/05"
+                                                 << "(Night)"
+                                                 << "2024/03/05"
+                                                 << "D";
+        QTest::newRow("day -> evening of the day before") << "2024/03/05"
+                                                          << "(Day)"
+                                                          << "2024/03/04"
+                                                          << "V";
+        QTest::newRow("across a month") << "2024/04/01"
+                                        << "(Day)"
+                                        << "2024/03/31"
+                                        << "V";
+        QTest::newRow("29 February") << "2024/03/01"
+                                     << "(Day)"
+                                     << "2024/02/29"
+                                     << "V";
+        QTest::newRow("28 February") << "2023/03/01"
+                                     << "(Day)"
+                                     << "2023/02/28"
+                                     << "V";
+        QTest::newRow("across a year") << "2025/01/01"
+                                       << "(Day)"
+                                       << "2024/12/31"
+                                       << "V";
+        QTest::newRow("placeholder with blanks") << "2024 / 03 / 01"
+                                                 << "(Day)"
+                                                 << "2024/02/29"
+                                                 << "V";
+        QTest::newRow("blanks around") << " 2024/03/05 "
+                                       << "(Night)"
+                                       << "2024/03/05"
+                                       << "D";
+    }
+    void previousShift()
+    {
+        QFETCH(QString, date);
+        QFETCH(QString, caption);
+        QFETCH(QString, prevDate);
+        QFETCH(QString, prevCode);
+        const auto k = ShiftList::previousShift(date, caption);
+        QVERIFY(k);
+        QCOMPARE(k->jobDate, prevDate);
+        QCOMPARE(k->shiftCode, prevCode);
+    }
+
+    void previousShiftOfNoDate_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::newRow("empty") << "";
+        QTest::newRow("text") << "today";
+        QTest::newRow("no such day") << "2023/02/29";
+    }
+    void previousShiftOfNoDate()
+    {
+        QFETCH(QString, date);
+        QVERIFY(!ShiftList::previousShift(date, QStringLiteral("(Evening)")));
+        QVERIFY(!ShiftList::previousShift(date, QStringLiteral("(Day)")));
+    }
+
+    void statement()
+    {
+        const QString CRLF = QStringLiteral("\r\n");
+        const QString expected =
+            QStringLiteral(" SET NOCOUNT ON ") + QStringLiteral("\n") + QStringLiteral(" SELECT ") +
+            QStringLiteral(" A.ROLL_NUM, ") + QStringLiteral(" A.DAY_GUBUN, ") +
+            QStringLiteral(
+                " CASE WHEN A.DAY_GUBUN = 'N' THEN '(Night)' WHEN A.DAY_GUBUN = 'V' THEN '(Evening)' ELSE "
+                "'(Day)' END AS DNNAME, ") +
+            QStringLiteral(
+                " '[' + Z.STYLE_NO + '] ' + CASE WHEN Z.STYLE_NO = '샘플'  THEN G.WS_NAME ELSE Y.WS_NAME "
+                "END + ' - ' +  ISNULL(C.GUBUN_NAME, '') AS SNAME, ") +
+            QStringLiteral(" D.ORDER_KG, ") + CRLF + QStringLiteral(" X.WEIGHT, ") +
+            QStringLiteral(" E.FT_CODE, A.MACH_CODE, ") +
+            QStringLiteral(" E.MACH_NAME + ' 호기' AS MACH_NAME, ") +
+            QStringLiteral(
+                " Z.STYLE_NO, D.COM_CODE, F.SNAME, CASE WHEN Z.STYLE_NO = '샘플'  THEN G.WS_NAME ELSE "
+                "Y.WS_NAME END AS WS_NAME, D.NAME_NO, C.GUBUN_NAME, ") +
+            QStringLiteral(" A.INS_SCODE, B.EMP_KNAME , A.ORD_SERL, A.IPT_CODE, A.JOB_DATE, A.LOT_NO, ") +
+            QStringLiteral(
+                " A.RPM, A.THIS_COUNT, A.Weight, D.CHIM_SU, D.PO_NO, D.WS_SERL, D.SMP_NO, D.BODY_GUBUN, "
+                "A.PASS_COM ") +
+            QStringLiteral(" From MK_DAYMAKE A ") +
+            QStringLiteral(" LEFT OUTER JOIN MK_DAY_ORDER  D ON A.MACH_CODE = D.MACH_CODE ") +
+            QStringLiteral(" AND A.DAY_GUBUN = D.DAY_GUBUN  AND A.ORD_SERL = D.ORD_SERL AND A.JOB_DATE = "
+                           "D.ORDER_DATE ") +
+            QStringLiteral(" INNER JOIN MK_JSTYLE Z ON D.PO_NO = Z.PO_NO AND D.COM_CODE = Z.COM_CODE ") +
+            QStringLiteral(
+                " LEFT OUTER JOIN MK_WORKSHEET Y ON D.PO_NO = Y.PO_NO AND D.COM_CODE = Y.COM_CODE AND "
+                "D.WS_SERL = Y.WS_SERL ") +
+            QStringLiteral(
+                " INNER JOIN MK_DAYMAKE_MAIN X ON A.JOB_DATE = X.JOB_DATE AND A.MACH_CODE = X.MACH_CODE ") +
+            QStringLiteral(
+                "   AND A.ORD_SERL = X.ORD_SERL AND A.DAY_GUBUN = X.DAY_GUBUN AND A.LOT_NO = X.LOT_NO") +
+            QStringLiteral(
+                " LEFT OUTER JOIN SMP_REQ G ON D.SMP_NO = G.SMP_NO AND D.BODY_GUBUN = G.BODY_GUBUN AND "
+                "D.WS_SERL = G.SERL") +
+            CRLF + QStringLiteral(" LEFT OUTER JOIN SMP_MAIN H ON G.SMP_NO = H.SMP_NO") +
+            QStringLiteral(" LEFT OUTER JOIN TCFUSER B ON A.INS_SCODE = B.EMP_CODE ") +
+            QStringLiteral(" LEFT OUTER JOIN MK_WS_PATTERN C ON D.PO_NO = C.PO_NO ") +
+            QStringLiteral(
+                " AND D.COM_CODE = C.COM_CODE AND D.WS_SERL = C.WS_SERL AND D.NAME_NO = C.NAME_NO ") +
+            QStringLiteral(" LEFT OUTER JOIN MK_MACHINE E ON A.MACH_CODE = E.MACH_CODE ") +
+            QStringLiteral(" LEFT OUTER JOIN TSL15 F ON D.COM_CODE = F.CODE ") +
+            QStringLiteral(" WHERE A.JOB_DATE = '2024/02/29' AND A.DAY_GUBUN = 'V' ") +
+            QStringLiteral(" AND E.FT_CODE = '01' ") + QStringLiteral(" AND A.MACH_CODE = 'M''01' ");
+        QCOMPARE(ShiftList::statement({QStringLiteral(" 2024/02/29 "), QStringLiteral("V"),
+                                       QStringLiteral("01"), QStringLiteral(" M'01 ")}),
+                 expected);
+    }
+
+    void totals_data()
+    {
+        QTest::addColumn<int>("rolls");
+        QTest::addColumn<double>("kg");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("twelve rolls") << 12 << 1234.5 << "12"
+                                      << "1,234.50  (Kg)";
+        QTest::newRow("empty list shows zero") << 0 << 0.0 << "0"
+                                               << "0.00  (Kg)";
+        QTest::newRow("grouped count") << 1234 << 1234567.891 << "1,234"
+                                       << "1,234,567.89  (Kg)";
+        QTest::newRow("below one") << 1 << 0.5 << "1"
+                                   << "0.50  (Kg)";
+    }
+    void totals()
+    {
+        QFETCH(int, rolls);
+        QFETCH(double, kg);
+        QFETCH(QString, count);
+        QFETCH(QString, total);
+        QCOMPARE(ShiftList::countText(rolls), count);
+        QCOMPARE(ShiftList::totalKgText(kg), total);
+    }
+
+    void visibleColumns()
+    {
+        QStringList got;
+        for (const auto& c : ShiftListLayout::visibleColumns()) {
+            got << QStringLiteral("%1|%2|%3|%4|%5")
+                       .arg(c.column)
+                       .arg(c.korean, c.english)
+                       .arg(c.width)
+                       .arg(c.number ? QStringLiteral("n") : QStringLiteral("t"));
+        }
+        const QStringList expected{
+            QStringLiteral("1|단번|(Roll No)|12.5|t"),
+            QStringLiteral("15|콤보명|(Combo)|14|t"),
+            QStringLiteral("17|작업자|(Worker)|10.5|t"),
+            QStringLiteral("21||LOT NO|0|t"),
+            QStringLiteral("22||RPM|5.75|n"),
+            QStringLiteral("23||COUNT|6.5|n"),
+            QStringLiteral("24|중량 (Kg)|(Weight    (Kg))|8.25|n"),
+        };
+        QCOMPARE(got, expected);
+    }
+
+    void shiftRollCells()
+    {
+        QStringList values;
+        for (int i = 1; i <= 32; ++i)
+            values << QStringLiteral("v%1").arg(i);
+        ShiftRoll roll(values);
+        QCOMPARE(roll.cells().size(), 30);
+        QCOMPARE(roll.cell(1), QStringLiteral("v1"));
+        QCOMPARE(roll.cell(30), QStringLiteral("v30"));
+        QCOMPARE(roll.cell(31), QString());
+        QCOMPARE(roll.cell(0), QString());
+        roll.setCell(ShiftRollColumn::LOT_NO, QStringLiteral("new lot"));
+        QCOMPARE(roll.cell(21), QStringLiteral("new lot"));
+        QCOMPARE(roll.listedLot(), QStringLiteral("v21"));
+        QCOMPARE(ShiftRoll(QStringList{QStringLiteral("only")}).cell(2), QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstShiftList)
+#include "tst_shift_list.moc"
