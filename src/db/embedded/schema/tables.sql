@@ -252,6 +252,17 @@ CREATE TABLE IF NOT EXISTS KT_DAYMAKE_MAIN_SUM (
     PRIMARY KEY (JOB_DATE, MACH_CODE, ORD_SERL, DAY_GUBUN)
 );
 
+-- What each roll order (MACH_CODE, SERL = ORD_SERL) has made, kept by triggers on MK_DAYMAKE: the
+-- number of rolls and their weight in whole milligrams, so the totals stay exact however often they
+-- are added to and taken from. MAKE_JAN sums a line's roll orders from here instead of its rolls.
+CREATE TABLE IF NOT EXISTS KT_ROLL_ORDER_MADE (
+    MACH_CODE TEXT NOT NULL,
+    ORD_SERL  INTEGER NOT NULL,
+    WEIGHT_MG INTEGER NOT NULL DEFAULT 0,
+    ROLL_CNT  INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (MACH_CODE, ORD_SERL)
+);
+
 -- Yarn lots that passed for an order line (ours: the lot procedures read it). PASS_COM is the
 -- company that passed the lot; a lot counts from its PASS_DATE on.
 CREATE TABLE IF NOT EXISTS KT_LOT_PASS (
