@@ -1,6 +1,7 @@
-// MAKE_JAN on the per-roll-order totals: the same answer as summing every roll of the line, whatever
-// was inserted, corrected, moved or deleted; a cost that does not grow with the rolls; and
-// connections that still close with the routines' statements kept.
+// MAKE_JAN on the trigger-kept totals: the same answer as summing every roll of the line, whatever
+// rolls and roll orders were inserted, corrected, moved or deleted; a cost that does not grow with
+// the rolls or machines of the line; and connections that still close with the routines'
+// statements kept.
 #include "EmbeddedTestDb.h"
 
 #include "db/embedded/sqlext.h"
@@ -98,6 +99,12 @@ void compareAllLines(EmbeddedTestDb& t, const char* phase)
                     "ORDER BY MACH_CODE, ORD_SERL"),
              t.rows("SELECT MACH_CODE, ORD_SERL, COUNT(*), SUM(CAST(ROUND(WEIGHT * 1000000) AS INTEGER)) "
                     "FROM MK_DAYMAKE GROUP BY MACH_CODE, ORD_SERL ORDER BY MACH_CODE, ORD_SERL"));
+    QCOMPARE(t.rows("SELECT COM_CODE, PO_NO, WS_SERL, NAME_NO, SMP_NO, BODY_GUBUN, ROLL_CNT, WEIGHT_MG "
+                    "FROM KT_LINE_MADE ORDER BY 1, 2, 3, 4, 5, 6"),
+             t.rows("SELECT R.COM_CODE, R.PO_NO, R.WS_SERL, R.NAME_NO, R.SMP_NO, R.BODY_GUBUN, COUNT(*), "
+                    "SUM(CAST(ROUND(D.WEIGHT * 1000000) AS INTEGER)) FROM MK_DAYMAKE D JOIN MK_ROLL_ORDER R "
+                    "ON R.MACH_CODE = D.MACH_CODE AND R.SERL = D.ORD_SERL GROUP BY 1, 2, 3, 4, 5, 6 "
+                    "ORDER BY 1, 2, 3, 4, 5, 6"));
 }
 
 void seedLines(EmbeddedTestDb& t, QRandomGenerator& rnd)
@@ -204,6 +211,56 @@ void TestMakeJan::equalsThePlainSumOnRandomData()
     if (QTest::currentTestFailed())
         return;
 
+    // Roll orders that come (serial 6 had rolls and no roll order), go, or change line or key.
+    QVERIFY(t.db().transaction());
+    for (int k = 0; k < 40; ++k) {
+        const QString mach = QLatin1String(kMachines[rnd.bounded(4)]);
+        const LineKey& l = kLines[rnd.bounded(int(std::size(kLines)))];
+        QString sql;
+        switch (rnd.bounded(5)) {
+        case 0:
+            sql = QStringLiteral(
+                      "INSERT INTO MK_ROLL_ORDER (MACH_CODE, SERL, COM_CODE, PO_NO, WS_SERL, NAME_NO, "
+                      "SMP_NO, BODY_GUBUN) VALUES ('%1', 6, '%2', '%3', %4, %5, '%6', '%7')")
+                      .arg(mach, l.com, l.po)
+                      .arg(l.ws)
+                      .arg(l.name)
+                      .arg(l.smp, l.body);
+            break;
+        case 1:
+            sql = QStringLiteral("DELETE FROM MK_ROLL_ORDER WHERE MACH_CODE = '%1' AND SERL = %2")
+                      .arg(mach)
+                      .arg(rnd.bounded(1, 7));
+            break;
+        case 2:
+            sql = QStringLiteral(
+                      "UPDATE MK_ROLL_ORDER SET COM_CODE = '%1', PO_NO = '%2', WS_SERL = %3, NAME_NO = %4, "
+                      "SMP_NO = '%5', BODY_GUBUN = '%6' WHERE MACH_CODE = '%7' AND SERL = %8")
+                      .arg(l.com, l.po)
+                      .arg(l.ws)
+                      .arg(l.name)
+                      .arg(l.smp, l.body, mach)
+                      .arg(rnd.bounded(1, 7));
+            break;
+        case 3:
+            sql = QStringLiteral("UPDATE MK_ROLL_ORDER SET SERL = %1 WHERE MACH_CODE = '%2' AND SERL = %3")
+                      .arg(rnd.bounded(1, 7))
+                      .arg(mach)
+                      .arg(rnd.bounded(1, 7));
+            break;
+        default:
+            sql = QStringLiteral("UPDATE MK_ROLL_ORDER SET HIDE_YN = 'Y' WHERE MACH_CODE = '%1'").arg(mach);
+            break;
+        }
+        // A key that is taken refuses the change, which leaves everything as it was.
+        QSqlQuery q(t.db());
+        q.exec(sql);
+    }
+    QVERIFY(t.db().commit());
+    compareAllLines(t, "after roll order changes");
+    if (QTest::currentTestFailed())
+        return;
+
     QVERIFY(t.db().transaction());
     for (int k = 0; k < 150; ++k)
         QVERIFY(t.run(QStringLiteral("DELETE FROM MK_DAYMAKE WHERE ROWID = (SELECT ROWID FROM MK_DAYMAKE "
@@ -242,7 +299,11 @@ void TestMakeJan::fileFromBeforeTheTotalsIsSummedOnce()
     QVERIFY(t.run("DROP TRIGGER TR_MK_DAYMAKE_MADE_AI"));
     QVERIFY(t.run("DROP TRIGGER TR_MK_DAYMAKE_MADE_AD"));
     QVERIFY(t.run("DROP TRIGGER TR_MK_DAYMAKE_MADE_AU"));
+    QVERIFY(t.run("DROP TRIGGER TR_MK_ROLL_ORDER_MADE_AI"));
+    QVERIFY(t.run("DROP TRIGGER TR_MK_ROLL_ORDER_MADE_AD"));
+    QVERIFY(t.run("DROP TRIGGER TR_MK_ROLL_ORDER_MADE_AU"));
     QVERIFY(t.run("DROP TABLE KT_ROLL_ORDER_MADE"));
+    QVERIFY(t.run("DROP TABLE KT_LINE_MADE"));
     for (int n = 0; n < 60; ++n)
         insertRoll(t, rnd, n);
     QVERIFY(t.db().commit());
@@ -289,10 +350,14 @@ void TestMakeJan::costDoesNotGrowWithTheRolls()
 {
     EmbeddedTestDb t;
     QVERIFY2(t.ok(), qPrintable(t.error()));
-    // Two lines on two machines each: one with 10 rolls, one with 3,000.
+    // One line with 10 rolls on one machine, one with 3,000 rolls on thirty machines.
     QVERIFY(t.run("INSERT INTO MK_ROLL_ORDER (MACH_CODE, SERL, COM_CODE, PO_NO, WS_SERL, NAME_NO) VALUES "
-                  "('M1', 1, '0001', 'SHORT', 1, 1), ('M2', 1, '0001', 'SHORT', 1, 1), "
-                  "('M3', 1, '0001', 'LONG', 1, 1), ('M4', 1, '0001', 'LONG', 1, 1)"));
+                  "('M1', 1, '0001', 'SHORT', 1, 1)"));
+    for (int m = 0; m < 30; ++m)
+        QVERIFY(t.run(
+            QStringLiteral("INSERT INTO MK_ROLL_ORDER (MACH_CODE, SERL, COM_CODE, PO_NO, WS_SERL, NAME_NO) "
+                           "VALUES ('L%1', 1, '0001', 'LONG', 1, 1)")
+                .arg(m)));
     QVERIFY(t.run("INSERT INTO MK_WS_PATTERN (COM_CODE, PO_NO, WS_SERL, NAME_NO, ORDER_KG) VALUES "
                   "('0001', 'SHORT', 1, 1, 100), ('0001', 'LONG', 1, 1, 100)"));
     QVERIFY(t.db().transaction());
@@ -308,16 +373,16 @@ void TestMakeJan::costDoesNotGrowWithTheRolls()
         return ins.exec();
     };
     for (int n = 0; n < 10; ++n)
-        QVERIFY(roll(n % 2 ? "M1" : "M2", n));
+        QVERIFY(roll("M1", n));
     for (int n = 0; n < 3000; ++n)
-        QVERIFY(roll(n % 2 ? "M3" : "M4", n));
+        QVERIFY(roll(QStringLiteral("L%1").arg(n % 30), n));
     QVERIFY(t.db().commit());
 
     QCOMPARE(t.value("SELECT MAKE_JAN('0001', 'LONG', 1, 1, '', '')").toDouble(), 3000 * 20.5 - 100);
     const int few = stepsOf(t, "'0001', 'SHORT', 1, 1, '', ''");
     const int many = stepsOf(t, "'0001', 'LONG', 1, 1, '', ''");
     QVERIFY(few > 0);
-    // Summing the rolls themselves would take hundreds of times the steps.
+    // Summing the rolls, or even the roll orders, of the line would take many times the steps.
     QVERIFY2(many <= few + few / 10, qPrintable(QStringLiteral("%1 steps vs %2").arg(many).arg(few)));
 }
 

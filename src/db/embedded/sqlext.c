@@ -156,16 +156,14 @@ static void fnGetDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
  *              given, else MK_WS_PATTERN.ORDER_KG of (COM_CODE, PO_NO, WS_SERL, NAME_NO);
  *              0 when that row is missing.
  * NULL arguments count as empty text.
- * The produced sum comes from KT_ROLL_ORDER_MADE, the per-roll-order totals the triggers keep in
- * whole milligrams, so the answer costs one lookup per roll order of the line however many rolls
- * it has made.
+ * The produced sum comes from KT_LINE_MADE, the per-line totals the triggers keep in whole
+ * milligrams: one lookup, however many machines and rolls the line has.
  */
 static const char* const kMakeJanSql =
     "SELECT ROUND("
-    " IFNULL((SELECT SUM(T.WEIGHT_MG) FROM MK_ROLL_ORDER R"
-    "  JOIN KT_ROLL_ORDER_MADE T ON T.MACH_CODE = R.MACH_CODE AND T.ORD_SERL = R.SERL"
-    "  WHERE R.COM_CODE = ?1 AND R.PO_NO = ?2 AND R.WS_SERL = ?3 AND R.NAME_NO = ?4"
-    "  AND (?5 = '' OR (R.SMP_NO = ?5 AND R.BODY_GUBUN = ?6))), 0) / 1000000.0"
+    " IFNULL((SELECT SUM(L.WEIGHT_MG) FROM KT_LINE_MADE L"
+    "  WHERE L.COM_CODE = ?1 AND L.PO_NO = ?2 AND L.WS_SERL = ?3 AND L.NAME_NO = ?4"
+    "  AND (?5 = '' OR (L.SMP_NO = ?5 AND L.BODY_GUBUN = ?6))), 0) / 1000000.0"
     " - CASE WHEN ?5 = ''"
     "   THEN IFNULL((SELECT P.ORDER_KG FROM MK_WS_PATTERN P WHERE P.COM_CODE = ?1 AND P.PO_NO = ?2"
     "        AND P.WS_SERL = ?3 AND P.NAME_NO = ?4), 0)"
