@@ -305,25 +305,42 @@ void addHistoryComparisons(BenchContext& ctx, const QString& longMachine, const 
     BenchTerminal& t = *ctx.terminal;
     RawDatabase& raw = *ctx.raw;
     RawDatabase& old = *ctx.rawBefore;
-    for (const QString& machine : {longMachine, shortMachine}) {
-        const QByteArray args = makeJanArguments(raw, machine);
-        const QByteArray now = "SELECT MAKE_JAN(" + args + ")";
-        const QByteArray before = "SELECT MAKE_JAN_HISTORY(" + args + ")";
-        if (raw.value(now) != old.value(before))
-            throw std::runtime_error(("MAKE_JAN differs from the history sum on " + machine).toStdString());
-        ctx.harness->add(BenchComparison{QStringLiteral("MAKE_JAN, one call (%1's line)").arg(machine),
-                                         [&raw, now] { raw.run(now); }, [&old, before] { old.run(before); },
-                                         ctx.iterations, 3});
+    auto add = [&ctx](const QString& name, std::function<void()> first, std::function<void()> second,
+                      int factor = 1) {
+        ctx.harness->add(
+            BenchComparison{name, std::move(first), std::move(second), ctx.iterations * factor, 3});
+    };
+    QByteArray makeJan[2];
+    QByteArray workOrder[2];
+    const QString machines[2] = {longMachine, shortMachine};
+    for (int i = 0; i < 2; ++i) {
+        makeJan[i] = "SELECT MAKE_JAN(" + makeJanArguments(raw, machines[i]) + ")";
+        QByteArray history = makeJan[i];
+        history.replace("MAKE_JAN(", "MAKE_JAN_HISTORY(");
+        if (raw.value(makeJan[i]) != old.value(history))
+            throw std::runtime_error(
+                ("MAKE_JAN differs from the history sum on " + machines[i]).toStdString());
+        add(
+            QStringLiteral("MAKE_JAN, one call on %1's line: now vs before").arg(machines[i]),
+            [&raw, q = makeJan[i]] { raw.run(q); }, [&old, history] { old.run(history); });
     }
-    for (const QString& machine : {longMachine, shortMachine}) {
-        chooseDepartment(t, departmentOf(machine));
-        const QByteArray now = workOrderText(t.frm(), machine);
-        QByteArray before = now;
-        before.replace("MAKE_JAN(", "MAKE_JAN_HISTORY(");
-        ctx.harness->add(BenchComparison{QStringLiteral("work-order statement alone (%1)").arg(machine),
-                                         [&raw, now] { raw.run(now); }, [&old, before] { old.run(before); },
-                                         ctx.iterations, 3});
+    for (int i = 0; i < 2; ++i) {
+        chooseDepartment(t, departmentOf(machines[i]));
+        workOrder[i] = workOrderText(t.frm(), machines[i]);
+        QByteArray history = workOrder[i];
+        history.replace("MAKE_JAN(", "MAKE_JAN_HISTORY(");
+        add(
+            QStringLiteral("work-order statement alone on %1: now vs before").arg(machines[i]),
+            [&raw, q = workOrder[i]] { raw.run(q); }, [&old, history] { old.run(history); });
     }
+    // Nothing history-bound between them: the long line against the short one as they are now.
+    add(
+        QStringLiteral("MAKE_JAN, one call, now: %1's line vs %2's").arg(longMachine, shortMachine),
+        [&raw, q = makeJan[0]] { raw.run(q); }, [&raw, q = makeJan[1]] { raw.run(q); });
+    add(
+        QStringLiteral("work-order statement alone, now: %1 vs %2").arg(longMachine, shortMachine),
+        [&raw, q = workOrder[0]] { raw.run(q); }, [&raw, q = workOrder[1]] { raw.run(q); });
+
     chooseDepartment(t, departmentOf(longMachine));
     const QString tsql = BoardStatements::workOrderQuery(
         {longMachine, t.frm().state().deptCode, t.frm().LBLDATE()->text(), t.frm().LBLDN()->text()});
@@ -335,9 +352,10 @@ void addHistoryComparisons(BenchContext& ctx, const QString& longMachine, const 
         if (!ok)
             throw std::runtime_error(error.toStdString());
     };
-    ctx.harness->add(
-        BenchComparison{QStringLiteral("adapter: the work-order statement (%1 chars)").arg(tsql.size()),
-                        [rewrite] { rewrite(true); }, [rewrite] { rewrite(false); }, ctx.iterations * 5, 3});
+    add(
+        QStringLiteral("adapter, the work-order statement (%1 characters): kept vs rewritten")
+            .arg(tsql.size()),
+        [rewrite] { rewrite(true); }, [rewrite] { rewrite(false); }, 5);
 }
 
 void runDay(BenchContext& ctx, int department, int orderCycles, int ticks, QTextStream& progress)

@@ -77,9 +77,9 @@ void BenchHarness::run(QTextStream& progress)
         r.name = c.name;
         for (int i = 0; i < c.warmups + c.iterations; ++i) {
             const double t0 = wallNowMs();
-            c.now();
+            c.first();
             const double t1 = wallNowMs();
-            c.before();
+            c.second();
             const double t2 = wallNowMs();
             if (i < c.warmups)
                 continue;
@@ -126,9 +126,8 @@ void BenchHarness::printTable(QTextStream& out) const
 
 void BenchHarness::printComparisons(QTextStream& out) const
 {
-    out << "| measurement | runs | now median ms | now p95 ms | before median ms | before p95 ms | before / "
-           "now "
-           "(median) |\n";
+    out << "| measurement: first vs second | runs | first median ms | first p95 ms | second median ms | "
+           "second p95 ms | second / first (median) |\n";
     out << "|---|---:|---:|---:|---:|---:|---:|\n";
     for (const BenchResult& r : m_compared) {
         const double nm = percentile(r.programMs, 50);

@@ -19,12 +19,13 @@ struct BenchAction
     int warmups = 5;
 };
 
-// The same measurement now and as the program did it before, alternated run by run.
+// Two measurements side by side, alternated run by run: now and as the program did it before, or
+// the same thing on two sets of data.
 struct BenchComparison
 {
     QString name;
-    std::function<void()> now;
-    std::function<void()> before;
+    std::function<void()> first;
+    std::function<void()> second;
     int iterations = 100;
     int warmups = 3;
 };
@@ -62,7 +63,7 @@ private:
     std::vector<BenchAction> m_actions;
     std::vector<BenchResult> m_results;
     std::vector<BenchComparison> m_comparisons;
-    std::vector<BenchResult> m_compared; // programMs: now, floorMs: before
+    std::vector<BenchResult> m_compared; // programMs: first, floorMs: second
 };
 
 // Milliseconds of wall time and of this thread's CPU time.

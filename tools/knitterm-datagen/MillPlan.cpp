@@ -282,7 +282,8 @@ private:
                     --bigLeft;
                 mine.push_back(order(mi, big ? m_plan.bigLine : m_plan.smallLine, 0, days, 0));
                 if (mc.code == "K0101" || small) {
-                    RollOrder w = order(mi, pickLine(0, 0), days, days, 1);
+                    // The same next order on both, so their boards differ only by the running line.
+                    RollOrder w = order(mi, m_pool[22], days, days, 1);
                     w.waiting = true;
                     mine.push_back(w);
                 }
