@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 
 #include <sys/resource.h>
 
@@ -207,6 +208,9 @@ int main(int argc, char* argv[])
         const QString longMachine = parser.value(longOpt);
         const QString shortMachine = parser.value(shortOpt);
 
+        QFile loadFile(QStringLiteral("/proc/loadavg"));
+        const QByteArray load =
+            loadFile.open(QIODevice::ReadOnly) ? loadFile.readAll().split(' ').value(0) : "?";
         progress << "knitterm-bench on " << file << ", server clock at "
                  << ctx.serverNow.toString(Qt::ISODate) << Qt::endl;
         std::vector<double> childRss;
@@ -243,6 +247,8 @@ int main(int argc, char* argv[])
               << raw.value("SELECT COUNT(*) FROM MK_MACHINE WHERE USE_YN = 'Y'") << " machines in use\n"
               << "- server clock pinned at " << ctx.serverNow.toString(QStringLiteral("yyyy-MM-dd HH:mm"))
               << "\n"
+              << "- machine: " << QThread::idealThreadCount() << " processors, load average " << load
+              << " at the start (wall times include waiting for a processor; the CPU column does not)\n"
               << "- " << describeLine(raw, longMachine) << "\n"
               << "- " << describeLine(raw, shortMachine) << "\n"
               << "- program: touch to painted panel through the terminal's own handlers (offscreen); floor: "
@@ -253,6 +259,10 @@ int main(int argc, char* argv[])
         harness.printTable(out());
         out() << "\n";
         harness.printComparisons(out());
+        out() << "\n- a \"now\" figure next to a \"before\" one runs right after that long read of the "
+                 "rolls and pays for the processor caches it emptied; the now-against-now rows compare the "
+                 "long "
+                 "and the short line without it\n";
         out() << "\n- peak RSS of a start-up (median of " << childRss.size()
               << "): " << QString::number(percentile(childRss, 50) / 1024.0, 'f', 1) << " MB\n"
               << "- peak RSS of this process after the timed actions: "
