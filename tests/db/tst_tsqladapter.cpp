@@ -36,6 +36,10 @@ private slots:
     void rewrites();
     void refusals_data();
     void refusals();
+    void repeatedStatementsAnswerFromTheCache();
+    void procedureCallsFollowTheirBody();
+    void cacheDropsTheLeastRecentlyUsed_data();
+    void cacheDropsTheLeastRecentlyUsed();
 };
 
 void TstTsqlAdapter::rewrites_data()
@@ -182,6 +186,115 @@ void TstTsqlAdapter::refusals()
     QVERIFY2(error.contains(reason), qPrintable(error));
     QVERIFY2(error.startsWith(QStringLiteral("The embedded database cannot run this statement")),
              qPrintable(error));
+}
+
+void TstTsqlAdapter::repeatedStatementsAnswerFromTheCache()
+{
+    TsqlStatementCache& cache = TsqlAdapter::statementCache();
+    cache.clear();
+    const QString board =
+        QStringLiteral(" SELECT ' [' + CONVERT(VARCHAR(11), DBO.MAKE_JAN(A.C, A.P)) + ' KG]' "
+                       "From MK_ROLL_ORDER A WHERE A.MACH_CODE =  'M05' ");
+    const QString expected = QStringLiteral(" SELECT ' [' || KT_CONVERT(11, MAKE_JAN(A.C, A.P)) || ' KG]' "
+                                            "From MK_ROLL_ORDER A WHERE A.MACH_CODE =  'M05' ");
+    int lookups = 0;
+    auto counting = [&lookups](const QString& name) {
+        ++lookups;
+        return procedures(name);
+    };
+    for (int i = 0; i < 3; ++i) {
+        QString sql;
+        QString error;
+        QVERIFY2(TsqlAdapter::rewrite(board, counting, &sql, &error), qPrintable(error));
+        QCOMPARE(sql, expected);
+    }
+    QCOMPARE(cache.size(), 1);
+    QCOMPARE(cache.find(board)->text, expected);
+    // Another machine is another statement.
+    QString other;
+    QString error;
+    QVERIFY(TsqlAdapter::rewrite(QString(board).replace("M05", "M06"), counting, &other, &error));
+    QCOMPARE(other, QString(expected).replace("M05", "M06"));
+    QCOMPARE(cache.size(), 2);
+
+    // A refusal is kept with its reason and refused again.
+    for (int i = 0; i < 2; ++i) {
+        QString sql = QStringLiteral("untouched");
+        error.clear();
+        QVERIFY(!TsqlAdapter::rewrite(QStringLiteral("SELECT TOP 5 A FROM T"), counting, &sql, &error));
+        QVERIFY2(error.contains("TOP is not supported"), qPrintable(error));
+        QCOMPARE(sql, QStringLiteral("untouched"));
+    }
+    QCOMPARE(cache.size(), 3);
+    QCOMPARE(lookups, 0);
+}
+
+void TstTsqlAdapter::procedureCallsFollowTheirBody()
+{
+    TsqlAdapter::statementCache().clear();
+    QString body = QStringLiteral("SELECT 1 AS VERSION, @A");
+    auto lookup = [&body](const QString&) {
+        return std::optional<TsqlProcedure>({{QStringLiteral("@A")}, body});
+    };
+    QString sql;
+    QString error;
+    QVERIFY(TsqlAdapter::rewrite(QStringLiteral(" SET NOCOUNT ON EXEC P 'x' "), lookup, &sql, &error));
+    QCOMPARE(sql, QStringLiteral("SELECT 1 AS VERSION, 'x'"));
+    // The body stored in the database changed: the same call runs the new body.
+    body = QStringLiteral("SELECT 2 AS VERSION, @A");
+    QVERIFY(TsqlAdapter::rewrite(QStringLiteral(" SET NOCOUNT ON EXEC P 'x' "), lookup, &sql, &error));
+    QCOMPARE(sql, QStringLiteral("SELECT 2 AS VERSION, 'x'"));
+    QCOMPARE(TsqlAdapter::statementCache().size(), 0);
+}
+
+void TstTsqlAdapter::cacheDropsTheLeastRecentlyUsed_data()
+{
+    QTest::addColumn<int>("maxEntries");
+    QTest::addColumn<int>("maxChars");
+    QTest::addColumn<QStringList>("steps"); // "+key=answer" keeps, "?key" looks up
+    QTest::addColumn<QStringList>("kept");
+    QTest::addColumn<int>("chars");
+
+    QTest::newRow("by entries: the oldest goes")
+        << 2 << 1000 << QStringList{"+a=1", "+b=2", "+c=3"} << QStringList{"b", "c"} << 4;
+    QTest::newRow("by entries: a lookup keeps an entry young")
+        << 2 << 1000 << QStringList{"+a=1", "+b=2", "?a", "+c=3"} << QStringList{"a", "c"} << 4;
+    QTest::newRow("by characters") << 10 << 10 << QStringList{"+aaa=111", "+bbb=222"} << QStringList{"bbb"}
+                                   << 6;
+    QTest::newRow("an answer over the whole budget is not kept")
+        << 10 << 10 << QStringList{"+a=1", "+bbbbbb=222222"} << QStringList{"a"} << 2;
+    QTest::newRow("the same text again replaces its answer")
+        << 10 << 100 << QStringList{"+a=1", "+a=22"} << QStringList{"a"} << 3;
+}
+
+void TstTsqlAdapter::cacheDropsTheLeastRecentlyUsed()
+{
+    QFETCH(int, maxEntries);
+    QFETCH(int, maxChars);
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, kept);
+    QFETCH(int, chars);
+    TsqlStatementCache cache(maxEntries, maxChars);
+    QStringList all;
+    for (const QString& step : steps) {
+        const QString body = step.mid(1);
+        if (step.startsWith('+')) {
+            const QString key = body.section('=', 0, 0);
+            cache.insert(key, {true, body.section('=', 1)});
+            if (!all.contains(key))
+                all << key;
+        } else {
+            QVERIFY(cache.find(body));
+        }
+    }
+    QStringList present;
+    for (const QString& key : all) {
+        if (cache.find(key))
+            present << key;
+    }
+    QCOMPARE(present, kept);
+    QCOMPARE(cache.size(), int(kept.size()));
+    QCOMPARE(int(cache.chars()), chars);
 }
 
 QTEST_APPLESS_MAIN(TstTsqlAdapter)

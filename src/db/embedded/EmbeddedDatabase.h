@@ -10,7 +10,10 @@ struct sqlite3;
 namespace EmbeddedDatabase {
 
 // Registers GETDATE(), MAKE_JAN(6 arguments) and KT_CONVERT(n, x[, style]) on one SQLite
-// connection (for Qt's driver: db.driver()->handle() of type "sqlite3*").
+// connection (for Qt's driver: db.driver()->handle() of type "sqlite3*"). GETDATE and MAKE_JAN keep
+// their statements prepared and finalize them from the connection's trace callback when it closes
+// (SQLITE_TRACE_CLOSE). That callback is theirs: replacing it makes sqlite3_close refuse the
+// connection.
 bool registerFunctions(sqlite3* handle, QString* error);
 
 // Creates whatever is missing and refreshes the procedure bodies; harmless on an existing file.

@@ -1,5 +1,6 @@
 #include "TsqlAdapter.h"
 
+#include "TsqlStatementCache.h"
 #include "TsqlTokens.h"
 
 #include <QSet>
@@ -469,10 +470,12 @@ bool rewriteExec(const QVector<Token>& tokens, int execAt, const TsqlProcedureLo
 
 } // namespace
 
-namespace TsqlAdapter {
+namespace {
 
-bool rewrite(const QString& tsql, const TsqlProcedureLookup& lookup, QString* sqlite, QString* error)
+bool rewriteStatement(const QString& tsql, const TsqlProcedureLookup& lookup, QString* sqlite, QString* error,
+                      bool* runsProcedure)
 {
+    *runsProcedure = false;
     QString problem;
     auto fail = [&](const QString& why) {
         *error = QStringLiteral("The embedded database cannot run this statement: %1.").arg(why);
@@ -507,6 +510,7 @@ bool rewrite(const QString& tsql, const TsqlProcedureLookup& lookup, QString* sq
                 return fail(QStringLiteral("%1 is not supported").arg(tokens.at(first).text));
         }
         if (isWord(tokens.at(first), "EXEC") || isWord(tokens.at(first), "EXECUTE")) {
+            *runsProcedure = true;
             if (!rewriteExec(tokens, first, lookup, sqlite, &problem))
                 return fail(problem);
             return true;
@@ -528,6 +532,41 @@ bool rewrite(const QString& tsql, const TsqlProcedureLookup& lookup, QString* sq
     sqlite->clear();
     render(tree, sqlite);
     return true;
+}
+
+} // namespace
+
+namespace TsqlAdapter {
+
+TsqlStatementCache& statementCache()
+{
+    // About 2 MB at most: a department's work-order statements with room to spare.
+    static TsqlStatementCache cache(512, 1000000);
+    return cache;
+}
+
+bool rewriteFresh(const QString& tsql, const TsqlProcedureLookup& lookup, QString* sqlite, QString* error)
+{
+    bool runsProcedure = false;
+    return rewriteStatement(tsql, lookup, sqlite, error, &runsProcedure);
+}
+
+bool rewrite(const QString& tsql, const TsqlProcedureLookup& lookup, QString* sqlite, QString* error)
+{
+    TsqlStatementCache& cache = statementCache();
+    if (const auto hit = cache.find(tsql)) {
+        (hit->ok ? *sqlite : *error) = hit->text;
+        return hit->ok;
+    }
+    bool runsProcedure = false;
+    QString out;
+    QString why;
+    const bool ok = rewriteStatement(tsql, lookup, &out, &why, &runsProcedure);
+    // A procedure call depends on the body stored in the database, which may change.
+    if (!runsProcedure)
+        cache.insert(tsql, {ok, ok ? out : why});
+    (ok ? *sqlite : *error) = ok ? out : why;
+    return ok;
 }
 
 } // namespace TsqlAdapter

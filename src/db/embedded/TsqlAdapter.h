@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TsqlStatementCache.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -43,8 +45,15 @@ using TsqlProcedureLookup = std::function<std::optional<TsqlProcedure>(const QSt
 //
 // Refused: [bracketed] names, N'...' literals, @variables outside EXEC, TOP, more than one
 // statement, and statements that begin with DECLARE, IF, BEGIN, WHILE, PRINT, RAISERROR, USE or GO.
+//
+// Answers are kept by statement text (statementCache()), except for EXEC, whose answer depends on
+// the procedure body in the database.
 namespace TsqlAdapter {
 
 bool rewrite(const QString& tsql, const TsqlProcedureLookup& lookup, QString* sqlite, QString* error);
+// The same answer worked out again, without the cache.
+bool rewriteFresh(const QString& tsql, const TsqlProcedureLookup& lookup, QString* sqlite, QString* error);
+// The process's cache of answers (bounded; least recently used dropped first).
+TsqlStatementCache& statementCache();
 
 } // namespace TsqlAdapter

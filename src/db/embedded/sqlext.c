@@ -19,6 +19,83 @@ SQLITE_EXTENSION_INIT1
 
 #include "sqlext.h"
 
+/* ---- statements kept between calls ----------------------------------------------------------- */
+
+/*
+ * GETDATE runs on every clock tick and MAKE_JAN twice per row of every work-order query: both keep
+ * their statement prepared for the life of the connection instead of preparing it on each call.
+ * sqlite3_close (which Qt's driver uses) refuses a connection with unfinalized statements, so a
+ * SQLITE_TRACE_CLOSE callback finalizes them before the close goes on; that callback is the
+ * connection's one trace callback. The state is shared by the functions that use it and freed by
+ * the last one's destructor.
+ */
+typedef struct Kept
+{
+    int refs;
+    sqlite3_stmt* clock;
+    sqlite3_stmt* makeJan;
+} Kept;
+
+static void keptFinalize(Kept* k)
+{
+    sqlite3_finalize(k->clock);
+    sqlite3_finalize(k->makeJan);
+    k->clock = NULL;
+    k->makeJan = NULL;
+}
+
+static void keptRelease(void* p)
+{
+    Kept* k = (Kept*)p;
+    if (--k->refs > 0)
+        return;
+    keptFinalize(k);
+    sqlite3_free(k);
+}
+
+static int keptOnClose(unsigned type, void* ctx, void* p, void* x)
+{
+    (void)p;
+    (void)x;
+    if (type == SQLITE_TRACE_CLOSE)
+        keptFinalize((Kept*)ctx);
+    return 0;
+}
+
+/* The kept statement in *slot, prepared on first use; NULL (with the error on ctx) when it cannot
+ * be prepared. A statement still running (a call from inside itself) is not shared: *temporary
+ * then gets a fresh one that the caller finalizes. */
+static sqlite3_stmt* keptStatement(sqlite3_context* ctx, sqlite3_stmt** slot, const char* sql,
+                                   sqlite3_stmt** temporary)
+{
+    sqlite3* db = sqlite3_context_db_handle(ctx);
+    *temporary = NULL;
+    if (*slot && !sqlite3_stmt_busy(*slot))
+        return *slot;
+    sqlite3_stmt* stmt = NULL;
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, NULL) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return NULL;
+    }
+    if (*slot)
+        *temporary = stmt;
+    else
+        *slot = stmt;
+    return stmt;
+}
+
+/* Done with a statement from keptStatement: a temporary one goes, a kept one is reset so it holds
+ * no read transaction open between calls. */
+static void keptDone(sqlite3_stmt* stmt, sqlite3_stmt* temporary)
+{
+    if (temporary) {
+        sqlite3_finalize(temporary);
+    } else {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+}
+
 /* ---- GETDATE() ------------------------------------------------------------------------------ */
 
 /* "yyyy-MM-dd HH:mm:ss.zzz" of the local clock moved by offsetMs. */
@@ -46,21 +123,22 @@ static void fnGetDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     (void)argc;
     (void)argv;
-    sqlite3* db = sqlite3_context_db_handle(ctx);
-    sqlite3_stmt* stmt = NULL;
+    Kept* kept = (Kept*)sqlite3_user_data(ctx);
+    sqlite3_stmt* temporary = NULL;
+    sqlite3_stmt* stmt = keptStatement(
+        ctx, &kept->clock, "SELECT PINNED_AT, OFFSET_MS FROM KT_SERVER_CLOCK WHERE ID = 1", &temporary);
     long long offsetMs = 0;
-    if (sqlite3_prepare_v2(db, "SELECT PINNED_AT, OFFSET_MS FROM KT_SERVER_CLOCK WHERE ID = 1", -1, &stmt,
-                           NULL) == SQLITE_OK) {
+    if (stmt) {
         if (sqlite3_step(stmt) == SQLITE_ROW) {
             if (sqlite3_column_type(stmt, 0) != SQLITE_NULL) {
                 sqlite3_result_text(ctx, (const char*)sqlite3_column_text(stmt, 0), -1, SQLITE_TRANSIENT);
-                sqlite3_finalize(stmt);
+                keptDone(stmt, temporary);
                 return;
             }
             offsetMs = sqlite3_column_int64(stmt, 1);
         }
+        keptDone(stmt, temporary);
     }
-    sqlite3_finalize(stmt);
     char text[48];
     formatLocal(offsetMs, text, sizeof text);
     sqlite3_result_text(ctx, text, -1, SQLITE_TRANSIENT);
@@ -78,13 +156,14 @@ static void fnGetDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
  *              given, else MK_WS_PATTERN.ORDER_KG of (COM_CODE, PO_NO, WS_SERL, NAME_NO);
  *              0 when that row is missing.
  * NULL arguments count as empty text.
+ * The produced sum comes from KT_LINE_MADE, the per-line totals the triggers keep in whole
+ * milligrams: one lookup, however many machines and rolls the line has.
  */
 static const char* const kMakeJanSql =
     "SELECT ROUND("
-    " IFNULL((SELECT SUM(D.WEIGHT) FROM MK_ROLL_ORDER R"
-    "  JOIN MK_DAYMAKE D ON D.MACH_CODE = R.MACH_CODE AND D.ORD_SERL = R.SERL"
-    "  WHERE R.COM_CODE = ?1 AND R.PO_NO = ?2 AND R.WS_SERL = ?3 AND R.NAME_NO = ?4"
-    "  AND (?5 = '' OR (R.SMP_NO = ?5 AND R.BODY_GUBUN = ?6))), 0)"
+    " IFNULL((SELECT SUM(L.WEIGHT_MG) FROM KT_LINE_MADE L"
+    "  WHERE L.COM_CODE = ?1 AND L.PO_NO = ?2 AND L.WS_SERL = ?3 AND L.NAME_NO = ?4"
+    "  AND (?5 = '' OR (L.SMP_NO = ?5 AND L.BODY_GUBUN = ?6))), 0) / 1000000.0"
     " - CASE WHEN ?5 = ''"
     "   THEN IFNULL((SELECT P.ORDER_KG FROM MK_WS_PATTERN P WHERE P.COM_CODE = ?1 AND P.PO_NO = ?2"
     "        AND P.WS_SERL = ?3 AND P.NAME_NO = ?4), 0)"
@@ -93,11 +172,12 @@ static const char* const kMakeJanSql =
 
 static void fnMakeJan(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
+    Kept* kept = (Kept*)sqlite3_user_data(ctx);
     sqlite3* db = sqlite3_context_db_handle(ctx);
-    sqlite3_stmt* stmt = NULL;
-    if (sqlite3_prepare_v2(db, kMakeJanSql, -1, &stmt, NULL) != SQLITE_OK) {
+    sqlite3_stmt* temporary = NULL;
+    sqlite3_stmt* stmt = keptStatement(ctx, &kept->makeJan, kMakeJanSql, &temporary);
+    if (!stmt) {
         sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
-        sqlite3_finalize(stmt);
         return;
     }
     for (int i = 0; i < argc; ++i) {
@@ -113,7 +193,7 @@ static void fnMakeJan(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     } else {
         sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
     }
-    sqlite3_finalize(stmt);
+    keptDone(stmt, temporary);
 }
 
 /* ---- KT_CONVERT(n, x[, style]): CONVERT(VARCHAR(n), x[, style]) ------------------------------- */
@@ -221,24 +301,41 @@ int knitterm_sqlext_register(sqlite3* db, char** errorText)
         int args;
         int flags;
         void (*fn)(sqlite3_context*, int, sqlite3_value**);
+        int kept;
     };
-    /* GETDATE and MAKE_JAN read tables that change: never deterministic. */
+    /* GETDATE reads the clock: never deterministic. MAKE_JAN reads tables, so it answers the same
+     * only within one statement; direct-only keeps it out of indexes, views and triggers, where
+     * "deterministic" would have to hold for ever. */
     static const struct Fn fns[] = {
-        {"GETDATE", 0, SQLITE_UTF8, fnGetDate},
-        {"MAKE_JAN", 6, SQLITE_UTF8, fnMakeJan},
-        {"KT_CONVERT", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, fnConvert},
-        {"KT_CONVERT", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, fnConvert},
+        {"GETDATE", 0, SQLITE_UTF8, fnGetDate, 1},
+        {"MAKE_JAN", 6, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, fnMakeJan, 1},
+        {"KT_CONVERT", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, fnConvert, 0},
+        {"KT_CONVERT", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, fnConvert, 0},
     };
-    for (size_t i = 0; i < sizeof fns / sizeof fns[0]; ++i) {
-        int rc = sqlite3_create_function_v2(db, fns[i].name, fns[i].args, fns[i].flags, NULL, fns[i].fn, NULL,
-                                            NULL, NULL);
-        if (rc != SQLITE_OK) {
-            if (errorText)
-                *errorText = sqlite3_mprintf("cannot register %s: %s", fns[i].name, sqlite3_errmsg(db));
-            return rc;
-        }
+    Kept* kept = (Kept*)sqlite3_malloc(sizeof(Kept));
+    if (!kept) {
+        if (errorText)
+            *errorText = sqlite3_mprintf("cannot register the database routines: out of memory");
+        return SQLITE_NOMEM;
     }
-    return SQLITE_OK;
+    memset(kept, 0, sizeof *kept);
+    /* One reference of our own until the functions hold theirs, so a failure half-way frees it once. */
+    kept->refs = 1;
+    int rc = SQLITE_OK;
+    for (size_t i = 0; i < sizeof fns / sizeof fns[0] && rc == SQLITE_OK; ++i) {
+        if (fns[i].kept)
+            ++kept->refs; /* the destructor runs even when the registration fails */
+        rc = sqlite3_create_function_v2(db, fns[i].name, fns[i].args, fns[i].flags, fns[i].kept ? kept : NULL,
+                                        fns[i].fn, NULL, NULL, fns[i].kept ? keptRelease : NULL);
+        if (rc != SQLITE_OK && errorText)
+            *errorText = sqlite3_mprintf("cannot register %s: %s", fns[i].name, sqlite3_errmsg(db));
+    }
+    if (rc == SQLITE_OK)
+        rc = sqlite3_trace_v2(db, SQLITE_TRACE_CLOSE, keptOnClose, kept);
+    if (rc != SQLITE_OK)
+        sqlite3_trace_v2(db, 0, NULL, NULL);
+    keptRelease(kept);
+    return rc;
 }
 
 #ifdef KNITTERM_SQLEXT_MODULE

@@ -252,6 +252,32 @@ CREATE TABLE IF NOT EXISTS KT_DAYMAKE_MAIN_SUM (
     PRIMARY KEY (JOB_DATE, MACH_CODE, ORD_SERL, DAY_GUBUN)
 );
 
+-- What each roll order (MACH_CODE, SERL = ORD_SERL) has made, kept by triggers on MK_DAYMAKE: the
+-- number of rolls and their weight in whole milligrams, so the totals stay exact however often they
+-- are added to and taken from.
+CREATE TABLE IF NOT EXISTS KT_ROLL_ORDER_MADE (
+    MACH_CODE TEXT NOT NULL,
+    ORD_SERL  INTEGER NOT NULL,
+    WEIGHT_MG INTEGER NOT NULL DEFAULT 0,
+    ROLL_CNT  INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (MACH_CODE, ORD_SERL)
+);
+
+-- The same per order line (the line of the roll order a roll was made on), kept by triggers on
+-- MK_DAYMAKE and MK_ROLL_ORDER: MAKE_JAN reads a line's production here in one lookup, however
+-- many machines and years of rolls it has.
+CREATE TABLE IF NOT EXISTS KT_LINE_MADE (
+    COM_CODE   TEXT NOT NULL,
+    PO_NO      TEXT NOT NULL,
+    WS_SERL    INTEGER NOT NULL,
+    NAME_NO    INTEGER NOT NULL,
+    SMP_NO     TEXT NOT NULL,
+    BODY_GUBUN TEXT NOT NULL,
+    WEIGHT_MG  INTEGER NOT NULL DEFAULT 0,
+    ROLL_CNT   INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (COM_CODE, PO_NO, WS_SERL, NAME_NO, SMP_NO, BODY_GUBUN)
+);
+
 -- Yarn lots that passed for an order line (ours: the lot procedures read it). PASS_COM is the
 -- company that passed the lot; a lot counts from its PASS_DATE on.
 CREATE TABLE IF NOT EXISTS KT_LOT_PASS (

@@ -1,0 +1,411 @@
+#include "BenchActions.h"
+
+#include "BenchHarness.h"
+#include "BenchTerminal.h"
+#include "HistoryMakeJan.h"
+#include "RawDatabase.h"
+
+#include "core/board/BoardStatements.h"
+#include "core/shift/ServerTime.h"
+#include "core/shift/ShiftCalendar.h"
+#include "db/DbSession.h"
+#include "db/embedded/EmbeddedDatabase.h"
+#include "db/embedded/TsqlAdapter.h"
+#include "platform/ThreeDButton.h"
+#include "platform/ThreeDPanel.h"
+#include "screens/board/MachineBoard.h"
+#include "screens/board/OrderBoardView.h"
+#include "screens/main_screen/FRMFAC.h"
+#include "screens/rolls/RollEntryPanel.h"
+
+#include <QLabel>
+#include <QTest>
+#include <QTextStream>
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace {
+
+ThreeDButton* departmentButton(FRMFAC& frm, int i)
+{
+    return frm.findChild<ThreeDButton*>(QStringLiteral("BTN_S_%1").arg(i));
+}
+
+ThreeDButton* machineButton(FRMFAC& frm, int i)
+{
+    return frm.findChild<ThreeDButton*>(QStringLiteral("BTN_HO_%1").arg(i));
+}
+
+OrderBoardView* boardView(FRMFAC& frm)
+{
+    return frm.findChild<OrderBoardView*>();
+}
+
+} // namespace
+
+namespace {
+
+// The SQLite text the embedded engine runs for a statement of the program.
+QByteArray sqliteText(const QString& tsql)
+{
+    QString out;
+    QString error;
+    if (!TsqlAdapter::rewriteFresh(tsql, nullptr, &out, &error))
+        throw std::runtime_error(error.toStdString());
+    return out.toUtf8();
+}
+
+QByteArray clockStatement()
+{
+    return sqliteText(ServerTime::kStatement);
+}
+
+// A touch on a control, as the operator's finger gives it.
+void touch(QWidget* w)
+{
+    if (!w || w->isHidden())
+        throw std::runtime_error("the control to touch is not shown");
+    QTest::mouseClick(w, Qt::LeftButton);
+}
+
+int departmentOf(const QString& machineCode)
+{
+    return machineCode.mid(1, 2).toInt();
+}
+
+// The machine button of a machine in its department's list (after the department touch).
+int buttonOf(FRMFAC& frm, const QString& machineCode)
+{
+    for (int i = 1; i <= MachineBoard::kMachineButtons; ++i) {
+        if (!machineButton(frm, i)->isHidden() &&
+            machineButton(frm, i)->property("tag").toString() == machineCode)
+            return i;
+    }
+    throw std::runtime_error(("no button for machine " + machineCode).toStdString());
+}
+
+// Back to the home panel with no department chosen, as the idle return leaves the terminal.
+void idleReturn(BenchTerminal& t)
+{
+    t.frm().state().idleMs = 60000;
+    t.frm().state().entryInProgress = 0;
+    t.frm().Timer1_Timer();
+    BenchTerminal::settle();
+}
+
+void chooseDepartment(BenchTerminal& t, int department)
+{
+    idleReturn(t);
+    touch(departmentButton(t.frm(), department));
+    BenchTerminal::settle();
+    t.failOnMessages(QStringLiteral("department touch"));
+}
+
+void chooseMachine(BenchTerminal& t, const QString& machineCode)
+{
+    chooseDepartment(t, departmentOf(machineCode));
+    touch(machineButton(t.frm(), buttonOf(t.frm(), machineCode)));
+    BenchTerminal::settle();
+    t.failOnMessages(QStringLiteral("machine touch"));
+}
+
+QByteArray workOrderText(FRMFAC& frm, const QString& machineCode)
+{
+    return sqliteText(BoardStatements::workOrderQuery({machineCode, frm.state().deptCode,
+                                                       ShiftCalendar::slashedDate(frm.state().jobDate),
+                                                       frm.state().shiftLabel}));
+}
+
+void useHistoryMakeJan(sqlite3* db)
+{
+    if (bench_register_history_make_jan(db, "MAKE_JAN") != SQLITE_OK)
+        throw std::runtime_error(std::string("cannot swap MAKE_JAN: ") + sqlite3_errmsg(db));
+}
+
+void useCurrentMakeJan(sqlite3* db)
+{
+    QString error;
+    if (!EmbeddedDatabase::registerFunctions(db, &error))
+        throw std::runtime_error(error.toStdString());
+}
+
+} // namespace
+
+void addDepartmentTouch(BenchContext& ctx, int department)
+{
+    BenchTerminal& t = *ctx.terminal;
+    RawDatabase& raw = *ctx.raw;
+    const QByteArray machines = sqliteText(BoardStatements::machineQuery(QString::number(department)));
+    const QByteArray clock = clockStatement();
+    BenchAction a;
+    a.name = QStringLiteral("department touch (dept %1, %2 machines)").arg(department).arg(raw.run(machines));
+    a.iterations = ctx.iterations;
+    a.setup = [&t] { idleReturn(t); };
+    a.program = [&t, department] {
+        touch(departmentButton(t.frm(), department));
+        BenchHarness::markHandled();
+        t.waitPainted(machineButton(t.frm(), 1));
+    };
+    a.floor = [&raw, machines, clock] {
+        raw.run(clock);
+        raw.run(machines);
+    };
+    ctx.harness->add(std::move(a));
+}
+
+void addMachineTouch(BenchContext& ctx, const QString& machineCode, const QString& label, bool before)
+{
+    BenchTerminal& t = *ctx.terminal;
+    RawDatabase& raw = before ? *ctx.rawBefore : *ctx.raw;
+    chooseDepartment(t, departmentOf(machineCode));
+    QByteArray statement = workOrderText(t.frm(), machineCode);
+    if (before)
+        statement.replace("MAKE_JAN(", "MAKE_JAN_HISTORY(");
+    const QByteArray clock = clockStatement();
+    const int rows = raw.run(statement);
+
+    BenchAction a;
+    a.name = QStringLiteral("machine touch %1 (%2, %3 orders)%4")
+                 .arg(machineCode, label)
+                 .arg(rows)
+                 .arg(before ? QStringLiteral(", before") : QString());
+    a.iterations = ctx.iterations;
+    a.setup = [&t, machineCode, before] {
+        if (before) {
+            useHistoryMakeJan(t.handle());
+            TsqlAdapter::statementCache().clear();
+        }
+        chooseDepartment(t, departmentOf(machineCode));
+        if (before)
+            TsqlAdapter::statementCache().clear();
+    };
+    a.program = [&t, machineCode] {
+        touch(machineButton(t.frm(), buttonOf(t.frm(), machineCode)));
+        BenchHarness::markHandled();
+        t.waitPainted(boardView(t.frm())->SPORD(1));
+    };
+    a.floor = [&raw, statement, clock] {
+        raw.run(clock);
+        raw.run(statement);
+    };
+    if (before)
+        a.finish = [&t] { useCurrentMakeJan(t.handle()); };
+    ctx.harness->add(std::move(a));
+}
+
+void addTakeOrder(BenchContext& ctx, const QString& machineCode)
+{
+    BenchTerminal& t = *ctx.terminal;
+    RawDatabase& raw = *ctx.raw;
+    chooseMachine(t, machineCode);
+    const OrderRecord& grid = t.frm().orders();
+    const QByteArray next = sqliteText(BoardStatements::nextRollNoQuery(grid.text(7, 1), grid.text(24, 1)));
+    const QByteArray clock = clockStatement();
+
+    BenchAction a;
+    a.name = QStringLiteral("taking an order (%1, first panel)").arg(machineCode);
+    a.iterations = ctx.iterations;
+    a.setup = [&t, machineCode] { chooseMachine(t, machineCode); };
+    a.program = [&t] {
+        touch(boardView(t.frm())->BTNORD(1));
+        BenchHarness::markHandled();
+        t.waitPainted(t.frm().findChild<QWidget*>(QStringLiteral("SP4_IN")));
+    };
+    a.floor = [&raw, next, clock] {
+        raw.run(clock);
+        raw.run(next);
+    };
+    ctx.harness->add(std::move(a));
+}
+
+void addSessionStatements(BenchContext& ctx, const QString& name, const QStringList& statements)
+{
+    BenchTerminal& t = *ctx.terminal;
+    RawDatabase& raw = *ctx.raw;
+    QList<QByteArray> texts;
+    for (const QString& s : statements)
+        texts << sqliteText(s);
+    BenchAction a;
+    a.name = name;
+    a.iterations = ctx.iterations;
+    a.program = [&t, statements] {
+        DbSession& session = *t.frm().session();
+        for (const QString& s : statements) {
+            if (!session.OpenQuery(s, 1, 3))
+                throw std::runtime_error(session.LastError().toStdString());
+            for (; !session.IsEof(); session.MoveNext()) {
+                for (int c = 0; c < session.FieldCount(); ++c)
+                    session.FieldText(c);
+            }
+            session.CloseQuery();
+        }
+    };
+    a.floor = [&raw, texts] {
+        for (const QByteArray& s : texts)
+            raw.run(s);
+    };
+    ctx.harness->add(std::move(a));
+}
+
+QStringList machineTouchStatements(BenchContext& ctx, const QString& machineCode)
+{
+    chooseDepartment(*ctx.terminal, departmentOf(machineCode));
+    FRMFAC& frm = ctx.terminal->frm();
+    return {ServerTime::kStatement,
+            BoardStatements::workOrderQuery({machineCode, frm.state().deptCode,
+                                             ShiftCalendar::slashedDate(frm.state().jobDate),
+                                             frm.state().shiftLabel})};
+}
+
+QStringList departmentTouchStatements(int department)
+{
+    return {ServerTime::kStatement, BoardStatements::machineQuery(QString::number(department))};
+}
+
+QStringList takeOrderStatements(BenchContext& ctx, const QString& machineCode)
+{
+    chooseMachine(*ctx.terminal, machineCode);
+    const OrderRecord& grid = ctx.terminal->frm().orders();
+    return {ServerTime::kStatement, BoardStatements::nextRollNoQuery(grid.text(7, 1), grid.text(24, 1))};
+}
+
+void addClockTick(BenchContext& ctx)
+{
+    BenchTerminal& t = *ctx.terminal;
+    RawDatabase& raw = *ctx.raw;
+    const QByteArray clock = clockStatement();
+    BenchAction a;
+    a.name = QStringLiteral("clock tick (no idle return)");
+    a.iterations = ctx.iterations * 5;
+    a.setup = [&t] {
+        t.frm().state().idleMs = 0;
+        t.frm().state().entryInProgress = 0;
+    };
+    a.program = [&t] { t.frm().Timer1_Timer(); };
+    a.floor = [&raw, clock] { raw.run(clock); };
+    a.finish = [&t] { t.failOnMessages(QStringLiteral("clock tick")); };
+    ctx.harness->add(std::move(a));
+}
+
+namespace {
+
+// The MAKE_JAN arguments of a machine's first order, as the work-order query passes them.
+QByteArray makeJanArguments(RawDatabase& raw, const QString& machineCode)
+{
+    const QByteArray args =
+        raw.value("SELECT quote(COM_CODE) || ', ' || quote(PO_NO) || ', ' || WS_SERL || ', ' "
+                  "|| NAME_NO || ', ' || quote(SMP_NO) || ', ' || quote(BODY_GUBUN) "
+                  "FROM MK_ROLL_ORDER WHERE MACH_CODE = '" +
+                  machineCode.toLatin1() + "' ORDER BY INS_DATE LIMIT 1");
+    if (args.isEmpty())
+        throw std::runtime_error(("no roll order on " + machineCode).toStdString());
+    return args;
+}
+
+} // namespace
+
+QString describeLine(RawDatabase& raw, const QString& machineCode)
+{
+    const QByteArray args = makeJanArguments(raw, machineCode);
+    const QByteArray where =
+        "R.COM_CODE || ', ' || R.PO_NO IN (SELECT COM_CODE || ', ' || PO_NO FROM MK_ROLL_ORDER "
+        "WHERE MACH_CODE = '" +
+        machineCode.toLatin1() +
+        "' ORDER BY INS_DATE LIMIT 1) AND R.WS_SERL || '/' || R.NAME_NO = (SELECT WS_SERL || '/' "
+        "|| NAME_NO FROM MK_ROLL_ORDER WHERE MACH_CODE = '" +
+        machineCode.toLatin1() + "' ORDER BY INS_DATE LIMIT 1)";
+    const QByteArray rolls =
+        raw.value("SELECT SUM(T.ROLL_CNT) FROM MK_ROLL_ORDER R JOIN KT_ROLL_ORDER_MADE T ON "
+                  "T.MACH_CODE = R.MACH_CODE AND T.ORD_SERL = R.SERL WHERE " +
+                  where);
+    const QByteArray machines = raw.value("SELECT COUNT(*) FROM MK_ROLL_ORDER R WHERE " + where);
+    return QStringLiteral("%1: line (%2) has %3 rolls on %4 roll orders")
+        .arg(machineCode, QString::fromUtf8(args), QString::fromLatin1(rolls), QString::fromLatin1(machines));
+}
+
+void addHistoryComparisons(BenchContext& ctx, const QString& longMachine, const QString& shortMachine)
+{
+    BenchTerminal& t = *ctx.terminal;
+    RawDatabase& raw = *ctx.raw;
+    RawDatabase& old = *ctx.rawBefore;
+    auto add = [&ctx](const QString& name, std::function<void()> first, std::function<void()> second,
+                      int factor = 1) {
+        ctx.harness->add(
+            BenchComparison{name, std::move(first), std::move(second), ctx.iterations * factor, 3});
+    };
+    QByteArray makeJan[2];
+    QByteArray workOrder[2];
+    const QString machines[2] = {longMachine, shortMachine};
+    for (int i = 0; i < 2; ++i) {
+        makeJan[i] = "SELECT MAKE_JAN(" + makeJanArguments(raw, machines[i]) + ")";
+        QByteArray history = makeJan[i];
+        history.replace("MAKE_JAN(", "MAKE_JAN_HISTORY(");
+        if (raw.value(makeJan[i]) != old.value(history))
+            throw std::runtime_error(
+                ("MAKE_JAN differs from the history sum on " + machines[i]).toStdString());
+        add(
+            QStringLiteral("MAKE_JAN, one call on %1's line: now vs before").arg(machines[i]),
+            [&raw, q = makeJan[i]] { raw.run(q); }, [&old, history] { old.run(history); });
+    }
+    for (int i = 0; i < 2; ++i) {
+        chooseDepartment(t, departmentOf(machines[i]));
+        workOrder[i] = workOrderText(t.frm(), machines[i]);
+        QByteArray history = workOrder[i];
+        history.replace("MAKE_JAN(", "MAKE_JAN_HISTORY(");
+        add(
+            QStringLiteral("work-order statement alone on %1: now vs before").arg(machines[i]),
+            [&raw, q = workOrder[i]] { raw.run(q); }, [&old, history] { old.run(history); });
+    }
+    // Nothing history-bound between them: the long line against the short one as they are now.
+    add(
+        QStringLiteral("MAKE_JAN, one call, now: %1's line vs %2's").arg(longMachine, shortMachine),
+        [&raw, q = makeJan[0]] { raw.run(q); }, [&raw, q = makeJan[1]] { raw.run(q); });
+    add(
+        QStringLiteral("work-order statement alone, now: %1 vs %2").arg(longMachine, shortMachine),
+        [&raw, q = workOrder[0]] { raw.run(q); }, [&raw, q = workOrder[1]] { raw.run(q); });
+
+    chooseDepartment(t, departmentOf(longMachine));
+    const QString tsql = BoardStatements::workOrderQuery({longMachine, t.frm().state().deptCode,
+                                                          ShiftCalendar::slashedDate(t.frm().state().jobDate),
+                                                          t.frm().state().shiftLabel});
+    auto rewrite = [tsql](bool cached) {
+        QString out;
+        QString error;
+        const bool ok = cached ? TsqlAdapter::rewrite(tsql, nullptr, &out, &error)
+                               : TsqlAdapter::rewriteFresh(tsql, nullptr, &out, &error);
+        if (!ok)
+            throw std::runtime_error(error.toStdString());
+    };
+    add(
+        QStringLiteral("adapter, the work-order statement (%1 characters): kept vs rewritten")
+            .arg(tsql.size()),
+        [rewrite] { rewrite(true); }, [rewrite] { rewrite(false); }, 5);
+}
+
+void runDay(BenchContext& ctx, int department, int orderCycles, int ticks, QTextStream& progress)
+{
+    BenchTerminal& t = *ctx.terminal;
+    chooseDepartment(t, department);
+    QStringList machines;
+    for (int i = 1; i <= MachineBoard::kMachineButtons; ++i) {
+        if (!machineButton(t.frm(), i)->isHidden())
+            machines << machineButton(t.frm(), i)->property("tag").toString();
+    }
+    progress << "  a day at one terminal of department " << department << ": " << orderCycles
+             << " orders taken over " << machines.size() << " machines, " << ticks << " clock ticks ..."
+             << Qt::endl;
+    for (int c = 0; c < orderCycles; ++c) {
+        const QString machine = machines.at(c % machines.size());
+        chooseMachine(t, machine);
+        touch(boardView(t.frm())->BTNORD(1));
+        BenchTerminal::settle();
+        // Warnings on over-produced orders are part of a day too.
+        t.discardMessages();
+    }
+    idleReturn(t);
+    for (int k = 0; k < ticks; ++k) {
+        t.frm().state().idleMs = 0;
+        t.frm().Timer1_Timer();
+    }
+    t.failOnMessages(QStringLiteral("a day's clock ticks"));
+}
