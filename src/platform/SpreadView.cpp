@@ -12,14 +12,16 @@ int pointsToPixels(double points)
 }
 } // namespace
 
-SpreadView::SpreadView(int columns, QWidget* parent) : QTableView(parent), m_model(new SpreadModel(columns, this))
+SpreadView::SpreadView(int columns, QWidget* parent)
+    : QTableView(parent), m_model(new SpreadModel(columns, this))
 {
     setModel(m_model);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
     setWordWrap(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    connect(m_model, &SpreadModel::edited, this, [this](int column, int row) { emit cellEdited(column + 1, row + 1); });
+    connect(m_model, &SpreadModel::edited, this,
+            [this](int column, int row) { emit cellEdited(column + 1, row + 1); });
     connect(this, &QTableView::clicked, this,
             [this](const QModelIndex& index) { emit cellClicked(index.column() + 1, index.row() + 1); });
 }
@@ -75,7 +77,8 @@ QString SpreadView::heading(int column) const
 
 void SpreadView::setColumnWidthChars(int column, double characters)
 {
-    const int pixels = static_cast<int>(std::lround(characters * fontMetrics().horizontalAdvance(QLatin1Char('0')))) + 6;
+    const int pixels =
+        static_cast<int>(std::lround(characters * fontMetrics().horizontalAdvance(QLatin1Char('0')))) + 6;
     setColumnWidth(column - 1, pixels);
 }
 

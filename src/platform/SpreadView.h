@@ -42,7 +42,8 @@ public:
     void setHeadingHeightPoints(double points);
 
     // A block of cells from (column1, row1) to (column2, row2), both corners included.
-    void setBlockColours(int column1, int row1, int column2, int row2, const QColor& back, const QColor& fore);
+    void setBlockColours(int column1, int row1, int column2, int row2, const QColor& back,
+                         const QColor& fore);
     void setBlockAlignment(int column1, int row1, int column2, int row2, Qt::Alignment alignment);
     // Invalid when the cell keeps the grid's own colour.
     QColor backColour(int column, int row) const;

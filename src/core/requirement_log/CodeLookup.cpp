@@ -19,7 +19,8 @@ CheckResult check(const std::shared_ptr<DbConnection>& connection, CodePair& pai
     DbSession session;
     session.SetConnection(connection);
     if (!session.OpenQuery(
-            RequirementStatements::codeCheckQuery(table, codeColumn, nameColumn, mode, looked, condition), 1, 3)) {
+            RequirementStatements::codeCheckQuery(table, codeColumn, nameColumn, mode, looked, condition), 1,
+            3)) {
         return {-1, Focus::None};
     }
     const int count = session.RecordCount();
@@ -33,7 +34,8 @@ CheckResult check(const std::shared_ptr<DbConnection>& connection, CodePair& pai
     return {count, Focus::None};
 }
 
-std::optional<QVector<CodePair>> readPairs(const std::shared_ptr<DbConnection>& connection, const QString& sql)
+std::optional<QVector<CodePair>> readPairs(const std::shared_ptr<DbConnection>& connection,
+                                           const QString& sql)
 {
     DbSession session;
     session.SetConnection(connection);

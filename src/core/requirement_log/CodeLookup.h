@@ -39,6 +39,7 @@ CheckResult check(const std::shared_ptr<DbConnection>& connection, CodePair& pai
                   const QString& condition = QString());
 
 // The rows of a statement as code (column 0) and name (column 1); nullopt when it was refused.
-std::optional<QVector<CodePair>> readPairs(const std::shared_ptr<DbConnection>& connection, const QString& sql);
+std::optional<QVector<CodePair>> readPairs(const std::shared_ptr<DbConnection>& connection,
+                                           const QString& sql);
 
 } // namespace CodeLookup

@@ -21,17 +21,31 @@ UseSettings settingsOf(FinderUse use)
 {
     switch (use) {
     case FinderUse::BuyerButton:
-        return {u"바이어 찾기", u"MK_BUYER", u"BUY_CODE", u"BUY_NAME", u"바이어 코드", 10, u"바이어명", 27, u"E", u"N", u"A"};
+        return {u"바이어 찾기", u"MK_BUYER", u"BUY_CODE", u"BUY_NAME", u"바이어 코드", 10, u"바이어명", 27,
+                u"E",           u"N",        u"A"};
     case FinderUse::BuyerEnter:
-        return {u"바이어 찾기 ", u"MK_BUYER", u"BUY_CODE", u"BUY_NAME", u"바이어 코드", 10, u"바이어 명", 27, u"E", u"N", u"A"};
+        return {u"바이어 찾기 ",
+                u"MK_BUYER",
+                u"BUY_CODE",
+                u"BUY_NAME",
+                u"바이어 코드",
+                10,
+                u"바이어 명",
+                27,
+                u"E",
+                u"N",
+                u"A"};
     case FinderUse::CustomerButton:
-        return {u"거래처 찾기 ", u"TSL15", u"CODE", u"sname", u"거래처코드", 10, u"거래처명", 27, u"E", u"N", u"A"};
+        return {u"거래처 찾기 ", u"TSL15", u"CODE", u"sname", u"거래처코드", 10,
+                u"거래처명",     27,       u"E",    u"N",     u"A"};
     case FinderUse::CustomerEnter:
-        return {u"거래처 찾기 ", u"tsl15", u"code", u"sname", u"거래처코드", 10, u"거래처명", 27, u"H", u"N", u"A"};
+        return {u"거래처 찾기 ", u"tsl15", u"code", u"sname", u"거래처코드", 10,
+                u"거래처명",     27,       u"H",    u"N",     u"A"};
     case FinderUse::Style:
         break;
     }
-    return {u"STYLE 코드 찾기", u"MK_JSTYLE", u"PO_NO", u"STYLE_NO", u"PO 코드 ", 0, u"STYLE 코드", 30, u"E", u"N", u"A"};
+    return {u"STYLE 코드 찾기", u"MK_JSTYLE", u"PO_NO", u"STYLE_NO", u"PO 코드 ", 0,
+            u"STYLE 코드",      30,           u"E",     u"N",        u"A"};
 }
 
 QString text(const char16_t* s)

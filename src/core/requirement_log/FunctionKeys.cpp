@@ -15,17 +15,17 @@ struct Entry
 
 // One entry per operation, in the operation set's numbering.
 constexpr std::array<Entry, kOperationCount> kTable{{
-    {Qt::Key_F2, false, "F2"},         // Query
-    {Qt::Key_F2, true, "Shift+F2"},    // Find
-    {Qt::Key_F11, true, "Shift+F11"},  // Top
-    {Qt::Key_F11, false, "F11"},       // Previous
-    {Qt::Key_F12, false, "F12"},       // Next
-    {Qt::Key_F12, true, "Shift+F12"},  // Bottom
-    {Qt::Key_F3, false, "F3"},         // Insert
-    {Qt::Key_F4, false, "F4"},         // Save
-    {Qt::Key_F7, false, "F7"},         // Delete
+    {Qt::Key_F2, false, "F2"},           // Query
+    {Qt::Key_F2, true, "Shift+F2"},      // Find
+    {Qt::Key_F11, true, "Shift+F11"},    // Top
+    {Qt::Key_F11, false, "F11"},         // Previous
+    {Qt::Key_F12, false, "F12"},         // Next
+    {Qt::Key_F12, true, "Shift+F12"},    // Bottom
+    {Qt::Key_F3, false, "F3"},           // Insert
+    {Qt::Key_F4, false, "F4"},           // Save
+    {Qt::Key_F7, false, "F7"},           // Delete
     {Qt::Key_F10, false, "F10, Ctrl+P"}, // Print
-    {Qt::Key_X, false, "Alt+X"},       // Exit (with Alt)
+    {Qt::Key_X, false, "Alt+X"},         // Exit (with Alt)
 }};
 
 bool considered(int key)

@@ -64,14 +64,18 @@ void RequirementFill::add(const QStringList& row)
     emitLine(std::move(line));
     m_previousKeys = keys;
 
+    RequirementTotals values{};
     for (int i = 0; i < int(kQuantityColumns.size()); ++i) {
         const QString text = row.value(kQuantityColumns[i]);
         const std::optional<double> value = RequirementRules::quantityValue(text);
         if (!value) {
             throw std::runtime_error(RequirementTexts::kNotAQuantity.arg(text).toStdString());
         }
-        for (RequirementTotals& sums : m_sums) {
-            sums[i] += *value;
+        values[i] = *value;
+    }
+    for (RequirementTotals& sums : m_sums) {
+        for (int i = 0; i < int(values.size()); ++i) {
+            sums[i] += values[i];
         }
     }
 }
@@ -98,7 +102,8 @@ void RequirementFill::addTotal(GridLine::Kind kind)
     auto copy = [&](int column) { line.cells[column - 1] = cell(m_lastCells, column).trimmed(); };
     switch (kind) {
     case GridLine::Kind::LineTotal:
-        for (int c : {C::kCustomerCode, C::kCustomer, C::kStyle, C::kFabric, C::kWsSerl, C::kStep, C::kDelivery}) {
+        for (int c :
+             {C::kCustomerCode, C::kCustomer, C::kStyle, C::kFabric, C::kWsSerl, C::kStep, C::kDelivery}) {
             copy(c);
         }
         line.labelColumn = C::kCombo;

@@ -12,8 +12,9 @@ RequirementLookups::RequirementLookups(std::shared_ptr<DbConnection> connection,
 {
 }
 
-CodeLookup::CheckResult RequirementLookups::check(CodePair& pair, const QString& table, const QString& codeColumn,
-                                                  const QString& nameColumn, const QString& condition)
+CodeLookup::CheckResult RequirementLookups::check(CodePair& pair, const QString& table,
+                                                  const QString& codeColumn, const QString& nameColumn,
+                                                  const QString& condition)
 {
     try {
         return CodeLookup::check(m_connection, pair, table, codeColumn, nameColumn, S::CheckMode::ByName,
@@ -51,7 +52,8 @@ LookupFocus RequirementLookups::resolveBuyer(LookupFields& fields)
         buyer.code.clear();
         return LookupFocus::None;
     }
-    check(buyer, QStringLiteral("MK_BUYER"), QStringLiteral("BUY_CODE"), QStringLiteral("BUY_NAME"), QString());
+    check(buyer, QStringLiteral("MK_BUYER"), QStringLiteral("BUY_CODE"), QStringLiteral("BUY_NAME"),
+          QString());
     if (buyer.code.isEmpty()) {
         m_finder(finderRequest(FinderUse::BuyerEnter, S::buyerNameBeginsWith(buyer.name)), buyer);
     }
@@ -84,8 +86,9 @@ LookupFocus RequirementLookups::resolveCustomer(LookupFields& fields)
         return LookupFocus::None;
     }
     // The chosen style stays only when the new customer has a style of that number.
-    const CodeLookup::CheckResult r = check(fields.style, QStringLiteral("MK_JSTYLE"), QStringLiteral("PO_NO"),
-                                            QStringLiteral("STYLE_NO"), styleWhere(fields));
+    const CodeLookup::CheckResult r =
+        check(fields.style, QStringLiteral("MK_JSTYLE"), QStringLiteral("PO_NO"), QStringLiteral("STYLE_NO"),
+              styleWhere(fields));
     if (r.count == 0) {
         fields.style = {};
         return r.focus == CodeLookup::Focus::Name ? LookupFocus::Style : LookupFocus::None;

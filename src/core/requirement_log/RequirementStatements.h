@@ -13,13 +13,13 @@ QString textileGroupQuery();
 // The filter bar's values as the requirement query sends them.
 struct QueryFilter
 {
-    QString date;        // trimmed here
-    QString customerCode; // trimmed here
-    QString textileGroup; // trimmed here
+    QString date;           // trimmed here
+    QString customerCode;   // trimmed here
+    QString textileGroup;   // trimmed here
     int progressIndex = -1; // -1 without a selection
-    QString poNo;         // trimmed here
-    QString buyerCode;    // trimmed here
-    QString needleCount;  // the number field's text
+    QString poNo;           // trimmed here
+    QString buyerCode;      // trimmed here
+    QString needleCount;    // the number field's text
 };
 
 // The requirement procedure with its thirteen arguments; nullopt when the needle count is not a

@@ -91,8 +91,8 @@ bool CodeFinder::find(QWidget* parent, const std::shared_ptr<DbConnection>& conn
                       const FinderRequest& request, CodePair& pair)
 {
     const std::optional<QVector<CodePair>> rows = CodeLookup::readPairs(
-        connection,
-        RequirementStatements::finderQuery(request.table, request.codeColumn, request.nameColumn, request.condition));
+        connection, RequirementStatements::finderQuery(request.table, request.codeColumn, request.nameColumn,
+                                                       request.condition));
     if (!rows) {
         MessageBox::show(Fjfq0107Texts::kServerError, Fjfq0107Texts::kServerErrorTitle, MessageBox::Critical,
                          MessageBox::Ok, parent);

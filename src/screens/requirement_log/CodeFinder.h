@@ -24,8 +24,8 @@ public:
     // Lists the request's rows and shows the finder modally; a choice is written into the pair.
     // True when a row was chosen. A list that cannot be read is reported as a server error and
     // chooses nothing.
-    static bool find(QWidget* parent, const std::shared_ptr<DbConnection>& connection, const FinderRequest& request,
-                     CodePair& pair);
+    static bool find(QWidget* parent, const std::shared_ptr<DbConnection>& connection,
+                     const FinderRequest& request, CodePair& pair);
 
     const FinderRequest& request() const { return m_request; }
     // Valid after a choice.

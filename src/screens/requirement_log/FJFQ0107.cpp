@@ -30,7 +30,8 @@ constexpr int kClientHeight = 10950;
 
 QString operationHint(Operation op)
 {
-    return T::kOperationNames.value(int(op)) + QStringLiteral(" (") + FunctionKeys::keyText(op) + QStringLiteral(")");
+    return T::kOperationNames.value(int(op)) + QStringLiteral(" (") + FunctionKeys::keyText(op) +
+           QStringLiteral(")");
 }
 } // namespace
 
@@ -82,9 +83,10 @@ void FJFQ0107::buildControls()
 
 void FJFQ0107::buildTotals()
 {
-    const QString names[4] = {QStringLiteral("lblTALLOC"), QStringLiteral("lblTDCHUL"), QStringLiteral("lblTTCHUL"),
-                              QStringLiteral("lblTJAN")};
-    const QString titles[4] = {T::kOrderTotalTitle, T::kShippedTodayTitle, T::kShippedSoFarTitle, T::kRemainingTitle};
+    const QString names[4] = {QStringLiteral("lblTALLOC"), QStringLiteral("lblTDCHUL"),
+                              QStringLiteral("lblTTCHUL"), QStringLiteral("lblTJAN")};
+    const QString titles[4] = {T::kOrderTotalTitle, T::kShippedTodayTitle, T::kShippedSoFarTitle,
+                               T::kRemainingTitle};
     for (int i = 0; i < 4; ++i) {
         const int left = 4320 + i * 2700;
         auto* title = new QLabel(titles[i], this);
@@ -343,7 +345,8 @@ void FJFQ0107::showTotals(const RequirementTotals& totals)
     for (int i = 0; i < 4; ++i) {
         m_totals[i]->setText(RequirementRules::formatQuantity(totals[i]));
         QPalette p = m_totals[i]->palette();
-        p.setColor(QPalette::WindowText, RequirementRules::totalIsRed(totals[i]) ? kNegativeTotal : QColor(Qt::black));
+        p.setColor(QPalette::WindowText,
+                   RequirementRules::totalIsRed(totals[i]) ? kNegativeTotal : QColor(Qt::black));
         m_totals[i]->setPalette(p);
     }
 }

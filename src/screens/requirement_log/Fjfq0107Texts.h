@@ -35,20 +35,24 @@ inline const QString kWaitCompany = QStringLiteral("Halvick");
 
 // Grid headings, columns 1..20.
 inline const QStringList kHeadings{
-    QStringLiteral("COM_CODE"), QStringLiteral("거래처"),   QStringLiteral("BUYER"),    QStringLiteral("STYLE NO"),
-    QStringLiteral("원단명"),   QStringLiteral("차수"),     QStringLiteral("납기"),     QStringLiteral("NAME_NO"),
-    QStringLiteral("콤보"),     QStringLiteral("오더량"),   QStringLiteral("금일출고"), QStringLiteral("출고누계"),
-    QStringLiteral("잔량"),     QStringLiteral("출고처"),   QStringLiteral("전달사항"), QStringLiteral("SUB_COM"),
-    QStringLiteral("OUT_COM"),  QStringLiteral("침수"),     QStringLiteral("PO_NO"),    QStringLiteral("WS_SERL"),
+    QStringLiteral("COM_CODE"), QStringLiteral("거래처"),   QStringLiteral("BUYER"),
+    QStringLiteral("STYLE NO"), QStringLiteral("원단명"),   QStringLiteral("차수"),
+    QStringLiteral("납기"),     QStringLiteral("NAME_NO"),  QStringLiteral("콤보"),
+    QStringLiteral("오더량"),   QStringLiteral("금일출고"), QStringLiteral("출고누계"),
+    QStringLiteral("잔량"),     QStringLiteral("출고처"),   QStringLiteral("전달사항"),
+    QStringLiteral("SUB_COM"),  QStringLiteral("OUT_COM"),  QStringLiteral("침수"),
+    QStringLiteral("PO_NO"),    QStringLiteral("WS_SERL"),
 };
 
 // Title of the standard run-time error message.
 inline const QString kDataTitle = QStringLiteral("자료 관리");
 
-inline const QString kServerError = QStringLiteral("서버와의 연결이 원활하지 않습니다.  관리자에게 문의 하십시오.     ");
+inline const QString kServerError =
+    QStringLiteral("서버와의 연결이 원활하지 않습니다.  관리자에게 문의 하십시오.     ");
 inline const QString kServerErrorTitle = QStringLiteral("서버 오류");
 
-inline const QString kSaveFailed = QStringLiteral("저장중 에러가 발생하여저장하지 못했습니다. 다시 저장하여 주십시오.");
+inline const QString kSaveFailed =
+    QStringLiteral("저장중 에러가 발생하여저장하지 못했습니다. 다시 저장하여 주십시오.");
 inline const QString kSaveFailedTitle = QStringLiteral("저장실패");
 inline const QString kSaved = QStringLiteral("자료를 저장하였습니다.");
 inline const QString kSavedTitle = QStringLiteral("저장완료");
@@ -56,9 +60,9 @@ inline const QString kSavedTitle = QStringLiteral("저장완료");
 // Names of the operations beside their keys (the key legend and the buttons' tooltips), in the
 // operation set's numbering.
 inline const QStringList kOperationNames{
-    QStringLiteral("조회"), QStringLiteral("찾기"), QStringLiteral("처음"), QStringLiteral("이전"),
+    QStringLiteral("조회"), QStringLiteral("찾기"),   QStringLiteral("처음"),   QStringLiteral("이전"),
     QStringLiteral("다음"), QStringLiteral("마지막"), QStringLiteral("초기화"), QStringLiteral("메모 저장"),
-    QStringLiteral("삭제"), QStringLiteral("인쇄"), QStringLiteral("닫기"),
+    QStringLiteral("삭제"), QStringLiteral("인쇄"),   QStringLiteral("닫기"),
 };
 
 // The code finder.

@@ -90,11 +90,12 @@ void RequirementFilterBar::buildControls()
         *nameField = new TextField(this, name, true);
         Twips::place(*nameField, left + kTitleWidth + 20, kRow2, width, kHeight);
     };
-    pair(T::kCustomerTitle, 120, 2700, QStringLiteral("txtCust_NAME"), QStringLiteral("TxtCust_CODE"), &m_custName,
-         &m_custCode);
+    pair(T::kCustomerTitle, 120, 2700, QStringLiteral("txtCust_NAME"), QStringLiteral("TxtCust_CODE"),
+         &m_custName, &m_custCode);
     pair(T::kBuyerTitle, 3900, 2700, QStringLiteral("TXTBUY_NAME"), QStringLiteral("TXTBUY_CODE"), &m_buyName,
          &m_buyCode);
-    pair(T::kStyleTitle, 7680, 2520, QStringLiteral("TXTSTYLE_NO"), QStringLiteral("TXTPO_NO"), &m_styleNo, &m_poNo);
+    pair(T::kStyleTitle, 7680, 2520, QStringLiteral("TXTSTYLE_NO"), QStringLiteral("TXTPO_NO"), &m_styleNo,
+         &m_poNo);
 }
 
 QLabel* RequirementFilterBar::title(const QString& caption, int left, int top)
@@ -129,8 +130,8 @@ void RequirementFilterBar::setDefaults(const QDate& today)
 
 RequirementStatements::QueryFilter RequirementFilterBar::queryFilter() const
 {
-    return {m_nowDate->text(),          m_custCode->text(), m_tgCode->currentText(), m_progress->currentIndex(),
-            m_poNo->text(),             m_buyCode->text(),  m_needles->text()};
+    return {m_nowDate->text(), m_custCode->text(), m_tgCode->currentText(), m_progress->currentIndex(),
+            m_poNo->text(),    m_buyCode->text(),  m_needles->text()};
 }
 
 LookupFields RequirementFilterBar::lookupFields() const
@@ -146,8 +147,9 @@ LookupFields RequirementFilterBar::lookupFields() const
 void RequirementFilterBar::setFields(const LookupFields& fields)
 {
     const QList<QPair<TextField*, QString>> texts{
-        {m_custCode, fields.customer.code}, {m_custName, fields.customer.name}, {m_buyCode, fields.buyer.code},
-        {m_buyName, fields.buyer.name},     {m_poNo, fields.style.code},        {m_styleNo, fields.style.name},
+        {m_custCode, fields.customer.code}, {m_custName, fields.customer.name},
+        {m_buyCode, fields.buyer.code},     {m_buyName, fields.buyer.name},
+        {m_poNo, fields.style.code},        {m_styleNo, fields.style.name},
     };
     for (const auto& [field, text] : texts) {
         if (field->text() != text) {

@@ -17,15 +17,19 @@ RequirementGrid::RequirementGrid(QWidget* parent) : SpreadView(C::kGridColumns, 
         setHeading(c, Fjfq0107Texts::kHeadings.value(c - 1));
     }
     const QList<QPair<int, double>> widths{
-        {C::kCustomer, 6.0},      {C::kBuyer, 9.0},         {C::kStyle, 9.0},          {C::kFabric, 16.0},
-        {C::kStep, 2.5},          {C::kDelivery, 8.5},      {C::kCombo, 13.08},        {C::kOrdered, 7.5},
-        {C::kShippedToday, 7.5},  {C::kShippedSoFar, 7.5},  {C::kRemaining, 7.5},      {C::kShipTo, kStandardWidth},
-        {C::kMessage, 14.58},     {C::kNeedles, kStandardWidth},
+        {C::kCustomer, 6.0},     {C::kBuyer, 9.0},
+        {C::kStyle, 9.0},        {C::kFabric, 16.0},
+        {C::kStep, 2.5},         {C::kDelivery, 8.5},
+        {C::kCombo, 13.08},      {C::kOrdered, 7.5},
+        {C::kShippedToday, 7.5}, {C::kShippedSoFar, 7.5},
+        {C::kRemaining, 7.5},    {C::kShipTo, kStandardWidth},
+        {C::kMessage, 14.58},    {C::kNeedles, kStandardWidth},
     };
     for (const auto& [column, width] : widths) {
         setColumnWidthChars(column, width);
     }
-    for (int c : {C::kCustomerCode, C::kNameNo, C::kSubCom, C::kOutCom, C::kPoNo, C::kWsSerl, C::kChangeMarker}) {
+    for (int c :
+         {C::kCustomerCode, C::kNameNo, C::kSubCom, C::kOutCom, C::kPoNo, C::kWsSerl, C::kChangeMarker}) {
         setColumnHiddenAt(c, true);
     }
     for (int c = C::kOrdered; c <= C::kRemaining; ++c) {
