@@ -50,12 +50,12 @@ void TestFjfq0107::openingShowsTheDefaultState()
         QCOMPARE(Screen::textColour(l), QColor(Qt::black));
     }
     QCOMPARE(s.bar()->NOWDate()->text(), QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
-    QCOMPARE(entries(s.bar()->CBOGUBUN()),
-             QStringList({QString(), QStringLiteral("진행"), QStringLiteral("미진행"), QStringLiteral("보류")}));
+    QCOMPARE(entries(s.bar()->CBOGUBUN()), QStringList({QString(), QStringLiteral("진행"),
+                                                        QStringLiteral("미진행"), QStringLiteral("보류")}));
     QCOMPARE(s.bar()->CBOGUBUN()->currentIndex(), -1);
     // One blank entry, then the groups in their sort order; no selection.
-    QCOMPARE(entries(s.bar()->CBOTG_NAME()),
-             QStringList({QString(), QStringLiteral("싱글저지"), QStringLiteral("인터록"), QStringLiteral("립")}));
+    QCOMPARE(entries(s.bar()->CBOTG_NAME()), QStringList({QString(), QStringLiteral("싱글저지"),
+                                                          QStringLiteral("인터록"), QStringLiteral("립")}));
     QCOMPARE(entries(s.bar()->CBOTG_CODE()),
              QStringList({QString(), QStringLiteral("01"), QStringLiteral("02"), QStringLiteral("03")}));
     QCOMPARE(s.bar()->CBOTG_NAME()->currentIndex(), -1);
@@ -96,7 +96,8 @@ void TestFjfq0107::insertResetsAndKeepsFourProgressEntries()
     QCOMPARE(s.shape(), QStringLiteral("E"));
     QCOMPARE(s.totals(), QStringList(4, QStringLiteral("0.0")));
     QCOMPARE(s.bar()->NOWDate()->text(), QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
-    for (TextField* f : {s.bar()->txtCust_NAME(), s.bar()->TxtCust_CODE(), s.bar()->TXTSTYLE_NO(), s.bar()->TXTPO_NO()}) {
+    for (TextField* f :
+         {s.bar()->txtCust_NAME(), s.bar()->TxtCust_CODE(), s.bar()->TXTSTYLE_NO(), s.bar()->TXTPO_NO()}) {
         QCOMPARE(f->text(), QString());
     }
     // The buyer stays.
@@ -178,8 +179,9 @@ void TestFjfq0107::keysReachEveryOperation()
     QCOMPARE(s.log->BTNQUERY()->toolTip(), QStringLiteral("조회 (F2)"));
     QCOMPARE(s.log->BTNEXIT()->toolTip(), QStringLiteral("닫기 (Alt+X)"));
     const QString legend = s.log->findChild<QLabel*>(QStringLiteral("keyLegend"))->text();
-    for (const char* shown : {"F2 조회", "Shift+F2 찾기", "Shift+F11 처음", "F11 이전", "F12 다음", "Shift+F12 마지막",
-                              "F3 초기화", "F4 메모 저장", "F7 삭제", "F10, Ctrl+P 인쇄", "Alt+X 닫기"}) {
+    for (const char* shown :
+         {"F2 조회", "Shift+F2 찾기", "Shift+F11 처음", "F11 이전", "F12 다음", "Shift+F12 마지막",
+          "F3 초기화", "F4 메모 저장", "F7 삭제", "F10, Ctrl+P 인쇄", "Alt+X 닫기"}) {
         QVERIFY2(legend.contains(QString::fromUtf8(shown)), shown);
     }
 
@@ -192,8 +194,9 @@ void TestFjfq0107::keysReachEveryOperation()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12, Qt::ShiftModifier);
     QCOMPARE(s.shape(), QStringLiteral("D 계 소계 합계"));
     const QStringList grid = s.snapshot();
-    for (auto [key, mods] : {std::pair{Qt::Key_F2, Qt::ShiftModifier}, std::pair{Qt::Key_F7, Qt::NoModifier},
-                             std::pair{Qt::Key_P, Qt::ControlModifier}, std::pair{Qt::Key_F10, Qt::NoModifier}}) {
+    for (auto [key, mods] :
+         {std::pair{Qt::Key_F2, Qt::ShiftModifier}, std::pair{Qt::Key_F7, Qt::NoModifier},
+          std::pair{Qt::Key_P, Qt::ControlModifier}, std::pair{Qt::Key_F10, Qt::NoModifier}}) {
         QTest::keyClick(QApplication::focusWidget(), key, mods);
     }
     QCOMPARE(s.snapshot(), grid);

@@ -77,18 +77,19 @@ void TestFjfq0107Query::totalLevels_data()
     QTest::newRow("one row") << QList<Line>{line()} << QStringLiteral("D 계 소계 합계");
     QTest::newRow("two steps of one style")
         << QList<Line>{line(), line([](Line& l) { l.step = 2; })} << QStringLiteral("D 계 D 계 소계 합계");
-    QTest::newRow("two customers")
-        << QList<Line>{line(), line([](Line& l) {
-                           l.com = QStringLiteral("0002");
-                           l.po = QStringLiteral("PO-9");
-                       })}
-        << QStringLiteral("D 계 소계 합계 D 계 소계 합계");
-    QTest::newRow("two styles, patterns")
-        << QList<Line>{line([](Line& l) { l.patterns = {{1, 1.0}, {2, 2.0}}; }), line([](Line& l) {
-                           l.po = QStringLiteral("PO-2");
-                           l.styleNo = QStringLiteral("ST-2");
-                       })}
-        << QStringLiteral("D D 계 소계 D 계 소계 합계");
+    QTest::newRow("two customers") << QList<Line>{line(), line([](Line& l) {
+                                                      l.com = QStringLiteral("0002");
+                                                      l.po = QStringLiteral("PO-9");
+                                                  })}
+                                   << QStringLiteral("D 계 소계 합계 D 계 소계 합계");
+    QTest::newRow("two styles, patterns") << QList<Line>{line([](Line& l) {
+                                                             l.patterns = {{1, 1.0}, {2, 2.0}};
+                                                         }),
+                                                         line([](Line& l) {
+                                                             l.po = QStringLiteral("PO-2");
+                                                             l.styleNo = QStringLiteral("ST-2");
+                                                         })}
+                                          << QStringLiteral("D D 계 소계 D 계 소계 합계");
 }
 
 void TestFjfq0107Query::totalLevels()
@@ -148,7 +149,8 @@ void TestFjfq0107Query::totalRowsInTheirColours()
         int row;
         int labelColumn;
         QColor back;
-    } totals[] = {{2, 9, QColor(0xF0, 0xF0, 0xF0)}, {3, 3, QColor(0xE6, 0xE6, 0xE6)}, {4, 2, QColor(0xDC, 0xDC, 0xDC)}};
+    } totals[] = {
+        {2, 9, QColor(0xF0, 0xF0, 0xF0)}, {3, 3, QColor(0xE6, 0xE6, 0xE6)}, {4, 2, QColor(0xDC, 0xDC, 0xDC)}};
     for (const auto& t : totals) {
         for (int c = 1; c <= 20; ++c) {
             const bool coloured = c >= t.labelColumn;
@@ -287,7 +289,8 @@ void TestFjfq0107Query::everyQueryOperationGivesTheSameGrid()
     const QStringList grid = s.snapshot();
     const QStringList totals = s.totals();
     QCOMPARE(grid.size(), 7);
-    for (auto op : {&FJFQ0107::Data_Top, &FJFQ0107::Data_Previous, &FJFQ0107::Data_Next, &FJFQ0107::Data_Bottom}) {
+    for (auto op :
+         {&FJFQ0107::Data_Top, &FJFQ0107::Data_Previous, &FJFQ0107::Data_Next, &FJFQ0107::Data_Bottom}) {
         s.log->Data_Insert();
         s.bar()->NOWDate()->setText(kDate);
         (s.log.get()->*op)();
@@ -321,17 +324,20 @@ void TestFjfq0107Query::fillErrorKeepsTheRowsWrittenSoFar()
     Screen s;
     QVERIFY(s.ok());
     // A procedure whose second row carries a shipped quantity that is no number.
-    const QString row = QStringLiteral("SELECT '0001', '한빛섬유', 'B', 'ST-1', 'F', %1, '2024/06/10', 1, 'C', 10, 0, "
-                                       "%2, 10, '', '', '', '', 30, 'PO-1', 1");
-    QVERIFY(s.fx.exec(QStringLiteral("UPDATE KT_PROCEDURE SET BODY = %1 WHERE NAME = 'FJFQ0107_4'")
-                          .arg(RequirementLogData::lit(row.arg(QStringLiteral("1"), QStringLiteral("0")) +
-                                                       QStringLiteral(" UNION ALL ") +
-                                                       row.arg(QStringLiteral("2"), QStringLiteral("'x'"))))));
+    const QString row =
+        QStringLiteral("SELECT '0001', '한빛섬유', 'B', 'ST-1', 'F', %1, '2024/06/10', 1, 'C', 10, 0, "
+                       "%2, 10, '', '', '', '', 30, 'PO-1', 1");
+    QVERIFY(
+        s.fx.exec(QStringLiteral("UPDATE KT_PROCEDURE SET BODY = %1 WHERE NAME = 'FJFQ0107_4'")
+                      .arg(RequirementLogData::lit(row.arg(QStringLiteral("1"), QStringLiteral("0")) +
+                                                   QStringLiteral(" UNION ALL ") +
+                                                   row.arg(QStringLiteral("2"), QStringLiteral("'x'"))))));
     s.log->Data_Query();
     QCOMPARE(MessageBox::records().size(), 1);
     QCOMPARE(MessageBox::records()[0].title, QStringLiteral("자료 관리"));
     QCOMPARE(MessageBox::records()[0].icon, MessageBox::Exclamation);
-    QVERIFY2(MessageBox::records()[0].text.contains(QStringLiteral("x")), qPrintable(MessageBox::records()[0].text));
+    QVERIFY2(MessageBox::records()[0].text.contains(QStringLiteral("x")),
+             qPrintable(MessageBox::records()[0].text));
     QCOMPARE(s.shape(), QStringLiteral("D 계 D"));
     QCOMPARE(s.totals(), QStringList(4, QStringLiteral("0.0")));
     QVERIFY(s.grid()->redraw());
@@ -344,19 +350,24 @@ void TestFjfq0107Query::tenThousandLinesFillAtOnce()
     Screen s;
     QVERIFY(s.ok());
     // Five customers, fifty styles each, ten lines per style, four patterns per line: 10,000 rows.
-    QVERIFY(s.fx.exec(QStringLiteral("INSERT INTO TSL15 (CODE, SNAME) VALUES ('C1', 'A'), ('C2', 'B'), ('C3', 'C'), "
-                                     "('C4', 'D'), ('C5', 'E')")));
-    const QString n = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 9999) ");
-    QVERIFY(s.fx.exec(n + QStringLiteral(
-                              "INSERT INTO MK_WS_STYLE (COM_CODE, PO_NO, WS_SERL, STEP, NAME_NO, REQ_DATE, DELI_DATE, "
-                              "ORDER_KG, OUT_NAME, SOYO_MEMO) SELECT 'C' || (1 + i / 2000), printf('PO-%04d', i / 40), "
-                              "1 + (i / 4) % 10, 1, 1 + i % 4, '2024/05/01', '2024/06/10', 1 + (i % 7) * 0.5, '본사', "
-                              "'메모' FROM n")));
-    QVERIFY(s.fx.exec(QStringLiteral("INSERT INTO MK_JSTYLE (COM_CODE, PO_NO, STYLE_NO, IS_MAKE) SELECT DISTINCT "
-                                     "COM_CODE, PO_NO, 'S' || PO_NO, 'Y' FROM MK_WS_STYLE")));
-    QVERIFY(s.fx.exec(QStringLiteral("INSERT INTO MK_WORKSHEET (COM_CODE, PO_NO, WS_SERL, WS_NAME, BUY_CODE, TG_CODE, "
-                                     "CHIM_SU) SELECT DISTINCT COM_CODE, PO_NO, WS_SERL, 'F' || WS_SERL, 'B001', '01', 30 "
-                                     "FROM MK_WS_STYLE")));
+    QVERIFY(s.fx.exec(
+        QStringLiteral("INSERT INTO TSL15 (CODE, SNAME) VALUES ('C1', 'A'), ('C2', 'B'), ('C3', 'C'), "
+                       "('C4', 'D'), ('C5', 'E')")));
+    const QString n =
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 9999) ");
+    QVERIFY(s.fx.exec(
+        n + QStringLiteral(
+                "INSERT INTO MK_WS_STYLE (COM_CODE, PO_NO, WS_SERL, STEP, NAME_NO, REQ_DATE, DELI_DATE, "
+                "ORDER_KG, OUT_NAME, SOYO_MEMO) SELECT 'C' || (1 + i / 2000), printf('PO-%04d', i / 40), "
+                "1 + (i / 4) % 10, 1, 1 + i % 4, '2024/05/01', '2024/06/10', 1 + (i % 7) * 0.5, '본사', "
+                "'메모' FROM n")));
+    QVERIFY(
+        s.fx.exec(QStringLiteral("INSERT INTO MK_JSTYLE (COM_CODE, PO_NO, STYLE_NO, IS_MAKE) SELECT DISTINCT "
+                                 "COM_CODE, PO_NO, 'S' || PO_NO, 'Y' FROM MK_WS_STYLE")));
+    QVERIFY(s.fx.exec(
+        QStringLiteral("INSERT INTO MK_WORKSHEET (COM_CODE, PO_NO, WS_SERL, WS_NAME, BUY_CODE, TG_CODE, "
+                       "CHIM_SU) SELECT DISTINCT COM_CODE, PO_NO, WS_SERL, 'F' || WS_SERL, 'B001', '01', 30 "
+                       "FROM MK_WS_STYLE")));
     QSqlQuery sum(s.fx.connection()->database());
     QVERIFY(sum.exec(QStringLiteral("SELECT TOTAL(ORDER_KG) FROM MK_WS_STYLE")) && sum.next());
     const double ordered = sum.value(0).toDouble();
@@ -376,8 +387,7 @@ void TestFjfq0107Query::tenThousandLinesFillAtOnce()
     QVERIFY(MessageBox::records().isEmpty());
     // 10,000 rows, 2,500 line totals, 250 style totals, 5 customer totals.
     QCOMPARE(s.grid()->rowCount(), 12755);
-    QCOMPARE(s.log->lblTALLOC()->text(),
-             QLocale(QLocale::English).toString(ordered, 'f', 1));
+    QCOMPARE(s.log->lblTALLOC()->text(), QLocale(QLocale::English).toString(ordered, 'f', 1));
     QCOMPARE(s.grid()->joinedRows(15, 1), 4);
     QCOMPARE(s.grid()->text(2, 12755), QStringLiteral("합계"));
     // Drawn once: no row announced on its own while the grid filled.

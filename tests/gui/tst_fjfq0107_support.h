@@ -13,6 +13,7 @@
 #include "screens/requirement_log/TextField.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -53,7 +54,7 @@ public:
         for (int r = 1; r <= grid()->rowCount(); ++r) {
             if (grid()->text(9, r) == QStringLiteral("계") || grid()->text(3, r) == QStringLiteral("소계") ||
                 grid()->text(2, r) == QStringLiteral("합계")) {
-                out << (grid()->text(9, r) == QStringLiteral("계")    ? QStringLiteral("계")
+                out << (grid()->text(9, r) == QStringLiteral("계")     ? QStringLiteral("계")
                         : grid()->text(3, r) == QStringLiteral("소계") ? QStringLiteral("소계")
                                                                        : QStringLiteral("합계"));
                 continue;
@@ -83,7 +84,8 @@ public:
 
     QStringList totals() const
     {
-        return {log->lblTALLOC()->text(), log->lblTDCHUL()->text(), log->lblTTCHUL()->text(), log->lblTJAN()->text()};
+        return {log->lblTALLOC()->text(), log->lblTDCHUL()->text(), log->lblTTCHUL()->text(),
+                log->lblTJAN()->text()};
     }
 
     static QColor textColour(const QLabel* label) { return label->palette().color(QPalette::WindowText); }
@@ -109,10 +111,19 @@ public:
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             auto* f = qobject_cast<CodeFinder*>(QApplication::activeModalWidget());
             // The finder lives on the stack: the next one may have the same address.
-            if (!f || f->property("answered").toBool()) {
+            if (!f) {
+                return;
+            }
+            if (f->property("answered").toBool()) {
+                // An answer that did not close it: fail the test rather than hang it.
+                if (m_answered.elapsed() > 2000) {
+                    stuck = true;
+                    f->reject();
+                }
                 return;
             }
             f->setProperty("answered", true);
+            m_answered.start();
             seen.append({f->request(), shownNames(f)});
             m_act(f);
         });
@@ -131,7 +142,10 @@ public:
         return out;
     }
 
-    static void cancel(CodeFinder* f) { QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("cancel")), Qt::LeftButton); }
+    static void cancel(CodeFinder* f)
+    {
+        QTest::mouseClick(f->findChild<QPushButton*>(QStringLiteral("cancel")), Qt::LeftButton);
+    }
 
     // Types into the filter box, then takes the first row shown.
     static std::function<void(CodeFinder*)> chooseFiltered(const QString& filter)
@@ -143,8 +157,10 @@ public:
     }
 
     QList<Seen> seen;
+    bool stuck = false;
 
 private:
+    QElapsedTimer m_answered;
     std::function<void(CodeFinder*)> m_act;
     QTimer m_timer;
 };

@@ -212,6 +212,8 @@ LookupFocus RequirementFilterBar::resolve(TextField* field)
 void RequirementFilterBar::showFinder(const FinderRequest& request, CodePair& pair)
 {
     CodeFinder::find(window(), m_connection, request, pair);
+    // Without a window manager nothing hands the keyboard back to the screen.
+    window()->activateWindow();
 }
 
 void RequirementFilterBar::reportError(const QString& text)
