@@ -17,6 +17,11 @@ RequirementLogLauncher::~RequirementLogLauncher()
     delete m_window.data();
 }
 
+FJFQ0107* RequirementLogLauncher::window() const
+{
+    return m_window;
+}
+
 void RequirementLogLauncher::open()
 {
     if (!m_window) {

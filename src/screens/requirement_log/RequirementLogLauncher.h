@@ -20,7 +20,7 @@ public:
 
     void open();
     // Null while the log is not open.
-    FJFQ0107* window() const { return m_window; }
+    FJFQ0107* window() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
