@@ -2,6 +2,7 @@
 
 #include "SpreadModel.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <cmath>
 
@@ -167,6 +168,18 @@ void SpreadView::setCellEditable(int column, int row, bool editable)
 bool SpreadView::isCellEditable(int column, int row) const
 {
     return m_model->editable(column - 1, row - 1);
+}
+
+void SpreadView::commitEdit()
+{
+    if (state() != QAbstractItemView::EditingState) {
+        return;
+    }
+    QWidget* editor = QApplication::focusWidget();
+    if (editor && isAncestorOf(editor)) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
 }
 
 void SpreadView::setRedraw(bool on)

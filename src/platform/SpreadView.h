@@ -57,6 +57,8 @@ public:
 
     void setCellEditable(int column, int row, bool editable);
     bool isCellEditable(int column, int row) const;
+    // Ends an edit in progress, keeping what was typed.
+    void commitEdit();
 
     // Off: changes are kept but neither drawn nor announced cell by cell; on again draws them once.
     void setRedraw(bool on);

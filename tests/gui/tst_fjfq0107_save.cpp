@@ -69,6 +69,7 @@ private slots:
     void editedMessageMarksItsLineAndIsSaved();
     void withoutEditsTheSaveCommitsNothing();
     void secondOfThreeFailingKeepsNothing();
+    void aMessageStillInItsEditorIsSaved();
     void totalRowsCannotBeEdited();
 };
 
@@ -146,6 +147,26 @@ void TestFjfq0107Save::secondOfThreeFailingKeepsNothing()
     QCOMPARE(MessageBox::records()[0].title, QStringLiteral("저장완료"));
     QCOMPARE(memosOf(s, QStringLiteral("PO-2")), QStringLiteral("둘째"));
     QCOMPARE(memosOf(s, QStringLiteral("PO-3")), QStringLiteral("셋째"));
+}
+
+void TestFjfq0107Save::aMessageStillInItsEditorIsSaved()
+{
+    Screen s;
+    QVERIFY(s.ok());
+    QVERIFY(threeLines(s));
+    RequirementGrid* g = s.grid();
+    const QPoint cell = g->visualRect(g->model()->index(5, 14)).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor && g->isAncestorOf(editor));
+    editor->selectAll();
+    editor->insert(QStringLiteral("아직 편집 중"));
+    QTest::keyClick(editor, Qt::Key_F4);
+    QCOMPARE(MessageBox::records().size(), 1);
+    QCOMPARE(MessageBox::records()[0].title, QStringLiteral("저장완료"));
+    QCOMPARE(memosOf(s, QStringLiteral("PO-2")), QStringLiteral("아직 편집 중"));
+    QCOMPARE(g->text(21, 6), QStringLiteral("1"));
 }
 
 void TestFjfq0107Save::totalRowsCannotBeEdited()

@@ -365,6 +365,8 @@ void FJFQ0107::Data_Save()
         return;
     }
     try {
+        // A message still in its editor is part of what the user saves.
+        m_grid->commitEdit();
         const MemoSavePlan::Result result = m_grid->memoSavePlan().run(*m_session);
         if (result.outcome == MemoSavePlan::Outcome::Failed) {
             MessageBox::show(T::kSaveFailed, T::kSaveFailedTitle, MessageBox::NoIcon, MessageBox::Ok, this);
