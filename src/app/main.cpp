@@ -7,6 +7,7 @@
 #include "config/DeploymentSettings.h"
 #include "config/DsnRegistration.h"
 #include "db/DbConnector.h"
+#include "screens/requirement_log/RequirementLogLauncher.h"
 
 #include <QApplication>
 #include <QFont>
@@ -35,6 +36,9 @@ int main(int argc, char* argv[])
     // The main screen ends the program itself (exit code, or a failed clock read) with its status.
     QApplication::setQuitOnLastWindowClosed(false);
     FRMFAC screen(connector->Connection(), settings);
+    // The job date opens the requirement log; the launcher belongs to the screen and closes the log with it.
+    auto* requirementLog = new RequirementLogLauncher(connector->Connection(), &screen);
+    screen.setRequirementLogOpener([requirementLog] { requirementLog->open(); });
     screen.showTerminal();
     return QApplication::exec();
 }

@@ -1,5 +1,7 @@
 #include "DbTestFixture.h"
 #include "core/board/BoardStatements.h"
+#include "core/requirement_log/FinderRequest.h"
+#include "core/requirement_log/RequirementStatements.h"
 #include "core/rolls/LotList.h"
 #include "core/rolls/RollCorrection.h"
 #include "core/rolls/RollSave.h"
@@ -222,6 +224,66 @@ void TstStatements::statementRuns_data()
 
     // Worker panel.
     QTest::newRow("workers: team") << WorkerList::statement(QStringLiteral("3011")) << true;
+    // Requirement log.
+    namespace R = RequirementStatements;
+    QTest::newRow("requirement log: textile groups") << R::textileGroupQuery() << true;
+    for (int progress = -1; progress <= 3; ++progress) {
+        QTest::newRow(qPrintable(QStringLiteral("requirement log: query, progress %1").arg(progress)))
+            << R::requirementQuery({QStringLiteral("2024/03/05"), QStringLiteral("0001"),
+                                    QStringLiteral("01"), progress, QStringLiteral("PO-1"),
+                                    QStringLiteral("B001"), QStringLiteral("1,200")})
+                   .value_or(QString())
+            << true;
+    }
+    QTest::newRow("requirement log: query, empty filter")
+        << R::requirementQuery(
+               {QStringLiteral("2024/03/05"), QString(), QString(), -1, QString(), QString(), QString()})
+               .value_or(QString())
+        << true;
+    QTest::newRow("requirement log: query, quotes")
+        << R::requirementQuery({QStringLiteral("2024/03/05"), QStringLiteral("O'N"), QStringLiteral("'"), 0,
+                                QStringLiteral("P'O"), QStringLiteral("B'"), QStringLiteral("0")})
+               .value_or(QString())
+        << true;
+    const QString inWork = R::styleWhere(
+        {QStringLiteral("0001"), QStringLiteral("01"), QStringLiteral("진행"), QStringLiteral("2024/03/05")});
+    const QString notInWork = R::styleWhere(
+        {QStringLiteral("O'N"), QString(), QStringLiteral("미진행"), QStringLiteral("2024/03/05")});
+    QTest::newRow("requirement log: customer check")
+        << R::codeCheckQuery(QStringLiteral("tsl15"), QStringLiteral("code"), QStringLiteral("sname"),
+                             R::CheckMode::ByName, QStringLiteral("O'Neil"), R::customerCondition())
+        << true;
+    QTest::newRow("requirement log: buyer check by code")
+        << R::codeCheckQuery(QStringLiteral("MK_BUYER"), QStringLiteral("BUY_CODE"),
+                             QStringLiteral("BUY_NAME"), R::CheckMode::ByCode, QStringLiteral("B001"),
+                             QString())
+        << true;
+    for (const QString& where : {inWork, notInWork}) {
+        QTest::newRow(where == inWork ? "requirement log: style check, in work"
+                                      : "requirement log: style check, not in work")
+            << R::codeCheckQuery(QStringLiteral("MK_JSTYLE"), QStringLiteral("PO_NO"),
+                                 QStringLiteral("STYLE_NO"), R::CheckMode::ByName, QStringLiteral("ST-1"),
+                                 where)
+            << true;
+    }
+    const QList<QPair<FinderUse, QString>> finders{
+        {FinderUse::BuyerButton, QString()},
+        {FinderUse::BuyerEnter, R::buyerNameBeginsWith(QStringLiteral("O'B"))},
+        {FinderUse::CustomerButton, R::customerCondition()},
+        {FinderUse::CustomerEnter, R::customerNameBeginsWith(QStringLiteral("O'N"))},
+        {FinderUse::Style, R::styleNoBeginsWith(inWork, QStringLiteral("ST'"))},
+        {FinderUse::Style, notInWork},
+    };
+    for (int i = 0; i < finders.size(); ++i) {
+        const FinderRequest f = finderRequest(finders[i].first, finders[i].second);
+        QTest::newRow(qPrintable(QStringLiteral("requirement log: finder %1, %2").arg(i).arg(f.table)))
+            << R::finderQuery(f.table, f.codeColumn, f.nameColumn, f.condition) << true;
+    }
+    QTest::newRow("requirement log: memo save")
+        << R::memoSaveStatement({QStringLiteral("it's"), QStringLiteral("PO-1"), QStringLiteral("0001"),
+                                 QStringLiteral("1"), QStringLiteral("2")})
+               .value_or(QString())
+        << false;
 }
 
 void TstStatements::statementRuns()

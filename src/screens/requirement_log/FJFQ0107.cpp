@@ -1,0 +1,425 @@
+#include "FJFQ0107.h"
+
+#include "CommandButton.h"
+#include "Fjfq0107Texts.h"
+#include "RequirementFilterBar.h"
+#include "RequirementGrid.h"
+#include "core/requirement_log/RequirementColumns.h"
+#include "core/requirement_log/RequirementRules.h"
+#include "core/requirement_log/RequirementStatements.h"
+#include "db/DbSession.h"
+#include "platform/MessageBox.h"
+#include "platform/Twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <exception>
+
+namespace T = Fjfq0107Texts;
+using FunctionKeys::Operation;
+
+namespace {
+// The client area in twips.
+constexpr int kClientWidth = 15240;
+constexpr int kClientHeight = 10950;
+
+QString operationHint(Operation op)
+{
+    return T::kOperationNames.value(int(op)) + QStringLiteral(" (") + FunctionKeys::keyText(op) +
+           QStringLiteral(")");
+}
+} // namespace
+
+FJFQ0107::FJFQ0107(std::shared_ptr<DbConnection> connection, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_connection(std::move(connection))
+{
+    setObjectName(QStringLiteral("FJFQ0107"));
+    setWindowTitle(T::kCaption);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, kBackColor);
+    setPalette(p);
+    Twips::setFontPoints(this, 9.75);
+    buildControls();
+    resize(Twips::toPixels(kClientWidth, 1.0), Twips::toPixels(kClientHeight, 1.0));
+    // The screen sees every key before its controls do.
+    qApp->installEventFilter(this);
+    Form_Load();
+}
+
+FJFQ0107::~FJFQ0107()
+{
+    qApp->removeEventFilter(this);
+}
+
+void FJFQ0107::buildControls()
+{
+    m_bar = new RequirementFilterBar(m_connection, this);
+    Twips::place(m_bar, 0, 0, 11400, 1000);
+
+    m_btnQuery = new CommandButton(this, QStringLiteral("BTNQUERY"), T::kQueryCaption);
+    Twips::place(m_btnQuery, 11500, 120, 1750, 780);
+    m_btnQuery->setToolTip(operationHint(Operation::Query));
+    connect(m_btnQuery, &QPushButton::clicked, this, &FJFQ0107::Data_Query);
+    m_btnExit = new CommandButton(this, QStringLiteral("BTNEXIT"), T::kExitCaption);
+    Twips::place(m_btnExit, 13370, 120, 1750, 780);
+    m_btnExit->setToolTip(operationHint(Operation::Exit));
+    connect(m_btnExit, &QPushButton::clicked, this, &FJFQ0107::Data_Exit);
+
+    m_grid = new RequirementGrid(this);
+    Twips::place(m_grid, 120, 1020, 15000, 8640);
+    // The grid's cell touch puts the pointer back to the arrow.
+    connect(m_grid, &SpreadView::cellClicked, this, [this] { unsetCursor(); });
+
+    buildTotals();
+    buildKeyLegend();
+    buildWaitPanel();
+}
+
+void FJFQ0107::buildTotals()
+{
+    const QString names[4] = {QStringLiteral("lblTALLOC"), QStringLiteral("lblTDCHUL"),
+                              QStringLiteral("lblTTCHUL"), QStringLiteral("lblTJAN")};
+    const QString titles[4] = {T::kOrderTotalTitle, T::kShippedTodayTitle, T::kShippedSoFarTitle,
+                               T::kRemainingTitle};
+    for (int i = 0; i < 4; ++i) {
+        const int left = 4320 + i * 2700;
+        auto* title = new QLabel(titles[i], this);
+        title->setAlignment(Qt::AlignCenter);
+        title->setFrameShape(QFrame::Panel);
+        title->setFrameShadow(QFrame::Raised);
+        Twips::place(title, left, 9780, 950, 360);
+        m_totals[i] = new QLabel(T::kZeroTotal, this);
+        m_totals[i]->setObjectName(names[i]);
+        m_totals[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        m_totals[i]->setFrameShape(QFrame::Panel);
+        m_totals[i]->setFrameShadow(QFrame::Sunken);
+        m_totals[i]->setAutoFillBackground(true);
+        QPalette p = m_totals[i]->palette();
+        p.setColor(QPalette::Window, Qt::white);
+        m_totals[i]->setPalette(p);
+        Twips::place(m_totals[i], left + 950, 9780, 1700, 360);
+    }
+}
+
+void FJFQ0107::buildKeyLegend()
+{
+    // Every operation with its key: the memo save, for one, has no button.
+    QStringList parts;
+    for (int i = 0; i < FunctionKeys::kOperationCount; ++i) {
+        parts << FunctionKeys::keyText(Operation(i)) + QStringLiteral(" ") + T::kOperationNames.value(i);
+    }
+    auto* legend = new QLabel(parts.join(QStringLiteral("   ")), this);
+    legend->setObjectName(QStringLiteral("keyLegend"));
+    legend->setWordWrap(true);
+    Twips::place(legend, 120, 10260, 15000, 600);
+}
+
+void FJFQ0107::buildWaitPanel()
+{
+    m_waitPanel = new QFrame(this);
+    m_waitPanel->setObjectName(QStringLiteral("xPanel3"));
+    m_waitPanel->setFrameShape(QFrame::Panel);
+    m_waitPanel->setFrameShadow(QFrame::Raised);
+    m_waitPanel->setAutoFillBackground(true);
+    Twips::place(m_waitPanel, 5220, 4140, 4800, 2400);
+    auto* layout = new QVBoxLayout(m_waitPanel);
+    for (const QString& line : {T::kWaitLine1, T::kWaitLine2}) {
+        auto* label = new QLabel(line, m_waitPanel);
+        label->setAlignment(Qt::AlignCenter);
+        layout->addWidget(label);
+    }
+    // A busy bar stands for the animated picture.
+    auto* busy = new QProgressBar(m_waitPanel);
+    busy->setRange(0, 0);
+    busy->setTextVisible(false);
+    layout->addWidget(busy);
+    auto* company = new QLabel(T::kWaitCompany, m_waitPanel);
+    company->setAlignment(Qt::AlignCenter);
+    layout->addWidget(company);
+    m_waitPanel->hide();
+}
+
+void FJFQ0107::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const double scale = std::min(double(width()) * Twips::kPerPixel / kClientWidth,
+                                  double(height()) * Twips::kPerPixel / kClientHeight);
+    Twips::setScale(this, scale > 0 ? scale : 1.0);
+}
+
+// --- opening, default state, closing ---
+
+void FJFQ0107::Form_Load()
+{
+    m_session = std::make_unique<DbSession>();
+    m_session->SetConnection(m_connection);
+    m_grid->sbSpread_Clear();
+    try {
+        sbForm_Default();
+    } catch (const std::exception& e) {
+        showError(QString::fromStdString(e.what()));
+    }
+}
+
+void FJFQ0107::sbForm_Default()
+{
+    m_bar->sbCombo_Default();
+    m_bar->setDefaults(QDate::currentDate());
+    resetTotals();
+    m_waitPanel->hide();
+}
+
+void FJFQ0107::Data_Exit()
+{
+    m_session.reset();
+    if (!m_closing) {
+        close();
+    }
+}
+
+void FJFQ0107::closeEvent(QCloseEvent* event)
+{
+    m_closing = true;
+    Data_Exit();
+    event->accept();
+}
+
+void FJFQ0107::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        unsetCursor();
+    }
+}
+
+// --- the operation set ---
+
+void FJFQ0107::Data_Query()
+{
+    fnDataQuery(QStringLiteral("V"));
+}
+
+void FJFQ0107::Data_Find() {}
+
+void FJFQ0107::Data_Top()
+{
+    fnDataQuery(QStringLiteral("F"));
+}
+
+void FJFQ0107::Data_Previous()
+{
+    fnDataQuery(QStringLiteral("P"));
+}
+
+void FJFQ0107::Data_Next()
+{
+    fnDataQuery(QStringLiteral("N"));
+}
+
+void FJFQ0107::Data_Bottom()
+{
+    fnDataQuery(QStringLiteral("L"));
+}
+
+void FJFQ0107::Data_Insert()
+{
+    try {
+        m_grid->sbSpread_Clear();
+        sbForm_Default();
+    } catch (const std::exception& e) {
+        showError(QString::fromStdString(e.what()));
+    }
+}
+
+void FJFQ0107::Data_del() {}
+
+void FJFQ0107::Data_Print() {}
+
+QString FJFQ0107::fnDataQuery(const QString& stype)
+{
+    Q_UNUSED(stype)
+    fnDataSSQuery();
+    return QString();
+}
+
+void FJFQ0107::run(Operation operation)
+{
+    switch (operation) {
+    case Operation::Query:
+        return Data_Query();
+    case Operation::Find:
+        return Data_Find();
+    case Operation::Top:
+        return Data_Top();
+    case Operation::Previous:
+        return Data_Previous();
+    case Operation::Next:
+        return Data_Next();
+    case Operation::Bottom:
+        return Data_Bottom();
+    case Operation::Insert:
+        return Data_Insert();
+    case Operation::Save:
+        return Data_Save();
+    case Operation::Delete:
+        return Data_del();
+    case Operation::Print:
+        return Data_Print();
+    case Operation::Exit:
+        return Data_Exit();
+    }
+}
+
+// --- the requirement query ---
+
+void FJFQ0107::fnDataSSQuery()
+{
+    if (!m_session) {
+        return;
+    }
+    setCursor(Qt::WaitCursor);
+    m_waitPanel->show();
+    m_waitPanel->raise();
+    // One pass of the pending window events paints the waiting panel; nothing the user does runs.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    const std::optional<QString> sql = RequirementStatements::requirementQuery(m_bar->queryFilter());
+    if (!m_session || !sql || !m_session->OpenQuery(*sql, 1, 3)) {
+        endWait();
+        MessageBox::show(T::kServerError, T::kServerErrorTitle, MessageBox::Critical, MessageBox::Ok, this);
+        return;
+    }
+    try {
+        m_grid->setRedraw(false);
+        m_grid->setRowCount(0);
+        resetTotals();
+        if (m_session->IsEof()) {
+            m_grid->setRowCount(1);
+        } else {
+            m_session->MoveFirst();
+            const int n = m_session->RecordCount();
+            RequirementFill fill([this](const GridLine& line) { m_grid->addLine(line); });
+            QStringList row;
+            for (int i = 0; i < n; ++i) {
+                row.clear();
+                for (int c = 0; c < RequirementColumns::kResultColumns; ++c) {
+                    row << m_session->FieldText(c);
+                }
+                fill.add(row);
+                m_session->MoveNext();
+            }
+            fill.finish();
+            showTotals(fill.grandTotals());
+        }
+        m_grid->setRedraw(true);
+        m_session->CloseQuery();
+        m_grid->setFocus();
+        endWait();
+    } catch (const std::exception& e) {
+        // The rows written so far stay; the totals stay at zero.
+        endWait();
+        m_grid->setRedraw(true);
+        m_session->CloseQuery();
+        showError(QString::fromStdString(e.what()));
+    }
+}
+
+void FJFQ0107::resetTotals()
+{
+    for (QLabel* label : m_totals) {
+        label->setText(T::kZeroTotal);
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(p);
+    }
+}
+
+void FJFQ0107::showTotals(const RequirementTotals& totals)
+{
+    for (int i = 0; i < 4; ++i) {
+        m_totals[i]->setText(RequirementRules::formatQuantity(totals[i]));
+        QPalette p = m_totals[i]->palette();
+        p.setColor(QPalette::WindowText,
+                   RequirementRules::totalIsRed(totals[i]) ? kNegativeTotal : QColor(Qt::black));
+        m_totals[i]->setPalette(p);
+    }
+}
+
+void FJFQ0107::endWait()
+{
+    unsetCursor();
+    m_waitPanel->hide();
+}
+
+// --- the memo save ---
+
+void FJFQ0107::Data_Save()
+{
+    if (!m_session) {
+        return;
+    }
+    try {
+        // A message still in its editor is part of what the user saves.
+        m_grid->commitEdit();
+        const MemoSavePlan::Result result = m_grid->memoSavePlan().run(*m_session);
+        if (result.outcome == MemoSavePlan::Outcome::Failed) {
+            MessageBox::show(T::kSaveFailed, T::kSaveFailedTitle, MessageBox::NoIcon, MessageBox::Ok, this);
+            return;
+        }
+        MessageBox::show(T::kSaved, T::kSavedTitle, MessageBox::NoIcon, MessageBox::Ok, this);
+    } catch (const std::exception& e) {
+        showError(QString::fromStdString(e.what()));
+    }
+}
+
+// --- keys ---
+
+bool FJFQ0107::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress) {
+        return false;
+    }
+    // A key goes first to the focus widget; only that first delivery within this window counts.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    QWidget* focus = QApplication::focusWidget();
+    if (!widget || widget->window() != this || (focus ? widget != focus : widget != this)) {
+        return false;
+    }
+    auto* key = static_cast<QKeyEvent*>(event);
+    try {
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            return enterPressed(widget);
+        }
+        if (const std::optional<Operation> op = FunctionKeys::operationFor(key->key(), key->modifiers())) {
+            run(*op);
+            return true;
+        }
+    } catch (const std::exception& e) {
+        showError(QString::fromStdString(e.what()));
+        return true;
+    }
+    return false;
+}
+
+bool FJFQ0107::enterPressed(QWidget* focus)
+{
+    // The grid keeps Enter, and a button presses itself with it.
+    if (focus == m_grid || m_grid->isAncestorOf(focus) || qobject_cast<CommandButton*>(focus)) {
+        return false;
+    }
+    if (!m_bar->enterIn(focus)) {
+        focusNextChild();
+    }
+    return true;
+}
+
+void FJFQ0107::showError(const QString& text)
+{
+    MessageBox::show(text, T::kDataTitle, MessageBox::Exclamation, MessageBox::Ok, this);
+}

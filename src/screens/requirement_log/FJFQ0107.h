@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/requirement_log/FunctionKeys.h"
+#include "core/requirement_log/RequirementFill.h"
+
+#include <QWidget>
+#include <memory>
+
+class CommandButton;
+class DbConnection;
+class DbSession;
+class QLabel;
+class QFrame;
+class RequirementFilterBar;
+class RequirementGrid;
+
+// The customer daily requirement log: a second, non-modal window with its filter bar, the
+// requirement grid with three total levels, the four grand totals and the standard operation set,
+// each operation also on a key (FunctionKeys). It holds its own session of the shared connection
+// until Data_Exit.
+class FJFQ0107 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit FJFQ0107(std::shared_ptr<DbConnection> connection, QWidget* parent = nullptr);
+    ~FJFQ0107() override;
+
+    // --- the operation set ---
+    void sbForm_Default();
+    void Data_Query();
+    void Data_Find();
+    void Data_Top();
+    void Data_Previous();
+    void Data_Next();
+    void Data_Bottom();
+    void Data_Insert();
+    void Data_Save();
+    void Data_del();
+    void Data_Print();
+    // Releases the session and unloads the window; a second call does nothing more.
+    void Data_Exit();
+    // Every query operation runs the same query; the letter is not looked at.
+    QString fnDataQuery(const QString& stype);
+    void fnDataSSQuery();
+    void run(FunctionKeys::Operation operation);
+
+    // Null once Data_Exit released it.
+    DbSession* session() const { return m_session.get(); }
+    RequirementFilterBar* filterBar() const { return m_bar; }
+    RequirementGrid* SS() const { return m_grid; }
+    CommandButton* BTNQUERY() const { return m_btnQuery; }
+    CommandButton* BTNEXIT() const { return m_btnExit; }
+    QLabel* lblTALLOC() const { return m_totals[0]; }
+    QLabel* lblTDCHUL() const { return m_totals[1]; }
+    QLabel* lblTTCHUL() const { return m_totals[2]; }
+    QLabel* lblTJAN() const { return m_totals[3]; }
+    QFrame* xPanel3() const { return m_waitPanel; }
+
+    static inline const QColor kBackColor{0xE0, 0xE0, 0xE0};
+    static inline const QColor kNegativeTotal{0xFF, 0x00, 0x00};
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildControls();
+    void buildTotals();
+    void buildWaitPanel();
+    void buildKeyLegend();
+    void Form_Load();
+    void resetTotals();
+    void showTotals(const RequirementTotals& totals);
+    // Enter outside the grid: a lookup field resolves, then the focus moves to the next control.
+    bool enterPressed(QWidget* focus);
+    void endWait();
+    void showError(const QString& text);
+
+    std::shared_ptr<DbConnection> m_connection;
+    std::unique_ptr<DbSession> m_session;
+    RequirementFilterBar* m_bar = nullptr;
+    RequirementGrid* m_grid = nullptr;
+    CommandButton* m_btnQuery = nullptr;
+    CommandButton* m_btnExit = nullptr;
+    QLabel* m_totals[4] = {};
+    QFrame* m_waitPanel = nullptr;
+    bool m_closing = false;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class DbConnection;
+class FJFQ0107;
+class QWidget;
+
+// Opens the requirement log from the main screen: made on first use, brought to the front while it
+// is open, made anew after it was closed, and closed when the main screen closes.
+class RequirementLogLauncher : public QObject
+{
+    Q_OBJECT
+
+public:
+    RequirementLogLauncher(std::shared_ptr<DbConnection> connection, QWidget* mainScreen);
+    ~RequirementLogLauncher() override;
+
+    void open();
+    // Null while the log is not open.
+    FJFQ0107* window() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::shared_ptr<DbConnection> m_connection;
+    QPointer<QWidget> m_mainScreen;
+    QPointer<FJFQ0107> m_window;
+};
