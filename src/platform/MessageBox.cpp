@@ -12,6 +12,7 @@ struct TestState
     bool enabled = false;
     QQueue<MessageBox::Answer> answers;
     QList<MessageBox::Record> records;
+    QString logFile;
 };
 
 TestState& state()
@@ -20,11 +21,8 @@ TestState& state()
     return s;
 }
 
-// Whole-program tests (a second instance, a failed start) run the real executable: with
-// KNITTERM_MESSAGE_LOG set, messages are appended there as JSON lines and answered by default.
-void logToFile(const MessageBox::Record& r)
+void logToFile(const QString& path, const MessageBox::Record& r)
 {
-    const QString path = qEnvironmentVariable("KNITTERM_MESSAGE_LOG");
     QFile f(path);
     if (!f.open(QIODevice::Append | QIODevice::Text)) {
         return;
@@ -38,8 +36,8 @@ MessageBox::Answer MessageBox::show(const QString& text, const QString& title, I
                                     QWidget* parent)
 {
     auto& s = state();
-    if (!s.enabled && qEnvironmentVariableIsSet("KNITTERM_MESSAGE_LOG")) {
-        logToFile({text, title, icon, buttons});
+    if (!s.enabled && !s.logFile.isEmpty()) {
+        logToFile(s.logFile, {text, title, icon, buttons});
         return buttons == YesNo ? Yes : AnswerOk;
     }
     if (s.enabled) {
@@ -93,6 +91,11 @@ void MessageBox::setTestMode(bool on)
 bool MessageBox::testMode()
 {
     return state().enabled;
+}
+
+void MessageBox::setLogFile(const QString& path)
+{
+    state().logFile = path;
 }
 
 void MessageBox::setNextAnswer(Answer answer)

@@ -33,6 +33,9 @@ public:
     static void setTestMode(bool on);
     static bool testMode();
     static void setNextAnswer(Answer answer);
+    // Test seam for whole-program tests, which run a test build of the program: messages are
+    // appended to the file as JSON lines and answered like in test mode.
+    static void setLogFile(const QString& path);
     static QList<Record> records();
     static QList<Record> takeRecords();
     static void clear();

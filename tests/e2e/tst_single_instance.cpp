@@ -34,7 +34,7 @@ private:
 void TestSingleInstance::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    m_program = qEnvironmentVariable("KNITTERM_BINARY_DIR") + QStringLiteral("/src/app/knitterm");
+    m_program = qEnvironmentVariable("KNITTERM_BINARY_DIR") + QStringLiteral("/tests/knitterm-testable");
     QVERIFY2(QFile::exists(m_program), qPrintable(m_program));
 }
 

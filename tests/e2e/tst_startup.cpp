@@ -62,7 +62,7 @@ private:
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.remove("KNITTERM_CONFIG_DIR");
         p.setProcessEnvironment(env);
-        p.start(m_bin + "/src/app/knitterm", {"--config-dir", configDir});
+        p.start(m_bin + "/tests/knitterm-testable", {"--config-dir", configDir});
     }
 
     // A terminal folder for the TDS server: no engine named (the default is SQL Server), its port,
@@ -91,7 +91,7 @@ private slots:
     void initTestCase()
     {
         m_bin = qEnvironmentVariable("KNITTERM_BINARY_DIR");
-        QVERIFY(QFile::exists(m_bin + "/src/app/knitterm"));
+        QVERIFY(QFile::exists(m_bin + "/tests/knitterm-testable"));
         QVERIFY(QFile::exists(m_bin + "/tools/knitterm-config/knitterm-config"));
         QVERIFY(m_dir.isValid());
     }
@@ -123,6 +123,35 @@ private slots:
         QCOMPARE(logged[0]["title"].toString(), QStringLiteral("에러"));
         QVERIFY(!QFile::exists(dir + "/odbc.ini"));
         QVERIFY(!QFile::exists(dir + "/freetds.conf"));
+    }
+
+    // The shipped program has no switch that answers its questions: the same failed start shows
+    // its message and waits for the operator, and nothing is written to the log.
+    void shippedProgramIgnoresTheMessageLog()
+    {
+        const QString dir = m_dir.filePath("shipped");
+        QVERIFY(QDir().mkpath(dir));
+        const QString log = m_dir.filePath("shipped.log");
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KNITTERM_MESSAGE_LOG", log);
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        env.remove("KNITTERM_CONFIG_DIR");
+        p.setProcessEnvironment(env);
+        p.start(m_bin + "/src/app/knitterm", {"--config-dir", dir});
+        QVERIFY(p.waitForStarted());
+        // The start-up failure is reported on stderr before its message box opens.
+        QByteArray err;
+        QVERIFY(waitFor(
+            [&] {
+                err += p.readAllStandardError();
+                return err.contains("knitterm: start-up failed");
+            },
+            30000));
+        QVERIFY(!p.waitForFinished(1500));
+        QVERIFY(!QFile::exists(log));
+        p.kill();
+        QVERIFY(p.waitForFinished(5000));
     }
 
     void secondInstanceEndsAndFirstKeepsRunning()
