@@ -7,6 +7,7 @@
 #include "DbTestFixture.h"
 #include "ExpectedTexts.h"
 #include "config/DeploymentSettings.h"
+#include "core/devices/LabelComponent.h"
 #include "core/devices/ScaleLink.h"
 #include "core/state/Panel.h"
 #include "platform/MessageBox.h"
@@ -25,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
 #include <memory>
 
 namespace MainScreenTest {
@@ -86,6 +88,27 @@ struct DayOrder
     int rpm = 25;
 };
 
+// The label print component replaced: records every finished label and what the screen showed
+// while it printed.
+class RecordingLabel : public LabelComponent
+{
+public:
+    std::function<void()> onPrint;
+    QList<LabelItems> printed;
+
+    void setItems(const LabelItems& items) override { m_items = items; }
+    void print() override
+    {
+        if (onPrint) {
+            onPrint();
+        }
+    }
+    void finish() override { printed.append(m_items); }
+
+private:
+    LabelItems m_items;
+};
+
 class MainScreen
 {
 public:
@@ -113,6 +136,14 @@ public:
     ~MainScreen() { MessageBox::clear(); }
 
     bool ok() const { return fx.ok() && frm; }
+
+    // Labels go to `labels`; the label form's three seconds pass in a few event-loop slices.
+    void recordLabels()
+    {
+        frm->setLabelComponent(&labels);
+        auto now = std::make_shared<qint64>(0);
+        frm->setLabelWaitClock([now] { return *now += 1000; });
+    }
 
     // --- seeding (SQLite text straight to the database file) ---
     void machine(const QString& code, const QString& name, const QString& ft, const QString& use = "Y")
@@ -327,6 +358,7 @@ public:
     void doubleTouchLbl() { QTest::mouseDClick(LBL(), Qt::LeftButton); }
 
     DbTestFixture fx;
+    RecordingLabel labels;
     std::unique_ptr<FRMFAC> frm;
     // Exit statuses the program ended with, recorded instead of leaving the test.
     QList<int> quits;

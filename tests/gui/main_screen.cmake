@@ -7,3 +7,8 @@ endforeach()
 # The scale's serial link on the main screen, through a real pty.
 knitterm_add_test(tst_frmfac_scale SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_frmfac_scale.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainScreenFixture.h LIBS knitterm_screens_main util)
+# Roll save, production list, correction, lots and workers on the real main screen, the scale
+# through a pty.
+knitterm_add_test(tst_frmfac_rolls SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_frmfac_rolls.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MainScreenFixture.h ${CMAKE_CURRENT_LIST_DIR}/tst_rolls_panels_support.h
+  LIBS knitterm_screens_main util)

@@ -1,5 +1,6 @@
 #include "screens/main_screen/FRMFAC.h"
 
+#include "core/devices/LabelComponent.h"
 #include "core/devices/ScaleLink.h"
 #include "core/shift/IdleClock.h"
 #include "core/shift/ProgramEnding.h"
@@ -46,6 +47,8 @@ FRMFAC::FRMFAC(std::shared_ptr<DbConnection> connection, DeploymentSettings sett
     Form_Load();
     attachBoard();
     attachScale();
+    attachRolls();
+    attachLotsAndWorkers();
     resize(1024, 768);
 }
 

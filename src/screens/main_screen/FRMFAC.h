@@ -2,6 +2,8 @@
 
 #include "config/DeploymentSettings.h"
 #include "core/rolls/KeypadRules.h"
+#include "core/rolls/RollSave.h"
+#include "core/rolls/ShiftList.h"
 #include "core/shift/ShiftClock.h"
 #include "core/state/CurrentRoll.h"
 #include "core/state/OrderRecord.h"
@@ -20,16 +22,21 @@
 class ActivationTracker;
 class DbConnection;
 class DbSession;
+class FRMPRT;
 class Keypad;
+class LabelComponent;
+class LotPanel;
 class MachineBoard;
 class QLabel;
 class QLineEdit;
 class QTimer;
 class RollEntryPanel;
 class ScaleLink;
+class ShiftListPanel;
 class ThreeDButton;
 class ThreeDPanel;
 class TouchLabel;
+class WorkerPanel;
 
 // The main screen and the program: a full-screen background with the department and machine
 // buttons, the job date and shift, the keypads, and a stack of overlay panels of which one is
@@ -78,6 +85,10 @@ public:
     void setQuitHandler(std::function<void(int)> quit) { m_quit = std::move(quit); }
     // The lot panel's search box, the keypads' lot-search target.
     void setLotSearchBox(QLineEdit* box) { m_lotSearchBox = box; }
+    // The label print component; null returns to the one made from the settings.
+    void setLabelComponent(LabelComponent* component);
+    // The clock the label form's wait reads, in milliseconds (default: monotonic).
+    void setLabelWaitClock(std::function<qint64()> nowMs);
 
     // --- event handlers ---
     void Form_Activate();
@@ -88,6 +99,20 @@ public:
     void LBLROLL_COUNT_Click();
     void BTN_NUM_Click(int index);
     void BTN_STR_Click(int index);
+    // Roll save, production list, correction and deletion (FrmfacRolls.cpp).
+    void BTNSAVE_Click();
+    void BTNCANCEL_Click();
+    void BTNSNOW_Click();
+    void BTNSBEFORE_Click();
+    void BTNBEFORE_Click();
+    // A listed roll (1-based row of SS1) opens in correction mode.
+    void SS1_Click(int row);
+    void BTNMOD_Click();
+    void BTNDEL_Click();
+    void BTNCAN_Click();
+    // The lot and worker panels over the roll entry (FrmfacLots.cpp).
+    void LBLLOT_NO_Click();
+    void LBLWORKER_Click();
     // Opens the scale's serial link; run by every activation.
     void Rs232Conn();
     // Releases the screen's session and ends the program.
@@ -116,6 +141,22 @@ private:
     void attachBoard();
     // The scale's serial link on the device of the settings (FrmfacDevices.cpp).
     void attachScale();
+    // The roll entry's buttons, the list buttons and the production list (FrmfacRolls.cpp).
+    void attachRolls();
+    // The lot and worker panels (FrmfacLots.cpp).
+    void attachLotsAndWorkers();
+
+    // What the save reads from the order's row and the entry fields.
+    RollSave::Inputs saveInputs() const;
+    void takeSavedRoll(const RollSave::SavedRoll& saved);
+    // Shows the label form modally; it prints from the roll record and closes itself.
+    void printLabel();
+    LabelComponent& labelComponent();
+    // Tag of the chosen machine; empty when none is chosen.
+    QString chosenMachineCode() const;
+    void sbLoadShiftRolls(const ShiftList::ShiftKey& shift);
+    void closeLotPanel();
+    void closeWorkerPanel();
 
     void Form_Load();
     void clearExitCode() override;
@@ -149,6 +190,15 @@ private:
     MachineBoard* m_board = nullptr;
     ScaleLink* m_scale = nullptr;
     Keypad* m_keypad = nullptr;
+    ShiftListPanel* m_shiftList = nullptr;
+    LotPanel* m_lotPanel = nullptr;
+    WorkerPanel* m_workerPanel = nullptr;
+    LabelComponent* m_labelOverride = nullptr;
+    std::unique_ptr<LabelComponent> m_labelPrinter;
+    QPointer<FRMPRT> m_labelForm;
+    std::function<qint64()> m_labelWaitClock;
+    // A save is under way: a second touch of BTNSAVE must not write a second roll.
+    bool m_saving = false;
     QTimer* m_timer1 = nullptr;
     ActivationTracker* m_activation = nullptr;
     QPointer<QLineEdit> m_lotSearchBox;

@@ -19,6 +19,7 @@ void FRMFAC::attachBoard()
     m_board = new MachineBoard({*this, m_state, *m_session, m_orders, m_btnS, m_btnHo, view}, this);
     connect(m_board, &MachineBoard::orderTaken, this, [this](const OrderEntry& entry) {
         m_currentRoll.CHIM_SU = entry.chimSu;
+        m_state.correctionMode = false;
         m_rollEntry->showOrder(entry);
     });
     connect(m_board, &MachineBoard::rollNumberMade, m_rollEntry, &RollEntryPanel::showRollNumber);

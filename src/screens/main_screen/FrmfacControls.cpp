@@ -8,7 +8,10 @@
 #include "screens/board/BoardColours.h"
 #include "screens/main_screen/FrmfacTexts.h"
 #include "screens/rolls/Keypad.h"
+#include "screens/rolls/LotPanel.h"
 #include "screens/rolls/RollEntryPanel.h"
+#include "screens/rolls/ShiftListPanel.h"
+#include "screens/workers/WorkerPanel.h"
 
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -127,6 +130,15 @@ void FRMFAC::buildPanels()
         if (i == int(Panel::RollEntry)) {
             m_rollEntry = new RollEntryPanel(panel);
             content = m_rollEntry;
+        } else if (i == int(Panel::ShiftList)) {
+            m_shiftList = new ShiftListPanel(panel);
+            content = m_shiftList;
+        } else if (i == int(Panel::Workers)) {
+            m_workerPanel = new WorkerPanel(panel);
+            content = m_workerPanel;
+        } else if (i == int(Panel::Lots)) {
+            m_lotPanel = new LotPanel(panel);
+            content = m_lotPanel;
         } else {
             content = new ThreeDPanel(panel, QString::fromLatin1(d.name) + QStringLiteral("_IN"));
             content->setBevel(ThreeDPanel::Bevel::Inset);
@@ -139,8 +151,6 @@ void FRMFAC::buildPanels()
     }
     buildHomePanel();
     buildExitPanel();
-    buildHeading(m_contents[int(Panel::Workers)], FrmfacTexts::kWorkerHeadKor, FrmfacTexts::kWorkerHeadEng);
-    buildHeading(m_contents[int(Panel::Lots)], FrmfacTexts::kLotHeadKor, FrmfacTexts::kLotHeadEng);
 }
 
 void FRMFAC::buildHomePanel()
@@ -176,14 +186,6 @@ void FRMFAC::buildExitPanel()
     Twips::place(cmdExit, 2700, 3900, 2700, 1050);
     Twips::setFontPoints(cmdExit, 16);
     connect(cmdExit, &ThreeDButton::clicked, this, &FRMFAC::cmdEXIT_Click);
-}
-
-void FRMFAC::buildHeading(ThreeDPanel* content, const QString& kor, const QString& eng)
-{
-    const int width = Twips::designRect(content).width();
-    const QString name = content->objectName().chopped(3); // "SP7_IN" -> "SP7"
-    makeLabel(content, name + QStringLiteral("_HEAD_KOR"), kor, 0, 60, width, 480, 18, true);
-    makeLabel(content, name + QStringLiteral("_HEAD_ENG"), eng, 0, 540, width, 330, 12);
 }
 
 void FRMFAC::buildTopControls()

@@ -17,11 +17,6 @@ inline const QString kPasswordPromptEng = QStringLiteral("Please enter password.
 inline const QString kPasswordPromptKor = QStringLiteral("비밀번호를 입력하십시오.");
 inline const QString kExitFace = QStringLiteral("종 료\nEXIT");
 
-inline const QString kWorkerHeadKor = QStringLiteral("작업자 선택");
-inline const QString kWorkerHeadEng = QStringLiteral("(Choose WORKER)");
-inline const QString kLotHeadKor = QStringLiteral("LOT NO 선택");
-inline const QString kLotHeadEng = QStringLiteral("(Choose LOT NO)");
-
 // A server time that does not read as a date: the caller shows it as a run-time error.
 inline const QString kBadServerTime =
     QStringLiteral("서버 시각을 읽을 수 없습니다.\r\n\r\nServer time \"%1\" is not a date.");

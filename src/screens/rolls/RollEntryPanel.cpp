@@ -176,6 +176,22 @@ void RollEntryPanel::showOrder(const OrderEntry& entry)
     m_lblRollCount->setText(entry.rollCount);
 }
 
+void RollEntryPanel::showListedRoll(const RollCorrection::EntryView& view)
+{
+    m_spIns->hide();
+    m_spUp->show();
+    m_lblSname->setText(view.sname);
+    m_lblMakeDate->setText(view.makeDate);
+    m_lblWorker->setText(view.worker);
+    m_lblRpm->setText(view.rpm);
+    m_lblLotNo->setText(view.lotNo);
+    m_lblPassCom->setText(view.passCom);
+    m_lblRollCount->setText(view.rollCount);
+    m_lblRollNo->setText(view.rollNo);
+    m_lblWeight->setText(view.weight);
+    setIptIndex(view.iptIndex);
+}
+
 void RollEntryPanel::showRollNumber(const QString& rollNo)
 {
     m_lblRollNo->setText(rollNo);
@@ -204,6 +220,11 @@ QString RollEntryPanel::iptCode() const
     default:
         return QStringLiteral("04");
     }
+}
+
+int RollEntryPanel::iptIndex() const
+{
+    return m_iptGroup->checkedId();
 }
 
 void RollEntryPanel::setIptIndex(int index)

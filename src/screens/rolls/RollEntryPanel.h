@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/rolls/RollCorrection.h"
 #include "platform/ThreeDPanel.h"
 #include "platform/TouchLabel.h"
 
@@ -59,6 +60,8 @@ public:
     // A taken order in new-roll mode: its values in the fields, the new-roll buttons shown.
     void showOrder(const OrderEntry& entry);
     void showRollNumber(const QString& rollNo);
+    // A listed roll in correction mode: its values in the fields, the correction buttons shown.
+    void showListedRoll(const RollCorrection::EntryView& view);
 
     // Paints the four entry panels white and, for "SPROLL_COUNT", marks the roll counter as the
     // keypad's target and empties it, so a touched counter always starts blank.
@@ -66,6 +69,8 @@ public:
 
     // "01".."03" for inspection rooms 1..3; room 4 or no room chosen gives "04".
     QString iptCode() const;
+    // The room chosen, 1..4; -1 when none is.
+    int iptIndex() const;
     // Chooses room 1..4; any other index leaves every room unchosen.
     void setIptIndex(int index);
 
