@@ -39,6 +39,24 @@ def weight_tokens(text):
     return {float(t.replace(",", "")) for t in re.findall(r"\d[\d,]*\.\d+", text)}
 
 
+def take_order(t):
+    """Takes the first order of the board that is not over-produced (the demo's balances vary by
+    day); a refusal must come as the terminal's message, anything else fails."""
+    for p in range(1, 6):
+        step(f"order {p}")
+        shown = len(t.messages())
+        entry = t.grab(x.LBLROLL_NO)
+        t.touch(x.BTNORD(p))
+        outcome = t.wait_for(lambda: "entry" if t.grab(x.LBLROLL_NO) != entry else
+                             "refused" if len(t.messages()) > shown else None,
+                             10, f"order {p} neither opened the roll entry nor was refused")
+        if outcome == "entry":
+            return p
+        refusal = t.messages()[shown:]
+        check(all("OverProduction" in m for m in refusal), f"order {p} was refused: {refusal}")
+    raise x.Failure("every order on the board is over-produced")
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build-dir", required=True)
@@ -66,8 +84,8 @@ def main():
             t.touch_and_see(x.BTN_S(1), x.BTN_HO(1), "the department's machines did not show")
             step(f"machine 1 ({machine['MACH_NAME']})")
             t.touch_and_see(x.BTN_HO(1), x.BTNORD(1), "the order board did not open")
-            step("order 1")
-            t.touch_and_see(x.BTNORD(1), x.LBLROLL_NO, "the roll entry did not open with a roll number")
+            take_order(t)
+            refusals = len(t.messages())
 
             step("a reading from the scale")
             weight_field = t.grab(x.LBLWEIGHT)
@@ -84,7 +102,7 @@ def main():
             if args.until == "counter":
                 check(t.query("SELECT COUNT(*) AS n FROM MK_DAYMAKE")[0]["n"] == rolls_before,
                       "a roll was written before the save")
-                check(not t.messages(), f"unexpected messages: {t.messages()}")
+                check(len(t.messages()) == refusals, f"unexpected messages: {t.messages()[refusals:]}")
                 t.screenshot(os.path.join(artifacts, "road-entry.png"))
                 step("reached the typed roll counter")
                 return 0

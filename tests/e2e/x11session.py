@@ -158,13 +158,21 @@ class Terminal:
         # Xvfb picks a free display and writes its number to the pipe.
         r, w = os.pipe()
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", f"{SCREEN_W}x{SCREEN_H}x24", "-nolisten", "tcp", "-noreset"],
             pass_fds=[w], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(w)
         self.procs.append(xvfb)
-        ready, _, _ = select.select([r], [], [], 20)
-        number = os.read(r, 64).decode().strip() if ready else ""
+        # Read through the newline: Xvfb ends when it cannot write all of it.
+        text = b""
+        deadline = time.monotonic() + 20
+        while not text.endswith(b"\n") and time.monotonic() < deadline:
+            ready, _, _ = select.select([r], [], [], 1)
+            chunk = os.read(r, 64) if ready else b""
+            if ready and not chunk:
+                break
+            text += chunk
         os.close(r)
+        number = text.decode().strip()
         if not number:
             raise Failure("Xvfb did not start")
         self.display = ":" + number
