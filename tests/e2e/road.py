@@ -39,24 +39,6 @@ def weight_tokens(text):
     return {float(t.replace(",", "")) for t in re.findall(r"\d[\d,]*\.\d+", text)}
 
 
-def take_order(t):
-    """Takes the first order of the board that is not over-produced (the demo's balances vary by
-    day); a refusal must come as the terminal's message, anything else fails."""
-    for p in range(1, 6):
-        step(f"order {p}")
-        shown = len(t.messages())
-        entry = t.grab(x.LBLROLL_NO)
-        t.touch(x.BTNORD(p))
-        outcome = t.wait_for(lambda: "entry" if t.grab(x.LBLROLL_NO) != entry else
-                             "refused" if len(t.messages()) > shown else None,
-                             10, f"order {p} neither opened the roll entry nor was refused")
-        if outcome == "entry":
-            return p
-        refusal = t.messages()[shown:]
-        check(all("OverProduction" in m for m in refusal), f"order {p} was refused: {refusal}")
-    raise x.Failure("every order on the board is over-produced")
-
-
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build-dir", required=True)
@@ -84,7 +66,7 @@ def main():
             t.touch_and_see(x.BTN_S(1), x.BTN_HO(1), "the department's machines did not show")
             step(f"machine 1 ({machine['MACH_NAME']})")
             t.touch_and_see(x.BTN_HO(1), x.BTNORD(1), "the order board did not open")
-            take_order(t)
+            t.take_order(step)
             refusals = len(t.messages())
 
             step("a reading from the scale")

@@ -53,7 +53,7 @@ def main():
             shot(t, "order-board")
             if optional(t, "production-list", x.BTNSNOW, x.SS1_ROW(1), "the production list did not open"):
                 t.touch(x.BTN_HO(1))
-            t.touch_and_see(x.BTNORD(1), x.LBLROLL_NO, "the roll entry did not open")
+            t.take_order()
             weight = t.grab(x.LBLWEIGHT)
             t.send_weight("  18.60kg")
             t.wait_for(lambda: t.grab(x.LBLWEIGHT) != weight, 10, "the weight did not show")
@@ -63,17 +63,17 @@ def main():
             time.sleep(0.5)
             shot(t, "roll-entry")
             if optional(t, "lot-panel", x.SPLOT_NO, x.LOTS.inside(60, 960, 5040, 660), "the lot panel did not open"):
-                t.touch(x.BTN_HO(1))
-                t.touch(x.BTNORD(1))
+                t.touch_and_see(x.BTN_HO(1), x.BTNORD(1), "the order board did not open again")
+                t.take_order()
             optional(t, "worker-panel", x.SPWORKER, x.SP7.inside(600, 1500, 6000, 600),
                      "the worker panel did not open")
 
             # A saved roll gives a label PDF.
             t.touch(x.BTN_S(1))
             t.touch_and_see(x.BTN_HO(1), x.BTNORD(1), "the order board did not open again")
-            t.touch_and_see(x.BTNORD(1), x.LBLROLL_NO, "the roll entry did not open again")
+            t.take_order()
             weight = t.grab(x.LBLWEIGHT)
-            t.send_weight("  18.60kg")
+            t.send_weight("  21.05kg")
             t.wait_for(lambda: t.grab(x.LBLWEIGHT) != weight, 10, "the weight did not show")
             t.touch_and_see(x.LBLROLL_COUNT, x.SPROLL_COUNT, "the roll counter did not take the keypad")
             for digit in "1850":

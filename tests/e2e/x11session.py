@@ -296,3 +296,22 @@ class Terminal:
         before = self.grab(watched)
         self.touch(control)
         self.wait_for(lambda: self.grab(watched) != before, timeout, what)
+
+    def take_order(self, report=lambda text: None):
+        """Takes the first order of the board that is not over-produced (the demo's balances vary
+        by day) and returns its panel number; a refusal must be the terminal's over-production
+        message, anything else fails."""
+        for p in range(1, 6):
+            report(f"order {p}")
+            shown = len(self.messages())
+            entry = self.grab(LBLROLL_NO)
+            self.touch(BTNORD(p))
+            outcome = self.wait_for(lambda: "entry" if self.grab(LBLROLL_NO) != entry else
+                                    "refused" if len(self.messages()) > shown else None,
+                                    10, f"order {p} neither opened the roll entry nor was refused")
+            if outcome == "entry":
+                return p
+            refusal = self.messages()[shown:]
+            if not all("OverProduction" in m for m in refusal):
+                raise Failure(f"order {p} was refused: {refusal}")
+        raise Failure("every order on the board is over-produced")
