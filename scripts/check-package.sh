@@ -21,9 +21,11 @@ echo "package: $deb ($(stat -c %s "$deb") bytes)"
 info="$(dpkg-deb --info "$deb")"
 echo "$info" | sed -n '/Package:/,$p'
 depends="$(dpkg-deb --field "$deb" Depends)"
-for need in libqt6widgets6 libqt6sql6 libqt6serialport6 libzint libsqlite3-0 \
-  libqt6sql6-sqlite libqt6sql6-odbc tdsodbc unixodbc fonts-nanum; do
-  echo "$depends" | grep -q "$need" || fail "Depends lacks $need: $depends"
+echo " Depends: $depends"
+depnames=" $(echo "$depends" | tr ',|' '\n\n' | sed -E 's/\(.*\)//; s/[[:space:]]//g' | tr '\n' ' ') "
+# What the programs load at run time rather than link.
+for need in libqt6sql6-sqlite libqt6sql6-odbc tdsodbc unixodbc fonts-nanum; do
+  [[ "$depnames" == *" $need "* ]] || fail "Depends lacks $need: $depends"
 done
 echo "$info" | grep -q 'conffiles' || fail "no conffiles in the control archive"
 conffiles="$(dpkg-deb --ctrl-tarfile "$deb" | tar -xOf - ./conffiles)"
@@ -49,11 +51,20 @@ done
 # The programs, unpacked.
 root="$out/root"
 dpkg-deb -x "$deb" "$root"
+# Every library a program links directly comes from a package that Depends names.
 for program in knitterm knitterm-config knitterm-scale-sim; do
   if ldd "$root/usr/bin/$program" | grep -q 'not found'; then
-    fail "$program needs a library no dependency gives: $(ldd "$root/usr/bin/$program" | grep 'not found')"
+    fail "$program needs a library that is not installed: $(ldd "$root/usr/bin/$program" | grep 'not found')"
   fi
+  needed="$(readelf -d "$root/usr/bin/$program" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')"
+  for lib in $(ldd "$root/usr/bin/$program" | awk -v n=" $(echo $needed) " 'index(n, " " $1 " ") && $3 ~ /^\// {print $3}'); do
+    owner="$(dpkg -S "$(readlink -f "$lib")" 2>/dev/null | head -n 1 | cut -d: -f1)" || true
+    [ -n "$owner" ] || owner="$(dpkg -S "$lib" 2>/dev/null | head -n 1 | cut -d: -f1)" || true
+    [ -n "$owner" ] || fail "$program links $lib, which no installed package holds"
+    [[ "$depnames" == *" $owner "* ]] || fail "$program links $lib of $owner, which Depends does not name"
+  done
 done
+echo "every library the programs link belongs to a package in Depends"
 help="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/knitterm" --help)" ||
   fail "knitterm --help failed"
 echo "$help" | grep -q -- '--config-dir' || fail "knitterm --help does not name --config-dir: $help"
