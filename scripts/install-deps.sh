@@ -10,6 +10,8 @@ packages=(
   python3                       # the TDS test server (tests/tds)
   libzint-dev fonts-nanum
   xvfb xdotool x11-apps imagemagick poppler-utils zbar-tools
+  dpkg-dev fakeroot             # cpack -G DEB (dpkg-shlibdeps) and the package check
+  systemd xinit                 # systemd-analyze verify of the kiosk unit, which starts xinit
 )
 
 missing=()

@@ -12,8 +12,27 @@
 #include <QApplication>
 #include <QFont>
 
+#include <cstdio>
+#include <cstring>
+
+namespace {
+const char* const kUsage =
+    "Usage: knitterm [--config-dir DIR]\n"
+    "  The knitting-room roll terminal. Reads DIR/HVCONF_VIET.DAT (the connection file, written with\n"
+    "  knitterm-config) and DIR/knitterm.ini (deployment settings).\n"
+    "  DIR: --config-dir, else the KNITTERM_CONFIG_DIR variable, else /etc/knitterm.\n"
+    "  Qt's own options (-platform, -display ...) are accepted too.\n";
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    // Answered before the application object, so it works without a display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("knitterm"));
     QApplication::setFont(QFont(QStringLiteral("NanumGothic")));
