@@ -11,6 +11,3 @@ add_test(NAME tst_road COMMAND Python3::Interpreter ${KNITTERM_ROAD} --build-dir
   --artifacts ${PROJECT_BINARY_DIR}/tests/e2e/artifacts)
 set_tests_properties(tst_road_entry tst_road PROPERTIES
   LABELS "e2e;road" TIMEOUT 120 RUN_SERIAL TRUE ENVIRONMENT "${KNITTERM_E2E_ENV}")
-# The main screen does not save rolls, list the shift, correct or delete yet: until it does this test
-# stops at the save. Shown as "Not Run (Disabled)" by ctest; remove this line once the save is wired.
-set_tests_properties(tst_road PROPERTIES DISABLED TRUE)

@@ -58,10 +58,13 @@ def main():
         artifacts = args.artifacts or work
         os.makedirs(artifacts, exist_ok=True)
         with x.Terminal(args.build_dir, work, pinned) as t:
+            t.artifacts = artifacts
             machine = t.query("SELECT MACH_CODE, MACH_NAME FROM MK_MACHINE WHERE USE_YN = 'Y' AND FT_CODE = '01' "
                               "ORDER BY MACH_NAME LIMIT 1")[0]
             rolls_before = t.query("SELECT COUNT(*) AS n FROM MK_DAYMAKE")[0]["n"]
 
+            # The home panel's picture, to know the terminal is home again after the save.
+            home = t.grab(x.PICTURE2)
             step("department 1")
             t.touch_and_see(x.BTN_S(1), x.BTN_HO(1), "the department's machines did not show")
             step(f"machine 1 ({machine['MACH_NAME']})")
@@ -90,7 +93,6 @@ def main():
                 return 0
 
             step("save")
-            home = t.grab(x.PICTURE2)
             t.touch(x.BTNSAVE)
             new = t.wait_for(lambda: t.query("SELECT * FROM MK_DAYMAKE WHERE JOB_DATE = ? AND DAY_GUBUN = 'N' "
                                              "AND MACH_CODE = ?", (job_date, machine["MACH_CODE"])),
@@ -127,8 +129,13 @@ def main():
             for name, value in expected.items():
                 check(value in text, f"the label lacks the {name} {value!r}:\n{text}")
             check(float(roll["WEIGHT"]) in weight_tokens(text), f"the label lacks the weight {roll['WEIGHT']}")
+            # The other items: customer and order date at the head, then style, fabric and pattern
+            # each after its caption.
             lines = [line for line in text.splitlines() if line.strip()]
-            check(len(lines) >= 9, f"the label holds {len(lines)} lines of text, not the nine items:\n{text}")
+            check(lines and job_date in lines[0] and lines[0].split(job_date)[0].strip(),
+                  f"the label's head lacks the customer or the order date {job_date}:\n{text}")
+            for caption in ("스타일 STYLE", "원단 FABRIC", "조직 PATTERN"):
+                check(re.search(re.escape(caption) + r"\s+\S", text), f"the label lacks its {caption} item:\n{text}")
             png = os.path.join(work, "label")
             subprocess.run(["pdftoppm", "-r", "300", "-png", "-singlefile", pdf, png], check=True)
             codes = subprocess.run(["zbarimg", "--quiet", "--raw", png + ".png"], capture_output=True,

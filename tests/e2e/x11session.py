@@ -121,6 +121,8 @@ class Terminal:
     def __init__(self, build_dir, work_dir, pinned_at, scale_mode="stdin", kiosk=True):
         self.build = build_dir
         self.work = work_dir
+        # Where a step that times out leaves a screenshot; the work folder goes with the test.
+        self.artifacts = None
         self.pinned_at = pinned_at
         self.scale_mode = scale_mode
         self.kiosk = kiosk
@@ -213,8 +215,10 @@ class Terminal:
             f.write(re.sub(r"(?m)^FullScreen=.*$", "FullScreen=true", text))
 
     def _start_terminal(self):
+        # The program's test build: the shipped main() with the seam that logs and answers its
+        # messages, so the road reads them instead of waiting for a touch on a message box.
         env = dict(self.env, KNITTERM_MESSAGE_LOG=self.message_log)
-        self.app = subprocess.Popen([os.path.join(self.build, "src", "app", "knitterm"), "--config-dir",
+        self.app = subprocess.Popen([os.path.join(self.build, "tests", "knitterm-testable"), "--config-dir",
                                      self.config], env=env)
         self.procs.append(self.app)
         out = self.wait_for(lambda: self._window(), 30, "the terminal's window did not show")
@@ -288,6 +292,10 @@ class Terminal:
             if value:
                 return value
             if time.monotonic() > deadline:
+                try:
+                    self.screenshot(os.path.join(self.artifacts or self.work, "failed-step.png"))
+                except Failure:
+                    pass
                 raise Failure(f"{what} (after {timeout} s); messages shown: {self.messages()}")
             time.sleep(0.1)
 
