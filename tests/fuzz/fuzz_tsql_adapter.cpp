@@ -89,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // the body's order (KT_PAIR uses them in call order).
     FUZZ_CHECK(literals(rewritten) == literals(in));
     if (exec)
-        FUZZ_CHECK(firstSignificant(rewritten) >= 0 && TsqlTokens::isWord(rewritten.at(firstSignificant(rewritten)), "SELECT"));
+        FUZZ_CHECK(firstSignificant(rewritten) >= 0 &&
+                   TsqlTokens::isWord(rewritten.at(firstSignificant(rewritten)), "SELECT"));
     return 0;
 }
