@@ -87,7 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                      TsqlTokens::isWord(in.at(first), "EXECUTE"));
     // The literals reach the engine exactly as written: for a procedure call, its arguments in
     // the body's order (KT_PAIR uses them in call order).
-    FUZZ_CHECK(literals(rewritten) == literals(in));
+    // (A literal holding NUL is spelled in parts, checked by the engine tests instead.)
+    if (!tsql.contains(QChar(0)))
+        FUZZ_CHECK(literals(rewritten) == literals(in));
+    else
+        FUZZ_CHECK(!fresh.contains(QChar(0)));
     if (exec)
         FUZZ_CHECK(firstSignificant(rewritten) >= 0 &&
                    TsqlTokens::isWord(rewritten.at(firstSignificant(rewritten)), "SELECT"));
