@@ -30,6 +30,16 @@ private slots:
         QTest::newRow("procedure naming a missing parameter") << QStringLiteral("EXEC KT_BROKEN 'x'");
         QTest::newRow("nul outside a literal")
             << QStringLiteral("DELETE FROM T WHERE A = 1") + QChar(0) + QStringLiteral(" AND B = 2");
+        // Deep enough to overflow the stack of the tree passes before the limit.
+        QTest::newRow("deep parentheses") << QStringLiteral("SELECT ") + QString(200000, QLatin1Char('(')) +
+                                                 QStringLiteral("1") + QString(200000, QLatin1Char(')'));
+        QString deepCase = QStringLiteral("SELECT ");
+        for (int i = 0; i < 50000; ++i)
+            deepCase += QStringLiteral("CASE WHEN 1 THEN ");
+        deepCase += QStringLiteral("1");
+        for (int i = 0; i < 50000; ++i)
+            deepCase += QStringLiteral(" END");
+        QTest::newRow("deep CASE") << deepCase;
         QTest::newRow("nul in a comment")
             << QStringLiteral("SELECT 1 -- ") + QChar(0) + QStringLiteral("\n, 2");
     }
@@ -45,6 +55,17 @@ private slots:
             QVERIFY(!error.isEmpty());
             QCOMPARE(out, QStringLiteral("before"));
         }
+    }
+
+    void ordinaryNestingIsKept()
+    {
+        const QString tsql = QStringLiteral("SELECT ") + QString(150, QLatin1Char('(')) +
+                             QStringLiteral("'a' + 'b'") + QString(150, QLatin1Char(')'));
+        QString out;
+        QString error;
+        QVERIFY2(TsqlAdapter::rewriteFresh(tsql, lookup, &out, &error), qPrintable(error));
+        QCOMPARE(out, QStringLiteral("SELECT ") + QString(150, QLatin1Char('(')) +
+                          QStringLiteral("'a' || 'b'") + QString(150, QLatin1Char(')')));
     }
 
     void nulInsideALiteralIsSpelledOut_data()

@@ -37,9 +37,16 @@ Node leaf(Token::Kind kind, const QString& text)
     return n;
 }
 
+// Every pass over the tree recurses once per level; SQLite itself refuses far less deep nesting.
+constexpr int kMaxNesting = 200;
+
 bool parse(const QVector<Token>& tokens, int& pos, Node::Type inside, QVector<Node>* out, Token* closer,
-           QString* error)
+           QString* error, int depth = 0)
 {
+    if (depth > kMaxNesting) {
+        *error = QStringLiteral("parentheses or CASE nested more than %1 levels deep").arg(kMaxNesting);
+        return false;
+    }
     while (pos < tokens.size()) {
         const Token& t = tokens.at(pos);
         ++pos;
@@ -47,7 +54,7 @@ bool parse(const QVector<Token>& tokens, int& pos, Node::Type inside, QVector<No
             Node group;
             group.type = Node::Paren;
             group.tok = t;
-            if (!parse(tokens, pos, Node::Paren, &group.kids, &group.close, error))
+            if (!parse(tokens, pos, Node::Paren, &group.kids, &group.close, error, depth + 1))
                 return false;
             out->append(group);
         } else if (isPunct(t, ")")) {
@@ -61,7 +68,7 @@ bool parse(const QVector<Token>& tokens, int& pos, Node::Type inside, QVector<No
             Node group;
             group.type = Node::Case;
             group.tok = t;
-            if (!parse(tokens, pos, Node::Case, &group.kids, &group.close, error))
+            if (!parse(tokens, pos, Node::Case, &group.kids, &group.close, error, depth + 1))
                 return false;
             out->append(group);
         } else if (isWord(t, "END") && inside == Node::Case) {
