@@ -7,7 +7,6 @@
 #include "core/devices/ScaleLink.h"
 
 #include <QFile>
-#include <QMessageBox>
 #include <QTemporaryDir>
 
 using namespace MainScreenTest;
@@ -54,22 +53,23 @@ private slots:
         QVERIFY(QFile::remove(device));
         QVERIFY(QFile::link(second.path(), device));
         QCOMPARE(t.LBLCONN_ENG()->text(), Expected::kScaleNotConnectedEng);
-        QMessageBox other(QMessageBox::Information, QStringLiteral("x"), QStringLiteral("x"));
+        // Another window of the terminal (as the requirement log) comes and goes.
+        QWidget other;
+        other.resize(200, 100);
         other.show();
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
-        other.close();
-        t.frm->activateWindow();
+        other.hide();
         QVERIFY(QTest::qWaitForWindowActive(t.frm.get()));
         QTRY_COMPARE(t.LBLCONN_ENG()->text(), Expected::kScaleConnectedEng);
         QCOMPARE(t.LBLCONN()->text(), Expected::kScaleConnected);
         QVERIFY(t.scale()->portOpened());
-        // The cut reading is not joined to the first one after the return.
-        QVERIFY(second.send("kg\r\n"));
-        QTRY_VERIFY(weight->text() != QStringLiteral("12.45kg"));
-        QVERIFY(weight->text() != QStringLiteral("20.0kg"));
+        // The reading cut by the unplugging is not joined to the first one after the return (that
+        // would show ".0  7.80kg").
         QVERIFY(second.send("  7.80kg\r\n"));
         QTRY_COMPARE(weight->text(), QStringLiteral("7.80kg"));
+        QVERIFY(second.send("  6.50kg\r\n"));
+        QTRY_COMPARE(weight->text(), QStringLiteral("6.50kg"));
         QVERIFY(MessageBox::records().isEmpty());
     }
 };

@@ -76,11 +76,14 @@ void TstSingleInstanceLock::liveForeignOwnerKeepsAnOldLock()
 void TstSingleInstanceLock::deadOwnersLockIsTakenOver()
 {
     QProcess owner;
-    owner.start(QStringLiteral("true"), QStringList());
+    owner.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+    QVERIFY(owner.waitForStarted());
+    const qint64 pid = owner.processId();
+    owner.kill();
     QVERIFY(owner.waitForFinished());
     const QString config = m_dir.filePath(QStringLiteral("c"));
     SingleInstance next(config, m_dir.path());
-    QVERIFY(writeLock(next.lockFilePath(), owner.processId(), QStringLiteral("true")));
+    QVERIFY(writeLock(next.lockFilePath(), pid, QStringLiteral("sleep")));
     QVERIFY(next.tryAcquire());
     QVERIFY(next.isHolder());
 }
