@@ -115,6 +115,12 @@ private slots:
             << QByteArray("[Database]\nPort=14x3\n") << "knitterm.ini: [Database] Port: \"14x3\"";
         QTest::newRow("port out of range")
             << QByteArray("[Database]\nPort=70000\n") << "[Database] Port: \"70000\"";
+        QTest::newRow("port zero")
+            << QByteArray("[Database]\nPort=0\n")
+            << "knitterm.ini: [Database] Port: \"0\" is not a whole number from 1 to 65535";
+        QTest::newRow("port negative")
+            << QByteArray("[Database]\nPort=-1433\n") << "[Database] Port: \"-1433\"";
+        QTest::newRow("port empty") << QByteArray("[Database]\nPort=\n") << "[Database] Port: \"\"";
         QTest::newRow("unknown engine") << QByteArray("[Database]\nEngine=oracle\n")
                                         << "[Database] Engine: \"oracle\" is not one of: sqlserver, sqlite";
         QTest::newRow("unknown transport")

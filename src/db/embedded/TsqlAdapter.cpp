@@ -37,9 +37,16 @@ Node leaf(Token::Kind kind, const QString& text)
     return n;
 }
 
+// Every pass over the tree recurses once per level; SQLite itself refuses far less deep nesting.
+constexpr int kMaxNesting = 200;
+
 bool parse(const QVector<Token>& tokens, int& pos, Node::Type inside, QVector<Node>* out, Token* closer,
-           QString* error)
+           QString* error, int depth = 0)
 {
+    if (depth > kMaxNesting) {
+        *error = QStringLiteral("parentheses or CASE nested more than %1 levels deep").arg(kMaxNesting);
+        return false;
+    }
     while (pos < tokens.size()) {
         const Token& t = tokens.at(pos);
         ++pos;
@@ -47,7 +54,7 @@ bool parse(const QVector<Token>& tokens, int& pos, Node::Type inside, QVector<No
             Node group;
             group.type = Node::Paren;
             group.tok = t;
-            if (!parse(tokens, pos, Node::Paren, &group.kids, &group.close, error))
+            if (!parse(tokens, pos, Node::Paren, &group.kids, &group.close, error, depth + 1))
                 return false;
             out->append(group);
         } else if (isPunct(t, ")")) {
@@ -61,7 +68,7 @@ bool parse(const QVector<Token>& tokens, int& pos, Node::Type inside, QVector<No
             Node group;
             group.type = Node::Case;
             group.tok = t;
-            if (!parse(tokens, pos, Node::Case, &group.kids, &group.close, error))
+            if (!parse(tokens, pos, Node::Case, &group.kids, &group.close, error, depth + 1))
                 return false;
             out->append(group);
         } else if (isWord(t, "END") && inside == Node::Case) {
@@ -468,6 +475,36 @@ bool rewriteExec(const QVector<Token>& tokens, int execAt, const TsqlProcedureLo
     return true;
 }
 
+// SQLite reads a statement only up to its first NUL character: a NUL inside a literal would cut
+// the statement short, so it is spelled as char(0) joined to the literal's other parts.
+QString spellNuls(const QVector<Token>& tokens)
+{
+    QString out;
+    for (const Token& t : tokens) {
+        if (t.kind != Token::String || !t.text.contains(QChar(0))) {
+            out.append(t.text);
+            continue;
+        }
+        const QStringList parts = t.text.mid(1, t.text.size() - 2).split(QChar(0));
+        QStringList quoted;
+        for (const QString& part : parts)
+            quoted.append(QLatin1Char('\'') + part + QLatin1Char('\''));
+        out.append(QLatin1Char('(') + quoted.join(QStringLiteral(" || char(0) || ")) + QLatin1Char(')'));
+    }
+    return out;
+}
+
+bool finishNuls(QString* sqlite, QString* problem)
+{
+    if (!sqlite->contains(QChar(0)))
+        return true;
+    QVector<Token> tokens;
+    if (!tokenize(*sqlite, &tokens, problem))
+        return false;
+    *sqlite = spellNuls(tokens);
+    return true;
+}
+
 } // namespace
 
 namespace {
@@ -485,6 +522,10 @@ bool rewriteStatement(const QString& tsql, const TsqlProcedureLookup& lookup, QS
     QVector<Token> tokens;
     if (!tokenize(tsql, &tokens, &problem))
         return fail(problem);
+    for (const Token& t : tokens) {
+        if (t.kind != Token::String && t.text.contains(QChar(0)))
+            return fail(QStringLiteral("a NUL character outside a string literal"));
+    }
 
     int first = firstSignificant(tokens, 0);
     if (first >= 0 && isWord(tokens.at(first), "SET")) {
@@ -511,8 +552,10 @@ bool rewriteStatement(const QString& tsql, const TsqlProcedureLookup& lookup, QS
         }
         if (isWord(tokens.at(first), "EXEC") || isWord(tokens.at(first), "EXECUTE")) {
             *runsProcedure = true;
-            if (!rewriteExec(tokens, first, lookup, sqlite, &problem))
+            QString out;
+            if (!rewriteExec(tokens, first, lookup, &out, &problem) || !finishNuls(&out, &problem))
                 return fail(problem);
+            *sqlite = out;
             return true;
         }
     }
@@ -529,8 +572,11 @@ bool rewriteStatement(const QString& tsql, const TsqlProcedureLookup& lookup, QS
     Token unused;
     if (!parse(tokens, pos, Node::Leaf, &tree, &unused, &problem) || !transform(tree, &problem))
         return fail(problem);
-    sqlite->clear();
-    render(tree, sqlite);
+    QString out;
+    render(tree, &out);
+    if (!finishNuls(&out, &problem))
+        return fail(problem);
+    *sqlite = out;
     return true;
 }
 

@@ -43,8 +43,12 @@ using TsqlProcedureLookup = std::function<std::optional<TsqlProcedure>(const QSt
 //    token, any case and spacing) becomes the engine-kept table KT_DAYMAKE_MAIN_SUM with the same
 //    rows: SQLite would build the whole GROUP BY for every machine choice.
 //
+//  - A NUL character inside a string literal -> ('a' || char(0) || 'b'): SQLite would end the
+//    statement at it.
+//
 // Refused: [bracketed] names, N'...' literals, @variables outside EXEC, TOP, more than one
-// statement, and statements that begin with DECLARE, IF, BEGIN, WHILE, PRINT, RAISERROR, USE or GO.
+// statement, a NUL character outside a string literal, and statements that begin with DECLARE, IF,
+// BEGIN, WHILE, PRINT, RAISERROR, USE or GO. A refused statement leaves *sqlite as it was.
 //
 // Answers are kept by statement text (statementCache()), except for EXEC, whose answer depends on
 // the procedure body in the database.

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang into ./build-fuzz (or $KNITTERM_FUZZ_BUILD_DIR) and runs
+# each one for a bounded time from its seed corpus in tests/fuzz/corpus.
+#   ./scripts/fuzz.sh            every target for 60 s
+#   ./scripts/fuzz.sh 15         every target for 15 s (what CI runs)
+#   ./scripts/fuzz.sh 300 tsql   only targets whose name contains "tsql"
+# A finding is left as build-fuzz/fuzz/<target>-crash-* (replay: build-fuzz/fuzz/<target> FILE).
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${KNITTERM_FUZZ_BUILD_DIR:-$here/build-fuzz}"
+seconds="${1:-60}"
+filter="${2:-}"
+jobs="${KNITTERM_JOBS:-2}"
+
+command -v clang++ >/dev/null || { echo "fuzz.sh: clang++ is not installed" >&2; exit 1; }
+CC=clang CXX=clang++ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKNITTERM_FUZZ=ON \
+  -DKNITTERM_FUZZ_SECONDS="$seconds" -DBUILD_TESTING=OFF -DKNITTERM_SANITIZE=OFF >/dev/null
+cmake --build "$build" --target knitterm_fuzz -j"$jobs"
+ctest --test-dir "$build" -L fuzz ${filter:+-R "$filter"} --output-on-failure

@@ -1,0 +1,1 @@
+SELECT CASE WHEN A = '1' THEN 'a' + B ELSE '' END FROM T

@@ -1,0 +1,1 @@
+EXEC KT_PAIR 'O''Brien', -5

@@ -1,0 +1,1 @@
+EXEC DBO.KT_BROKEN 'x'

@@ -1,0 +1,1 @@
+UPDATE MK_DAYMAKE SET WEIGHT = 12.5, WS_NAME = '홍길동 -- ;/* */' WHERE ROLL_NUM = 'A1-01' 
