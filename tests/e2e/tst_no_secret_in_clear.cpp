@@ -62,14 +62,14 @@ private:
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.remove("KNITTERM_CONFIG_DIR");
         p.setProcessEnvironment(env);
-        p.start(m_bin + "/src/app/knitterm", {"--config-dir", dir});
+        p.start(m_bin + "/tests/knitterm-testable", {"--config-dir", dir});
     }
 
 private slots:
     void initTestCase()
     {
         m_bin = qEnvironmentVariable("KNITTERM_BINARY_DIR");
-        QVERIFY(QFile::exists(m_bin + "/src/app/knitterm"));
+        QVERIFY(QFile::exists(m_bin + "/tests/knitterm-testable"));
         QVERIFY(m_dir.isValid());
     }
 
@@ -110,9 +110,9 @@ private slots:
         const QByteArray cmdline = readAll(proc + "cmdline");
         QVERIFY(cmdline.contains("--config-dir"));
         QVERIFY(!cmdline.contains(secret));
-        const QByteArray environ = readAll(proc + "environ");
-        QVERIFY(environ.contains("KNITTERM_MESSAGE_LOG"));
-        QVERIFY(!environ.contains(secret));
+        const QByteArray environment = readAll(proc + "environ");
+        QVERIFY(environment.contains("KNITTERM_MESSAGE_LOG"));
+        QVERIFY(!environment.contains(secret));
 
         // The report data source is registered with server, port and database, never the password.
         const QByteArray odbcIni = readAll(dir + "/odbc.ini");

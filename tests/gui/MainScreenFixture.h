@@ -39,7 +39,7 @@ inline QDateTime dayShift()
 
 // A scale device that does not exist, so no test depends on the machine's own serial ports.
 inline const QString kNoScale = QStringLiteral("/nonexistent/knitterm-test-scale");
-// An address that presets inspection room 4 and may not close orders.
+// An address that may not close orders (its last three characters sort after "160").
 inline const QString kTerminalAddress = QStringLiteral("10.20.30.165");
 // An address that may close orders.
 inline const QString kBoardAddress = QStringLiteral("192.168.0.21");
