@@ -1,5 +1,6 @@
 #include "MainScreenFixture.h"
 
+#include "core/board/BoardRules.h"
 #include "core/board/BoardTexts.h"
 #include "core/state/CurrentRoll.h"
 #include "platform/Twips.h"
@@ -28,6 +29,7 @@ private slots:
     void clockFailureWhileTakingAnOrder();
     void overProducedOrderIsRefused();
     void overProductionFollowsTheFigureNotTheColour();
+    void balanceOfExactlyZeroIsNoOverProduction();
     void fabricNameBreak_data();
     void fabricNameBreak();
     void rollNumbers_data();
@@ -334,6 +336,24 @@ void TestBoardOrders::overProducedOrderIsRefused()
     QVERIFY(s.rollEntry()->LBLSNAME()->text().startsWith("[ST-1]"));
     QCOMPARE(s.rollEntry()->LBLROLL_NO()->text(), QStringLiteral("before"));
     QVERIFY(s.frm->state().entryInProgress);
+}
+
+// A line made exactly to its pattern weight is not over-produced: normal colour, and it is taken.
+void TestBoardOrders::balanceOfExactlyZeroIsNoOverProduction()
+{
+    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
+    QVERIFY2(s.ok(), qPrintable(s.fx.error()));
+    s.machine("M05", "K05", "01");
+    s.order({.patternKg = 60});
+    s.dayOrder({.kg = 100});
+    s.roll("M05", "2024/03/07", "D", 1, "K05-24030701", 60);
+    s.chooseMachine(1, 1);
+    QCOMPARE(BoardRules::numberOf(s.SS().text(32, 1)), 0.0);
+    QCOMPARE(backColour(s.view()->BTNORD(1)), QColor(0xD9, 0xD9, 0xE6));
+    s.click("BTNORD_1");
+    QVERIFY(MessageBox::takeRecords().isEmpty());
+    QCOMPARE(s.shownPanel(), QStringLiteral("SP4"));
+    QCOMPARE(s.rollEntry()->LBLROLL_NO()->text(), QStringLiteral("K05-24030702"));
 }
 
 // The order's figure decides, not the colour its button shows: painting the buttons by hand
