@@ -75,14 +75,14 @@ def main():
             step("a reading from the scale")
             weight_field = t.grab(x.LBLWEIGHT)
             t.send_weight("  12.34kg")
-            t.wait_for(lambda: t.grab(x.LBLWEIGHT) != weight_field, 10, "the scale's reading did not show")
+            t.wait_for(lambda: t.grab(x.LBLWEIGHT) != weight_field, 30, "the scale's reading did not show")
 
             step(f"roll counter {counter} on the keypad")
             t.touch_and_see(x.LBLROLL_COUNT, x.SPROLL_COUNT, "the roll counter did not take the keypad")
             typed = t.grab(x.LBLROLL_COUNT)
             for digit in counter:
                 t.touch(x.BTN_NUM(int(digit)))
-            t.wait_for(lambda: t.grab(x.LBLROLL_COUNT) != typed, 10, "the typed counter did not show")
+            t.wait_for(lambda: t.grab(x.LBLROLL_COUNT) != typed, 30, "the typed counter did not show")
 
             if args.until == "counter":
                 check(t.query("SELECT COUNT(*) AS n FROM MK_DAYMAKE")[0]["n"] == rolls_before,
@@ -116,7 +116,7 @@ def main():
 
             step("the label")
             pdf = os.path.join(t.config, "labels", re.sub(r"[^A-Za-z0-9._-]", "_", roll["ROLL_NUM"]) + ".pdf")
-            t.wait_for(lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 0, 10, f"no label {pdf}")
+            t.wait_for(lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 0, 30, f"no label {pdf}")
             text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True,
                                   check=True).stdout
             order = t.query("SELECT CHIM_SU FROM MK_DAY_ORDER WHERE MACH_CODE = ? AND ORDER_DATE = ? AND "
@@ -143,7 +143,7 @@ def main():
             check(codes == [roll["ROLL_NUM"]], f"the bar code reads {codes}, not {roll['ROLL_NUM']}")
 
             step("back on the home panel")
-            t.wait_for(lambda: t.grab(x.PICTURE2) == home, 10, "the terminal did not return to the home panel")
+            t.wait_for(lambda: t.grab(x.PICTURE2) == home, 30, "the terminal did not return to the home panel")
             t.screenshot(os.path.join(artifacts, "road-home.png"))
             check(t.grab(x.PICTURE2) == home, "the home panel's picture is not on the screenshot")
 

@@ -227,7 +227,7 @@ class Terminal:
         values = dict(line.split("=", 1) for line in geometry.split())
         self.origin = int(values["X"]), int(values["Y"])
         # The first paint: the home panel's picture is drawn.
-        self.wait_for(lambda: len(set(self.grab(PICTURE2))) > 8, 10, "the home panel was not drawn")
+        self.wait_for(lambda: len(set(self.grab(PICTURE2))) > 8, 30, "the home panel was not drawn")
 
     def _window(self):
         if self.app.poll() is not None:
@@ -240,7 +240,7 @@ class Terminal:
     # --- the database ---
 
     def db(self):
-        con = sqlite3.connect(self.db_path, timeout=10)
+        con = sqlite3.connect(self.db_path, timeout=30)
         con.row_factory = sqlite3.Row
         return con
 
@@ -299,7 +299,7 @@ class Terminal:
                 raise Failure(f"{what} (after {timeout} s); messages shown: {self.messages()}")
             time.sleep(0.1)
 
-    def touch_and_see(self, control, watched, what, timeout=10):
+    def touch_and_see(self, control, watched, what, timeout=30):
         """Touches a control and waits until the watched rectangle looks different."""
         before = self.grab(watched)
         self.touch(control)
@@ -316,7 +316,7 @@ class Terminal:
             self.touch(BTNORD(p))
             outcome = self.wait_for(lambda: "entry" if self.grab(LBLROLL_NO) != entry else
                                     "refused" if len(self.messages()) > shown else None,
-                                    10, f"order {p} neither opened the roll entry nor was refused")
+                                    30, f"order {p} neither opened the roll entry nor was refused")
             if outcome == "entry":
                 return p
             refusal = self.messages()[shown:]

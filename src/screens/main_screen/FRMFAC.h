@@ -20,6 +20,7 @@
 #include <memory>
 
 class ActivationTracker;
+class ShiftRoll;
 class DbConnection;
 class DbSession;
 class FRMPRT;
@@ -161,6 +162,7 @@ private:
     void Form_Load();
     void clearExitCode() override;
     void updateCoveredMachines();
+    ShiftRoll listedRollIntoRecord();
     void showShift(const ShiftInfo& shift);
     void sbHighlightField(const QString& name);
     void keyPressed(KeypadRules::Pad pad, int index);

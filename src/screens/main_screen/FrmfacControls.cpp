@@ -1,6 +1,7 @@
 // Construction of the main screen's controls at their design positions (twips).
 #include "screens/main_screen/FRMFAC.h"
 
+#include "platform/PlacedControls.h"
 #include "platform/ThreeDButton.h"
 #include "platform/ThreeDPanel.h"
 #include "platform/TouchLabel.h"
@@ -88,21 +89,6 @@ protected:
     }
 };
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
-                  int height, double points, bool bold = false)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setAlignment(Qt::AlignCenter);
-    Twips::place(label, left, top, width, height);
-    Twips::setFontPoints(label, points);
-    if (bold) {
-        QFont f = label->font();
-        f.setBold(true);
-        label->setFont(f);
-    }
-    return label;
-}
 } // namespace
 
 void FRMFAC::buildControls()
@@ -159,17 +145,19 @@ void FRMFAC::buildHomePanel()
     auto* picture = new HomePicture(home);
     picture->setObjectName(QStringLiteral("Picture2"));
     Twips::place(picture, 120, 120, 7740, 5640);
-    m_lblConn = makeLabel(home, QStringLiteral("LBLCONN"), QString(), 120, 5880, 7740, 480, 12, true);
-    m_lblConnEng = makeLabel(home, QStringLiteral("LBLCONN_ENG"), QString(), 120, 6420, 7740, 480, 11);
+    m_lblConn =
+        PlacedControls::label(home, QStringLiteral("LBLCONN"), QString(), 120, 5880, 7740, 480, 12, true);
+    m_lblConnEng =
+        PlacedControls::label(home, QStringLiteral("LBLCONN_ENG"), QString(), 120, 6420, 7740, 480, 11);
 }
 
 void FRMFAC::buildExitPanel()
 {
     ThreeDPanel* exitPanel = m_contents[int(Panel::Exit)];
-    makeLabel(exitPanel, QStringLiteral("LBLPW_KOR"), FrmfacTexts::kPasswordPromptKor, 300, 1200, 7500, 600,
-              18, true);
-    makeLabel(exitPanel, QStringLiteral("LBLPW_ENG"), FrmfacTexts::kPasswordPromptEng, 300, 1860, 7500, 480,
-              14);
+    PlacedControls::label(exitPanel, QStringLiteral("LBLPW_KOR"), FrmfacTexts::kPasswordPromptKor, 300, 1200,
+                          7500, 600, 18, true);
+    PlacedControls::label(exitPanel, QStringLiteral("LBLPW_ENG"), FrmfacTexts::kPasswordPromptEng, 300, 1860,
+                          7500, 480, 14);
     m_txtPw = new QLineEdit(exitPanel);
     m_txtPw->setObjectName(QStringLiteral("TXTPW"));
     m_txtPw->setEchoMode(QLineEdit::Password);
@@ -196,11 +184,12 @@ void FRMFAC::buildTopControls()
     Twips::setFontPoints(m_lblDate1, 14);
     connect(m_lblDate1, &TouchLabel::clicked, this, &FRMFAC::LBLDATE1_Click);
 
-    m_lblDate = makeLabel(m_picture1, QStringLiteral("LBLDATE"), QString(), 240, 180, 2460, 360, 14);
+    m_lblDate =
+        PlacedControls::label(m_picture1, QStringLiteral("LBLDATE"), QString(), 240, 180, 2460, 360, 14);
     m_lblDate->hide();
 
-    m_lblDn = makeLabel(m_picture1, QStringLiteral("LBLDN"), FrmfacTexts::kShiftPlaceholder, 2880, 180, 645,
-                        360, 12);
+    m_lblDn = PlacedControls::label(m_picture1, QStringLiteral("LBLDN"), FrmfacTexts::kShiftPlaceholder, 2880,
+                                    180, 645, 360, 12);
 
     for (QLabel* l : {static_cast<QLabel*>(m_lblDate1), m_lblDn}) {
         QPalette pal = l->palette();

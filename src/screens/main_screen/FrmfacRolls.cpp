@@ -219,6 +219,18 @@ void FRMFAC::SS1_Click(int row)
     m_rollEntry->showListedRoll(RollCorrection::entryView(m_shiftList->roll(row)));
 }
 
+ShiftRoll FRMFAC::listedRollIntoRecord()
+{
+    // The chosen roll's four key fields go into the roll record before it is changed or deleted.
+    const ShiftRoll roll = m_shiftList->roll(m_state.editRow);
+    const RollCorrection::RollKey key = RollCorrection::rollKey(roll);
+    m_currentRoll.MACH_CODE = key.MACH_CODE;
+    m_currentRoll.ORD_SERL = key.ORD_SERL;
+    m_currentRoll.DAY_GUBUN = key.DAY_GUBUN;
+    m_currentRoll.JOB_DATE = key.JOB_DATE;
+    return roll;
+}
+
 void FRMFAC::BTNMOD_Click()
 {
     m_state.idleMs = 0;
@@ -227,12 +239,7 @@ void FRMFAC::BTNMOD_Click()
         MessageBox::Yes) {
         return;
     }
-    const ShiftRoll roll = m_shiftList->roll(m_state.editRow);
-    const RollCorrection::RollKey key = RollCorrection::rollKey(roll);
-    m_currentRoll.MACH_CODE = key.MACH_CODE;
-    m_currentRoll.ORD_SERL = key.ORD_SERL;
-    m_currentRoll.DAY_GUBUN = key.DAY_GUBUN;
-    m_currentRoll.JOB_DATE = key.JOB_DATE;
+    const ShiftRoll roll = listedRollIntoRecord();
     const RollCorrection::Entry entry{m_rollEntry->LBLLOT_NO()->text(), m_rollEntry->LBLPASS_COM()->text(),
                                       m_rollEntry->LBLROLL_COUNT()->text().trimmed(),
                                       m_rollEntry->iptIndex()};
@@ -255,12 +262,7 @@ void FRMFAC::BTNDEL_Click()
         MessageBox::Yes) {
         return;
     }
-    const ShiftRoll roll = m_shiftList->roll(m_state.editRow);
-    const RollCorrection::RollKey key = RollCorrection::rollKey(roll);
-    m_currentRoll.MACH_CODE = key.MACH_CODE;
-    m_currentRoll.ORD_SERL = key.ORD_SERL;
-    m_currentRoll.DAY_GUBUN = key.DAY_GUBUN;
-    m_currentRoll.JOB_DATE = key.JOB_DATE;
+    const ShiftRoll roll = listedRollIntoRecord();
     const auto plan = RollCorrection::deletePlan(roll);
     if (!plan || !runWritePlan(*m_session, *plan).done) {
         MessageBox::show(kDeleteFailed, kDeleteTitle, MessageBox::Exclamation, MessageBox::Ok, this);

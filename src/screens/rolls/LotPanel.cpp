@@ -2,6 +2,7 @@
 
 #include "RollListTexts.h"
 #include "platform/MessageBox.h"
+#include "platform/PlacedControls.h"
 #include "platform/ThreeDButton.h"
 #include "platform/TouchGrid.h"
 #include "platform/Twips.h"
@@ -16,34 +17,7 @@ constexpr int kUsableWidth = 8040;
 constexpr int kRowTwips = 450;
 constexpr int kGridWidth =
     int(LotList::kColumnsPerPage * LotList::kColumnWidth) * TouchGrid::kTwipsPerWidthUnit + 30;
-const QColor kButtonColor(0xD9, 0xD9, 0xE6);
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
-                  int height, double points, bool bold = false)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setAlignment(Qt::AlignCenter);
-    Twips::place(label, left, top, width, height);
-    Twips::setFontPoints(label, points);
-    if (bold) {
-        QFont f = label->font();
-        f.setBold(true);
-        label->setFont(f);
-    }
-    return label;
-}
-
-ThreeDButton* makeButton(QWidget* parent, const QString& name, const QString& face, int left, int top,
-                         int width, int height, double points)
-{
-    auto* button = new ThreeDButton(parent, name, face);
-    button->setBackColor(kButtonColor);
-    button->setFocusPolicy(Qt::NoFocus);
-    Twips::place(button, left, top, width, height);
-    Twips::setFontPoints(button, points);
-    return button;
-}
 } // namespace
 
 LotPanel::LotPanel(QWidget* parent) : ThreeDPanel(parent, QStringLiteral("sspLot_IN"))
@@ -52,14 +26,17 @@ LotPanel::LotPanel(QWidget* parent) : ThreeDPanel(parent, QStringLiteral("sspLot
     setBevel(Bevel::Inset);
     setBevelWidth(1);
 
-    makeLabel(this, QStringLiteral("sspLot_HEAD_KOR"), kLotHeadKor, 0, 60, kUsableWidth, 480, 18, true);
-    makeLabel(this, QStringLiteral("sspLot_HEAD_ENG"), kLotHeadEng, 0, 540, kUsableWidth, 330, 12);
+    PlacedControls::label(this, QStringLiteral("sspLot_HEAD_KOR"), kLotHeadKor, 0, 60, kUsableWidth, 480, 18,
+                          true);
+    PlacedControls::label(this, QStringLiteral("sspLot_HEAD_ENG"), kLotHeadEng, 0, 540, kUsableWidth, 330,
+                          12);
 
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("TxtLot_Search"));
     Twips::place(m_search, 60, 960, 5040, 660);
     Twips::setFontPoints(m_search, 16);
-    m_searchButton = makeButton(this, QStringLiteral("btnLot_Search"), kLotSearch, 5160, 960, 2820, 660, 12);
+    m_searchButton =
+        PlacedControls::button(this, QStringLiteral("btnLot_Search"), kLotSearch, 5160, 960, 2820, 660, 12);
 
     m_grid = new TouchGrid(this, QStringLiteral("ssLot"));
     m_grid->horizontalHeader()->hide();
@@ -72,11 +49,13 @@ LotPanel::LotPanel(QWidget* parent) : ThreeDPanel(parent, QStringLiteral("sspLot
     Twips::place(m_grid, (kUsableWidth - kGridWidth) / 2, 1740, kGridWidth, LotList::kRows * kRowTwips + 30);
     Twips::setFontPoints(m_grid, 14);
 
-    m_move[0] = makeButton(this, QStringLiteral("cmdLOT_MOVE_0"), kPreviousPage, 60, 6480, 1380, 900, 20);
-    m_pageLabel =
-        makeLabel(this, QStringLiteral("lblLOT_PAGE"), kLotPageDesign, 1500, 6480, 1560, 900, 16, true);
-    m_move[1] = makeButton(this, QStringLiteral("cmdLOT_MOVE_1"), kNextPage, 3120, 6480, 1380, 900, 20);
-    m_close = makeButton(this, QStringLiteral("btnLot_Close"), kClose, 5880, 6480, 2100, 900, 13);
+    m_move[0] =
+        PlacedControls::button(this, QStringLiteral("cmdLOT_MOVE_0"), kPreviousPage, 60, 6480, 1380, 900, 20);
+    m_pageLabel = PlacedControls::label(this, QStringLiteral("lblLOT_PAGE"), kLotPageDesign, 1500, 6480, 1560,
+                                        900, 16, true);
+    m_move[1] =
+        PlacedControls::button(this, QStringLiteral("cmdLOT_MOVE_1"), kNextPage, 3120, 6480, 1380, 900, 20);
+    m_close = PlacedControls::button(this, QStringLiteral("btnLot_Close"), kClose, 5880, 6480, 2100, 900, 13);
 
     connect(m_searchButton, &ThreeDButton::clicked, this, &LotPanel::onSearch);
     connect(m_move[0], &ThreeDButton::clicked, this, [this] { onMove(0); });

@@ -3,6 +3,7 @@
 #include "RollListTexts.h"
 #include "core/rolls/ShiftListLayout.h"
 #include "platform/MessageBox.h"
+#include "platform/PlacedControls.h"
 #include "platform/ThreeDButton.h"
 #include "platform/TouchGrid.h"
 #include "platform/Twips.h"
@@ -15,22 +16,6 @@ const QColor kButtonColor(0xD9, 0xD9, 0xE6);
 const QColor kTotalColor(0xFF, 0xFF, 0xFF);
 constexpr int kTotalsTop = 5820;
 constexpr int kTotalsHeight = 1080;
-
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
-                  int height, double points, bool bold = false)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setAlignment(Qt::AlignCenter);
-    Twips::place(label, left, top, width, height);
-    Twips::setFontPoints(label, points);
-    if (bold) {
-        QFont f = label->font();
-        f.setBold(true);
-        label->setFont(f);
-    }
-    return label;
-}
 
 ThreeDPanel* makeTotal(QWidget* parent, const QString& name, const QString& caption, int left, int width)
 {
@@ -80,12 +65,14 @@ ShiftListPanel::ShiftListPanel(QWidget* parent) : ThreeDPanel(parent, QStringLit
     auto* total = new ThreeDPanel(this, QStringLiteral("SPTOTAL"));
     total->setBackColor(kButtonColor);
     Twips::place(total, 60, kTotalsTop, 1320, kTotalsHeight);
-    makeLabel(total, QStringLiteral("LBLTOTAL_KOR"), kTotalKor, 30, 90, 1260, 480, 14, true);
-    makeLabel(total, QStringLiteral("LBLTOTAL_ENG"), kTotalEng, 30, 570, 1260, 420, 11);
+    PlacedControls::label(total, QStringLiteral("LBLTOTAL_KOR"), kTotalKor, 30, 90, 1260, 480, 14, true);
+    PlacedControls::label(total, QStringLiteral("LBLTOTAL_ENG"), kTotalEng, 30, 570, 1260, 420, 11);
 
     m_count = makeTotal(this, QStringLiteral("SPCNT"), QString(), 1440, 1140);
-    makeLabel(this, QStringLiteral("LBLCNT_KOR"), kRollUnitKor, 2640, kTotalsTop + 90, 840, 480, 13, true);
-    makeLabel(this, QStringLiteral("LBLCNT_ENG"), kRollUnitEng, 2640, kTotalsTop + 570, 840, 420, 11);
+    PlacedControls::label(this, QStringLiteral("LBLCNT_KOR"), kRollUnitKor, 2640, kTotalsTop + 90, 840, 480,
+                          13, true);
+    PlacedControls::label(this, QStringLiteral("LBLCNT_ENG"), kRollUnitEng, 2640, kTotalsTop + 570, 840, 420,
+                          11);
     m_kg = makeTotal(this, QStringLiteral("SPKG"), kKgDesign, 3540, 2940);
 
     m_before = new ThreeDButton(this, QStringLiteral("BTNBEFORE"), kBefore);

@@ -3,6 +3,7 @@
 #include "WorkerTexts.h"
 #include "core/workers/WorkerTeams.h"
 #include "platform/MessageBox.h"
+#include "platform/PlacedControls.h"
 #include "platform/ThreeDButton.h"
 #include "platform/TouchGrid.h"
 #include "platform/Twips.h"
@@ -16,34 +17,7 @@ constexpr int kRowTwips = 450;
 // One page: three names of width 18 and the last of 22.
 constexpr int kGridWidth =
     int(3 * WorkerList::kNameWidth + WorkerList::kLastNameWidth) * TouchGrid::kTwipsPerWidthUnit + 30;
-const QColor kButtonColor(0xD9, 0xD9, 0xE6);
 
-QLabel* makeLabel(QWidget* parent, const QString& name, const QString& text, int left, int top, int width,
-                  int height, double points, bool bold = false)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    label->setAlignment(Qt::AlignCenter);
-    Twips::place(label, left, top, width, height);
-    Twips::setFontPoints(label, points);
-    if (bold) {
-        QFont f = label->font();
-        f.setBold(true);
-        label->setFont(f);
-    }
-    return label;
-}
-
-ThreeDButton* makeButton(QWidget* parent, const QString& name, const QString& face, int left, int top,
-                         int width, int height, double points)
-{
-    auto* button = new ThreeDButton(parent, name, face);
-    button->setBackColor(kButtonColor);
-    button->setFocusPolicy(Qt::NoFocus);
-    Twips::place(button, left, top, width, height);
-    Twips::setFontPoints(button, points);
-    return button;
-}
 } // namespace
 
 WorkerPanel::WorkerPanel(QWidget* parent) : ThreeDPanel(parent, QStringLiteral("SP7_IN"))
@@ -52,12 +26,12 @@ WorkerPanel::WorkerPanel(QWidget* parent) : ThreeDPanel(parent, QStringLiteral("
     setBevel(Bevel::Inset);
     setBevelWidth(1);
 
-    makeLabel(this, QStringLiteral("SP7_HEAD_KOR"), kHeadKor, 0, 30, kUsableWidth, 450, 16, true);
-    makeLabel(this, QStringLiteral("SP7_HEAD_ENG"), kHeadEng, 0, 450, kUsableWidth, 300, 11);
+    PlacedControls::label(this, QStringLiteral("SP7_HEAD_KOR"), kHeadKor, 0, 30, kUsableWidth, 450, 16, true);
+    PlacedControls::label(this, QStringLiteral("SP7_HEAD_ENG"), kHeadEng, 0, 450, kUsableWidth, 300, 11);
 
     for (int i = 1; i <= WorkerTeams::kTeams; ++i) {
-        auto* team = makeButton(this, QStringLiteral("cmdWORKER_TEAM_%1").arg(i), kTeamFace.arg(i),
-                                60 + 1140 * (i - 1), 810, 1080, 600, 10);
+        auto* team = PlacedControls::button(this, QStringLiteral("cmdWORKER_TEAM_%1").arg(i),
+                                            kTeamFace.arg(i), 60 + 1140 * (i - 1), 810, 1080, 600, 10);
         connect(team, &ThreeDButton::clicked, this, [this, i] { onTeam(i); });
         m_teams.append(team);
     }
@@ -79,10 +53,13 @@ WorkerPanel::WorkerPanel(QWidget* parent) : ThreeDPanel(parent, QStringLiteral("
                  WorkerList::kRows * kRowTwips + 30);
     Twips::setFontPoints(m_grid, 9);
 
-    m_move[1] = makeButton(this, QStringLiteral("cmdMOVE_1"), kPreviousPage, 60, 6150, 1380, 780, 20);
-    m_pageLabel = makeLabel(this, QStringLiteral("lblEMP_PAGE"), QString(), 1500, 6150, 1560, 780, 16, true);
-    m_move[0] = makeButton(this, QStringLiteral("cmdMOVE_0"), kNextPage, 3120, 6150, 1380, 780, 20);
-    m_close = makeButton(this, QStringLiteral("BTNCLOSE"), kClose, 5880, 6150, 2100, 780, 13);
+    m_move[1] =
+        PlacedControls::button(this, QStringLiteral("cmdMOVE_1"), kPreviousPage, 60, 6150, 1380, 780, 20);
+    m_pageLabel = PlacedControls::label(this, QStringLiteral("lblEMP_PAGE"), QString(), 1500, 6150, 1560, 780,
+                                        16, true);
+    m_move[0] =
+        PlacedControls::button(this, QStringLiteral("cmdMOVE_0"), kNextPage, 3120, 6150, 1380, 780, 20);
+    m_close = PlacedControls::button(this, QStringLiteral("BTNCLOSE"), kClose, 5880, 6150, 2100, 780, 13);
 
     connect(m_move[0], &ThreeDButton::clicked, this, [this] { showPage(2); });
     connect(m_move[1], &ThreeDButton::clicked, this, [this] { showPage(1); });
