@@ -10,7 +10,7 @@ namespace TsqlTokens {
 struct Token
 {
     enum Kind { Space, Comment, Word, Number, String, Quoted, Variable, Punct };
-    Kind kind;
+    Kind kind = Space;
     QString text;
 };
 
