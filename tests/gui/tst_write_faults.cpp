@@ -182,7 +182,8 @@ void TstWriteFaults::faultUndoesTheWholeWrite_data()
 
     // The memos of three requirement lines: one update each.
     const QString memo = QStringLiteral("memo");
-    for (const auto& [which, po] : {std::pair{"first", "PO-1"}, {"second", "PO-2"}, {"last", "PO-3"}}) {
+    for (const auto& [which, po] :
+         {std::pair{"first", "PO-1"}, std::pair{"second", "PO-2"}, std::pair{"last", "PO-3"}}) {
         QTest::newRow(qPrintable(QStringLiteral("memo: %1 statement refused").arg(QLatin1String(which))))
             << memo << Fault::Refuse
             << refuse("UPDATE", "MK_WS_STYLE", QStringLiteral("WHEN NEW.PO_NO = '%1'").arg(QLatin1String(po)))
