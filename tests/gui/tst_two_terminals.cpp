@@ -75,7 +75,10 @@ public:
         if (!focus()) {
             return QStringLiteral("<not active>");
         }
-        click(QStringLiteral("BTN_S_1"));
+        // A chosen department's button is hidden: the operator goes on from its machines.
+        if (frm->findChild<QAbstractButton*>(QStringLiteral("BTN_S_1"))->isVisible()) {
+            click(QStringLiteral("BTN_S_1"));
+        }
         click(QStringLiteral("BTN_HO_1"));
         click(QStringLiteral("BTNORD_1"));
         QTest::mouseClick(entry()->LBLROLL_COUNT(), Qt::LeftButton);
@@ -150,7 +153,7 @@ void TstTwoTerminals::sameRollNumberSavedOnce()
     // One row for the roll and lot: the first terminal's.
     QCOMPARE(
         RollSeed::rows(fx, QStringLiteral("SELECT ROLL_NUM, LOT_NO, THIS_COUNT, WEIGHT FROM MK_DAYMAKE")),
-        QStringList{QStringLiteral("K-01-24030701|L01|1|12.4")});
+        QStringList{QStringLiteral("K-01-24030701|L-OLD|1|12.4")});
     QCOMPARE(RollSeed::rows(fx, QStringLiteral("SELECT ROLL_CNT, WEIGHT FROM MK_DAYMAKE_MAIN")),
              QStringList{QStringLiteral("1|12.4")});
 

@@ -9,6 +9,7 @@
 #include "RequirementLogData.h"
 #include "RollSeed.h"
 #include "platform/TouchGrid.h"
+#include "screens/requirement_log/DateField.h"
 #include "tst_fjfq0107_support.h"
 #include "tst_rolls_panels_support.h"
 

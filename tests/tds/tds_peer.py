@@ -252,6 +252,20 @@ class Connection:
         # Statements of the open transaction that a real server would hold until its end.
         self.pending = []
 
+    def lose(self, last_words=b""):
+        """Closes the connection from its own thread after sending last_words, the open
+        transaction reported first, so the report is out before the client can see the close."""
+        if self.transaction:
+            emit(event="abandoned", conn=self.cid, statements=self.pending)
+            self.transaction = 0
+            self.pending = []
+        if last_words:
+            try:
+                self.send(last_words)
+            except OSError:
+                pass
+        self.drop()
+
     def drop(self):
         try:
             self.sock.shutdown(socket.SHUT_RDWR)
@@ -470,7 +484,7 @@ class Connection:
         rule = self.peer.take_rule("", tm=name)
         if rule.get("drop"):
             emit(event="dropped", conn=self.cid, tm=name)
-            self.drop()
+            self.lose()
             raise Closed()
         if "error" in rule:
             # Refused: the transaction stays as it was, for the client to roll back.
@@ -501,7 +515,7 @@ class Connection:
         """Answers one request; False when the connection is gone."""
         if rule.get("drop"):
             emit(event="dropped", conn=self.cid, sql=sql)
-            self.drop()
+            self.lose()
             return False
         if rule.get("hang"):
             # Nothing is read or answered any more, as behind a dead link.
@@ -529,11 +543,11 @@ class Connection:
                 self.pending.append(sql)
             else:
                 emit(event="kept", conn=self.cid, statements=[sql], auto=True)
-        self.send(tokens)
         if rule.get("drop_after"):
             emit(event="dropped", conn=self.cid, sql=sql)
-            self.drop()
+            self.lose(last_words=tokens)
             return False
+        self.send(tokens)
         return True
 
 

@@ -15,6 +15,7 @@
 #include "platform/ThreeDButton.h"
 #include "platform/TouchGrid.h"
 #include "screens/main_screen/FRMFAC.h"
+#include "screens/requirement_log/DateField.h"
 #include "screens/requirement_log/FJFQ0107.h"
 #include "screens/requirement_log/RequirementFilterBar.h"
 #include "screens/requirement_log/RequirementGrid.h"
