@@ -12,6 +12,7 @@ packages=(
   xvfb xdotool x11-apps imagemagick poppler-utils zbar-tools
   dpkg-dev fakeroot             # cpack -G DEB (dpkg-shlibdeps) and the package check
   systemd xinit                 # systemd-analyze verify of the kiosk unit, which starts xinit
+  cups-daemon cups-client       # the label test's own CUPS scheduler and queue (four small packages)
 )
 
 missing=()

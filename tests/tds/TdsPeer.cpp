@@ -145,6 +145,17 @@ QStringList TdsPeer::batches()
     return out;
 }
 
+QStringList TdsPeer::kept()
+{
+    QStringList out;
+    for (const QJsonObject& e : events(QStringLiteral("kept"))) {
+        for (const QJsonValue& sql : e.value(QLatin1String("statements")).toArray()) {
+            out.append(sql.toString());
+        }
+    }
+    return out;
+}
+
 std::optional<QJsonObject> TdsPeer::waitFor(const std::function<bool(const QJsonObject&)>& accept, int ms)
 {
     QElapsedTimer timer;

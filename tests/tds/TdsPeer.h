@@ -46,6 +46,9 @@ public:
     QList<QJsonObject> events(const QString& kind);
     // The SQL text of every batch so far, in order.
     QStringList batches();
+    // Every statement the server has kept so far (committed, or run outside a transaction), in
+    // order; what was rolled back or left in a transaction when its connection closed is not.
+    QStringList kept();
     // Waits (without blocking the event loop for long) for an event that the predicate accepts.
     std::optional<QJsonObject> waitFor(const std::function<bool(const QJsonObject&)>& accept, int ms = 5000);
     // Forgets the events seen so far.

@@ -12,3 +12,6 @@ knitterm_add_test(tst_tds_session CORE SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tds
   LIBS knitterm_db knitterm_core knitterm_tdspeer Qt6::Network)
 knitterm_add_test(tst_tds_terminal SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tds_terminal.cpp
   LIBS knitterm_screens_main knitterm_tdspeer)
+# Every write path with the server refusing a statement or the commit, or dropping the connection.
+knitterm_add_test(tst_tds_write_faults SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tds_write_faults.cpp
+  LIBS knitterm_screens_main knitterm_screens_requirement_log knitterm_tdspeer TIMEOUT 300)

@@ -17,6 +17,11 @@ Control: one JSON object per line on standard input; each is answered on standar
       "hang": true              never answer and ignore cancels (a half-open connection)
       "drop": true              close the connection instead of answering
       "times": n                the rule serves n statements, then goes
+      "nth": n                  the first n-1 matching statements pass it by (older rules answer
+                                them); the nth is answered by this rule, which then goes
+      "drop_after": true        answer as the rule says, then close the connection
+      "tm": "begin"|"commit"|"rollback"   the rule answers that transaction-manager request instead
+                                of statements ("error" refuses it, "drop" closes the connection)
   {"cmd": "login", "user": u, "password": p, "databases": [..]}   what a login must name
   {"cmd": "refuse_logins", "on": true}    every login is refused
   {"cmd": "drop"}            closes every client connection now
@@ -24,7 +29,12 @@ Control: one JSON object per line on standard input; each is answered on standar
   {"cmd": "quit"}
 Events on standard output, one JSON object per line: listening (with the port), prelogin, login
 (every field as it arrived, the password decoded), batch (sql), rpc (proc, params), tm (request),
-attention, closed, and ack.
+attention, dropped, closed, and ack.
+
+What a real server would have kept is reported too: every statement that was answered without an
+error belongs to the connection's open transaction, or outside one is kept at once. Events: kept
+(statements, auto: true outside a transaction), rolled_back (statements) on a rollback, and
+abandoned (statements) when a connection closes with its transaction open.
 """
 
 import datetime
@@ -195,15 +205,23 @@ class Peer:
                 raise SystemExit(0)
         emit(event="ack", id=cmd.get("id"))
 
-    def take_rule(self, sql):
+    def take_rule(self, sql, tm=None):
+        """The rule that answers a statement (tm None) or a transaction-manager request."""
         with self.lock:
-            for rule in self.rules:
+            for rule in list(self.rules):
+                if rule.get("tm") != tm:
+                    continue
                 if "sql" in rule and rule["sql"] != sql:
                     continue
                 if "contains" in rule and rule["contains"] not in sql:
                     continue
                 if "regex" in rule and not re.search(rule["regex"], sql, re.S):
                     continue
+                if "nth" in rule:
+                    rule["seen"] = rule.get("seen", 0) + 1
+                    if rule["seen"] < rule["nth"]:
+                        continue
+                    self.rules.remove(rule)
                 if "times" in rule:
                     rule["times"] -= 1
                     if rule["times"] <= 0:
@@ -231,6 +249,22 @@ class Connection:
         self.buffer = b""
         self.transaction = 0
         self.next_transaction = 1
+        # Statements of the open transaction that a real server would hold until its end.
+        self.pending = []
+
+    def lose(self, last_words=b""):
+        """Closes the connection from its own thread after sending last_words, the open
+        transaction reported first, so the report is out before the client can see the close."""
+        if self.transaction:
+            emit(event="abandoned", conn=self.cid, statements=self.pending)
+            self.transaction = 0
+            self.pending = []
+        if last_words:
+            try:
+                self.send(last_words)
+            except OSError:
+                pass
+        self.drop()
 
     def drop(self):
         try:
@@ -299,6 +333,10 @@ class Connection:
         except (Closed, OSError):
             pass
         finally:
+            if self.transaction:
+                emit(event="abandoned", conn=self.cid, statements=self.pending)
+                self.transaction = 0
+                self.pending = []
             with self.peer.lock:
                 self.peer.clients.pop(self.cid, None)
             try:
@@ -443,6 +481,17 @@ class Connection:
             if pos < len(payload):
                 begin_again = bool(payload[pos] & 0x01)
         emit(event="tm", conn=self.cid, request=name, begin_again=begin_again)
+        rule = self.peer.take_rule("", tm=name)
+        if rule.get("drop"):
+            emit(event="dropped", conn=self.cid, tm=name)
+            self.lose()
+            raise Closed()
+        if "error" in rule:
+            # Refused: the transaction stays as it was, for the client to roll back.
+            err = rule["error"]
+            self.send(token_error(err.get("number", 50000), err.get("message", "error"), err.get("class", 16)) +
+                      token_done(DONE_ERROR))
+            return
         reply = b""
         if request == 5 or begin_again:
             if request != 5:
@@ -456,6 +505,9 @@ class Connection:
 
     def end_transaction(self, request):
         old = self.transaction
+        if old:
+            emit(event="kept" if request == 7 else "rolled_back", conn=self.cid, statements=self.pending)
+        self.pending = []
         self.transaction = 0
         return token_envchange(9 if request == 7 else 10, b"\x00", struct.pack("<BQ", 8, old))
 
@@ -463,7 +515,7 @@ class Connection:
         """Answers one request; False when the connection is gone."""
         if rule.get("drop"):
             emit(event="dropped", conn=self.cid, sql=sql)
-            self.drop()
+            self.lose()
             return False
         if rule.get("hang"):
             # Nothing is read or answered any more, as behind a dead link.
@@ -486,6 +538,15 @@ class Connection:
         if rpc:
             tokens = tokens[:-13] + struct.pack("<Bi", 0x79, 0) + token_done(
                 *struct.unpack_from("<HHQ", tokens, len(tokens) - 12), token=0xFE)
+        if "error" not in rule:
+            if self.transaction:
+                self.pending.append(sql)
+            else:
+                emit(event="kept", conn=self.cid, statements=[sql], auto=True)
+        if rule.get("drop_after"):
+            emit(event="dropped", conn=self.cid, sql=sql)
+            self.lose(last_words=tokens)
+            return False
         self.send(tokens)
         return True
 

@@ -200,6 +200,12 @@ void LabelPrinter::openPrinter()
              useDefault ? QStringLiteral("No default printer is set.")
                         : QStringLiteral("No printer named \"%1\" is installed.").arg(m_options.printer));
     }
+    // A stopped queue takes the job without a word and holds it: the label would come out later,
+    // among other rolls' labels.
+    if (info.state() == QPrinter::Error) {
+        fail(LabelPrintError::NoPrinter,
+             QStringLiteral("The printer \"%1\" is stopped.").arg(info.printerName()));
+    }
     m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     if (!m_printer->isValid()) {
         m_printer.reset();

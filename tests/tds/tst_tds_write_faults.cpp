@@ -1,0 +1,452 @@
+// Every write of the terminal on the sqlserver engine, over the real FreeTDS and Qt ODBC drivers,
+// against the TDS server on loopback, which refuses the first, second or last statement of the
+// write or its commit, or drops the connection before, between or after the statements. The
+// server reports what it would have kept: no statement of a failed write, and the operator sees
+// the write's own failure message; a roll that was not saved gets no label.
+
+#include "PtyPair.h"
+#include "TdsPeer.h"
+
+#include "config/DeploymentSettings.h"
+#include "core/devices/LabelComponent.h"
+#include "db/DbConnection.h"
+#include "db/DbConnector.h"
+#include "platform/MessageBox.h"
+#include "platform/ThreeDButton.h"
+#include "platform/TouchGrid.h"
+#include "screens/main_screen/FRMFAC.h"
+#include "screens/requirement_log/DateField.h"
+#include "screens/requirement_log/FJFQ0107.h"
+#include "screens/requirement_log/RequirementFilterBar.h"
+#include "screens/requirement_log/RequirementGrid.h"
+#include "screens/rolls/RollEntryPanel.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QString kCrLf2 = QStringLiteral("\r\n\r\n");
+const QString kSaveFailed = QStringLiteral("자료가 저장되지 않았습니다. 다시시도하여주십시오.     ") +
+                            kCrLf2 + QStringLiteral("Could not be saved. Please try again.     ");
+const QString kUpdateFailed = QStringLiteral("자료가 수정되지 않았습니다. 다시 수정하여주십시오.     ") +
+                              kCrLf2 + QStringLiteral("Update error.     ");
+const QString kUpdateDone =
+    QStringLiteral("자료를 수정하였습니다.     ") + kCrLf2 + QStringLiteral("Update complete ");
+const QString kDeleteFailed =
+    QStringLiteral("자료를 삭제중 에러가 발생 했습니다.    ") + kCrLf2 + QStringLiteral("Delete error.    ");
+const QString kDeleteDone =
+    QStringLiteral("자료를 삭제하였습니다.     ") + kCrLf2 + QStringLiteral("Delete complete.     ");
+const QString kCloseFailed = QStringLiteral("작업지시 종료가 실행되지 않았습니다.     ") + kCrLf2 +
+                             QStringLiteral("Can not complete.     ");
+const QString kMemoFailed =
+    QStringLiteral("저장중 에러가 발생하여저장하지 못했습니다. 다시 저장하여 주십시오.");
+const QString kMemoSaved = QStringLiteral("자료를 저장하였습니다.");
+const QString kCommitRefused = QStringLiteral("The changes could not be saved and were rolled back: ");
+
+// The write statements of each path, by a piece of their text.
+const QString kInsertRoll = QStringLiteral("INSERT INTO MK_DAYMAKE ");
+const QString kUpdateRoll = QStringLiteral(" UPDATE MK_DAYMAKE SET ");
+const QString kUpdateOrder = QStringLiteral(" UPDATE MK_ROLL_ORDER SET ");
+const QString kDeleteRoll = QStringLiteral(" DELETE FROM MK_DAYMAKE ");
+const QString kUpdateMemo = QStringLiteral(" UPDATE MK_WS_STYLE SET ");
+
+QJsonArray textColumns(int n)
+{
+    QJsonArray columns;
+    for (int j = 1; j <= n; ++j) {
+        columns.append(TdsPeer::column(QStringLiteral("C%1").arg(j)));
+    }
+    return columns;
+}
+
+QJsonArray cells(const QStringList& values)
+{
+    return QJsonArray::fromStringList(values);
+}
+
+// A work order of machine M05 (K05) for the day shift of 2024/03/07, with a shortfall, as the
+// work-order query returns it (38 columns).
+QJsonArray workOrderRow(int serl)
+{
+    QStringList row;
+    for (int j = 1; j <= 38; ++j) {
+        row << QString();
+    }
+    const auto set = [&row](int column, const QString& value) { row[column - 1] = value; };
+    set(1, QString::number(serl));
+    set(2, QStringLiteral("[ST-1] 면 스판 - 블랙"));
+    set(3, QStringLiteral("100"));
+    set(4, QStringLiteral("L-1"));
+    set(5, QStringLiteral("10"));
+    set(7, QStringLiteral("M05"));
+    set(8, QStringLiteral("ST-1"));
+    set(9, QStringLiteral("0001"));
+    set(10, QStringLiteral("면 스판"));
+    set(11, QString::number(serl));
+    set(12, QStringLiteral("D"));
+    set(13, QString::number(serl));
+    set(15, QStringLiteral("2400"));
+    set(17, QStringLiteral("25"));
+    set(24, QStringLiteral("2024/03/07"));
+    set(26, QStringLiteral("E001"));
+    set(28, QStringLiteral("Kim"));
+    set(29, QStringLiteral("K05"));
+    set(30, QStringLiteral("Alpha"));
+    set(31, QStringLiteral("블랙"));
+    set(32, QStringLiteral("0"));
+    set(34, QStringLiteral("PO-1"));
+    set(35, QStringLiteral("1"));
+    set(38, QStringLiteral("P1"));
+    return cells(row);
+}
+
+// A listed roll of that order (30 columns of the production list).
+QJsonArray listedRollRow()
+{
+    return cells({"K05-24030701",
+                  "D",
+                  "(Day)",
+                  "[ST-1] 면 스판 - 블랙",
+                  "100",
+                  "15.5",
+                  "01",
+                  "M05",
+                  "K05 호기",
+                  "ST-1",
+                  "0001",
+                  "Alpha",
+                  "면 스판",
+                  "1",
+                  "블랙",
+                  "E001",
+                  "Kim",
+                  "1",
+                  "01",
+                  "2024/03/07",
+                  "L-1",
+                  "25",
+                  "100",
+                  "15.5",
+                  "2400",
+                  "PO-1",
+                  "1",
+                  "",
+                  "",
+                  "P1"});
+}
+
+// A requirement line of customer 0001 (20 columns of the requirement procedure).
+QJsonArray requirementRow(const QString& po)
+{
+    return cells({"0001", "한빛섬유", "BLUECOAST", "ST-" + po, "싱글 30수", "1",  "2024/06/10",
+                  "1",    "색상 1",   "10",        "0",        "0",         "10", "본사",
+                  "old",  "S1",       "O1",        "30",       po,          "1"});
+}
+
+class RecordingLabel : public LabelComponent
+{
+public:
+    QList<LabelItems> printed;
+    void setItems(const LabelItems& items) override { m_items = items; }
+    void print() override {}
+    void finish() override { printed.append(m_items); }
+
+private:
+    LabelItems m_items;
+};
+
+} // namespace
+
+class TstTdsWriteFaults : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void faultKeepsNothingOfTheWrite_data();
+    void faultKeepsNothingOfTheWrite();
+};
+
+void TstTdsWriteFaults::faultKeepsNothingOfTheWrite_data()
+{
+    QTest::addColumn<QString>("path");
+    // Rules for the server, added after the ordinary answers; none: the write succeeds.
+    QTest::addColumn<QJsonArray>("rules");
+    QTest::addColumn<QString>("title");
+    // The message (empty title: none), or (ending in "…") the start of a run-time error's text.
+    QTest::addColumn<QString>("text");
+
+    const QJsonObject refused{{"number", 547}, {"message", "The statement conflicted with a constraint."}};
+    const auto refuseNth = [&](const QString& piece, int n) {
+        return QJsonArray{QJsonObject{{"contains", piece}, {"nth", n}, {"error", refused}}};
+    };
+    const auto dropOn = [](const QString& piece) {
+        return QJsonArray{QJsonObject{{"contains", piece}, {"drop", true}}};
+    };
+    const auto dropAfterNth = [](const QString& piece, int n) {
+        return QJsonArray{
+            QJsonObject{{"contains", piece}, {"nth", n}, {"rowcount", 1}, {"drop_after", true}}};
+    };
+    const QJsonArray commitRefused{QJsonObject{
+        {"tm", "commit"}, {"times", 1}, {"error", QJsonObject{{"number", 3902}, {"message", "no"}}}}};
+    const QJsonArray dropOnCommit{QJsonObject{{"tm", "commit"}, {"drop", true}}};
+
+    const QString save = QStringLiteral("save");
+    QTest::newRow("save: without a fault") << save << QJsonArray() << QString() << QString();
+    QTest::newRow("save: insert refused") << save << refuseNth(kInsertRoll, 1) << "Save" << kSaveFailed;
+    QTest::newRow("save: commit refused") << save << commitRefused << "Save" << kSaveFailed;
+    QTest::newRow("save: connection lost before the insert")
+        << save << dropOn(kInsertRoll) << "Save" << kSaveFailed;
+    QTest::newRow("save: connection lost after the insert")
+        << save << dropAfterNth(kInsertRoll, 1) << "Save" << kSaveFailed;
+    QTest::newRow("save: connection lost at the commit") << save << dropOnCommit << "Save" << kSaveFailed;
+
+    const QString modify = QStringLiteral("modify");
+    QTest::newRow("modify: without a fault") << modify << QJsonArray() << "Update" << kUpdateDone;
+    QTest::newRow("modify: first statement refused")
+        << modify << refuseNth(kUpdateRoll, 1) << "Update" << kUpdateFailed;
+    QTest::newRow("modify: second (last) statement refused")
+        << modify << refuseNth(kUpdateOrder, 1) << "Update" << kUpdateFailed;
+    QTest::newRow("modify: commit refused") << modify << commitRefused << "Update" << kUpdateFailed;
+    QTest::newRow("modify: connection lost before the first statement")
+        << modify << dropOn(kUpdateRoll) << "Update" << kUpdateFailed;
+    QTest::newRow("modify: connection lost between the two statements")
+        << modify << dropAfterNth(kUpdateRoll, 1) << "Update" << kUpdateFailed;
+    QTest::newRow("modify: connection lost after the last statement")
+        << modify << dropAfterNth(kUpdateOrder, 1) << "Update" << kUpdateFailed;
+    QTest::newRow("modify: connection lost at the commit")
+        << modify << dropOnCommit << "Update" << kUpdateFailed;
+
+    const QString del = QStringLiteral("delete");
+    QTest::newRow("delete: without a fault") << del << QJsonArray() << "Delete" << kDeleteDone;
+    QTest::newRow("delete: delete refused") << del << refuseNth(kDeleteRoll, 1) << "Delete" << kDeleteFailed;
+    QTest::newRow("delete: commit refused") << del << commitRefused << "Delete" << kDeleteFailed;
+    QTest::newRow("delete: connection lost before the delete")
+        << del << dropOn(kDeleteRoll) << "Delete" << kDeleteFailed;
+    QTest::newRow("delete: connection lost after the delete")
+        << del << dropAfterNth(kDeleteRoll, 1) << "Delete" << kDeleteFailed;
+    QTest::newRow("delete: connection lost at the commit")
+        << del << dropOnCommit << "Delete" << kDeleteFailed;
+
+    const QString close = QStringLiteral("close");
+    QTest::newRow("close: without a fault") << close << QJsonArray() << QString() << QString();
+    QTest::newRow("close: update refused")
+        << close << refuseNth(kUpdateOrder, 1) << "Warning" << kCloseFailed;
+    QTest::newRow("close: commit refused") << close << commitRefused << "Warning" << kCloseFailed;
+    QTest::newRow("close: connection lost before the update")
+        << close << dropOn(kUpdateOrder) << "Warning" << kCloseFailed;
+    QTest::newRow("close: connection lost after the update")
+        << close << dropAfterNth(kUpdateOrder, 1) << "Warning" << kCloseFailed;
+    QTest::newRow("close: connection lost at the commit")
+        << close << dropOnCommit << "Warning" << kCloseFailed;
+
+    const QString memo = QStringLiteral("memo");
+    QTest::newRow("memo: without a fault") << memo << QJsonArray() << "저장완료" << kMemoSaved;
+    QTest::newRow("memo: first statement refused")
+        << memo << refuseNth(kUpdateMemo, 1) << "저장실패" << kMemoFailed;
+    QTest::newRow("memo: second statement refused")
+        << memo << refuseNth(kUpdateMemo, 2) << "저장실패" << kMemoFailed;
+    QTest::newRow("memo: last statement refused")
+        << memo << refuseNth(kUpdateMemo, 3) << "저장실패" << kMemoFailed;
+    QTest::newRow("memo: commit refused") << memo << commitRefused << "자료 관리" << kCommitRefused + "…";
+    QTest::newRow("memo: connection lost before the first statement")
+        << memo << dropOn(kUpdateMemo) << "저장실패" << kMemoFailed;
+    QTest::newRow("memo: connection lost between the first and second statements")
+        << memo << dropAfterNth(kUpdateMemo, 1) << "저장실패" << kMemoFailed;
+    QTest::newRow("memo: connection lost after the last statement")
+        << memo << dropAfterNth(kUpdateMemo, 3) << "자료 관리" << kCommitRefused + "…";
+    QTest::newRow("memo: connection lost at the commit")
+        << memo << dropOnCommit << "자료 관리" << kCommitRefused + "…";
+}
+
+void TstTdsWriteFaults::faultKeepsNothingOfTheWrite()
+{
+    QFETCH(QString, path);
+    QFETCH(QJsonArray, rules);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    MessageBox::setTestMode(true);
+    MessageBox::clear();
+
+    // --- the server's ordinary answers ---
+    TdsPeer peer;
+    QVERIFY2(peer.ok(), qPrintable(peer.error()));
+    QVERIFY(peer.rows(QStringLiteral("GETDATE"), {TdsPeer::column(QString(), QStringLiteral("datetime"))},
+                      {QJsonArray{QStringLiteral("2024-03-07 10:00:00")}}));
+    QVERIFY(peer.rows(QStringLiteral("From MK_MACHINE"), textColumns(2),
+                      {QJsonArray{QStringLiteral("M05"), QStringLiteral("K05")}}));
+    QVERIFY(peer.rows(QStringLiteral(" SELECT A.NAME_NO, "), textColumns(38),
+                      {workOrderRow(1), workOrderRow(2)}));
+    QVERIFY(peer.rows(QStringLiteral(" A.ROLL_NUM, "), textColumns(30), {listedRollRow()}));
+    QVERIFY(peer.rows(QStringLiteral("FJFQ0107_4"), textColumns(20),
+                      {requirementRow("PO-1"), requirementRow("PO-2"), requirementRow("PO-3")}));
+    for (const QString& write : {kInsertRoll, kUpdateRoll, kUpdateOrder, kDeleteRoll, kUpdateMemo}) {
+        QVERIFY(peer.rule({{"contains", write}, {"rowcount", 1}}));
+    }
+
+    DbEngineOptions options;
+    options.engine = QStringLiteral("sqlserver");
+    options.port = peer.port();
+    options.loginTimeoutSeconds = 3;
+    options.statementTimeoutSeconds = 3;
+    options.clockTimeoutSeconds = 2;
+    DbConnector connector(options);
+    connector.SetUser(QStringLiteral("knit"));
+    connector.SetPassword(QStringLiteral("pw"));
+    connector.SetDatabase(QStringLiteral("HVMES"));
+    connector.SetServer(QStringLiteral("127.0.0.1"));
+    try {
+        connector.Connect();
+    } catch (const std::exception& e) {
+        QFAIL(e.what());
+    }
+
+    // --- up to the touch that writes ---
+    Pty pty;
+    QVERIFY(pty.ok());
+    RecordingLabel labels;
+    std::unique_ptr<FRMFAC> frm;
+    std::unique_ptr<FJFQ0107> log;
+    std::function<void()> write;
+    const auto click = [&frm](const QString& name) {
+        auto* b = frm->findChild<QAbstractButton*>(name);
+        QVERIFY2(b && b->isVisible(), qPrintable(name));
+        QTest::mouseClick(b, Qt::LeftButton);
+    };
+    if (path == QStringLiteral("memo")) {
+        log = std::make_unique<FJFQ0107>(connector.Connection());
+        log->show();
+        log->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(log.get()));
+        log->filterBar()->NOWDate()->setText(QStringLiteral("2024/05/31"));
+        log->Data_Query();
+        QVERIFY(MessageBox::takeRecords().isEmpty());
+        RequirementGrid* g = log->SS();
+        for (int row : {1, 4, 7}) {
+            const QModelIndex index = g->model()->index(row - 1, 14);
+            g->scrollTo(index);
+            const QPoint cell = g->visualRect(index).center();
+            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell);
+            QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell);
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            QVERIFY2(editor && g->isAncestorOf(editor), "no editor opened");
+            editor->selectAll();
+            editor->insert(QStringLiteral("new %1").arg(row));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QTRY_COMPARE(g->text(15, row), QStringLiteral("new %1").arg(row));
+        }
+        QCOMPARE(g->memoSavePlan().rows().size(), 3);
+        write = [&] { log->Data_Save(); };
+    } else {
+        DeploymentSettings settings;
+        settings.fullScreen = false;
+        // An address that may close orders.
+        settings.localAddress = QStringLiteral("192.168.0.21");
+        settings.scaleDevice = pty.path();
+        frm = std::make_unique<FRMFAC>(connector.Connection(), settings);
+        frm->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
+        frm->setQuitHandler([](int) {});
+        frm->setLabelComponent(&labels);
+        auto now = std::make_shared<qint64>(0);
+        frm->setLabelWaitClock([now] { return *now += 1000; });
+        frm->show();
+        frm->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(frm.get()));
+        click(QStringLiteral("BTN_S_1"));
+        click(QStringLiteral("BTN_HO_1"));
+        QVERIFY(MessageBox::takeRecords().isEmpty());
+        auto* entry = frm->findChild<RollEntryPanel*>(QStringLiteral("SP4_IN"));
+        if (path == QStringLiteral("save")) {
+            click(QStringLiteral("BTNORD_1"));
+            QCOMPARE(entry->LBLROLL_NO()->text(), QStringLiteral("K05-24030701"));
+            QTest::mouseClick(entry->LBLROLL_COUNT(), Qt::LeftButton);
+            click(QStringLiteral("BTN_NUM_1"));
+            click(QStringLiteral("BTN_NUM_3"));
+            QVERIFY(pty.send("  12.31kg\r\n"));
+            QTRY_COMPARE(entry->LBLWEIGHT()->text(), QStringLiteral("12.31kg"));
+            write = [&] { click(QStringLiteral("BTNSAVE")); };
+        } else if (path == QStringLiteral("close")) {
+            write = [&] {
+                MessageBox::setNextAnswer(MessageBox::Yes);
+                click(QStringLiteral("BTNEND_2"));
+            };
+        } else {
+            click(QStringLiteral("BTNSNOW"));
+            auto* list = frm->findChild<TouchGrid*>(QStringLiteral("SS1"));
+            QVERIFY(list);
+            QCOMPARE(list->text(1, 1), QStringLiteral("K05-24030701"));
+            frm->SS1_Click(1);
+            QTest::mouseClick(entry->LBLROLL_COUNT(), Qt::LeftButton);
+            click(QStringLiteral("BTN_NUM_5"));
+            write = [&] {
+                MessageBox::setNextAnswer(MessageBox::Yes);
+                click(path == QStringLiteral("modify") ? QStringLiteral("BTNMOD") : QStringLiteral("BTNDEL"));
+            };
+        }
+        QVERIFY(MessageBox::takeRecords().isEmpty());
+    }
+    peer.clearEvents();
+
+    // --- the fault, then the touch ---
+    for (const QJsonValue& r : rules) {
+        QVERIFY(peer.rule(r.toObject()));
+    }
+    write();
+
+    auto records = MessageBox::takeRecords();
+    if (path == QStringLiteral("modify") || path == QStringLiteral("delete") ||
+        path == QStringLiteral("close")) {
+        QVERIFY(!records.isEmpty());
+        QCOMPARE(records.takeFirst().buttons, MessageBox::YesNo);
+    }
+    if (title.isEmpty()) {
+        QCOMPARE(records.size(), 0);
+    } else {
+        QCOMPARE(records.size(), 1);
+        QCOMPARE(records[0].title, title);
+        if (text.endsWith(QStringLiteral("…"))) {
+            QVERIFY2(records[0].text.startsWith(text.chopped(1)), qPrintable(records[0].text));
+        } else {
+            QCOMPARE(records[0].text, text);
+        }
+    }
+
+    // --- what the server kept ---
+    const QString writePiece = path == QStringLiteral("save")     ? kInsertRoll
+                               : path == QStringLiteral("modify") ? kUpdateRoll
+                               : path == QStringLiteral("delete") ? kDeleteRoll
+                               : path == QStringLiteral("close")  ? kUpdateOrder
+                                                                  : kUpdateMemo;
+    QStringList keptWrites;
+    for (const QString& sql : peer.kept()) {
+        if (sql.contains(writePiece) || sql.contains(kUpdateOrder)) {
+            keptWrites << sql;
+        }
+    }
+    const int expectedWrites = !rules.isEmpty()                   ? 0
+                               : path == QStringLiteral("modify") ? 2
+                               : path == QStringLiteral("memo")   ? 3
+                                                                  : 1;
+    QCOMPARE(keptWrites.size(), expectedWrites);
+    if (!rules.isEmpty()) {
+        // What the server had run of it was undone: rolled back, or left open on a closed link.
+        int undone = 0;
+        for (const QJsonObject& e : peer.events()) {
+            const QString kind = e.value("event").toString();
+            undone += kind == QStringLiteral("rolled_back") || kind == QStringLiteral("abandoned") ? 1 : 0;
+        }
+        QVERIFY(undone > 0);
+        QVERIFY(!connector.Connection()->inTransaction());
+    }
+    if (path == QStringLiteral("save")) {
+        QCOMPARE(labels.printed.size(), rules.isEmpty() ? 1 : 0);
+    }
+}
+
+QTEST_MAIN(TstTdsWriteFaults)
+#include "tst_tds_write_faults.moc"
