@@ -30,6 +30,8 @@ double percentile(std::vector<double> values, double p)
 
 namespace {
 double g_handledAt = -1;
+double g_endAt = -1;
+double g_endCpuAt = -1;
 } // namespace
 
 void BenchHarness::markHandled()
@@ -37,27 +39,39 @@ void BenchHarness::markHandled()
     g_handledAt = wallNowMs();
 }
 
+void BenchHarness::markEnd()
+{
+    g_endAt = wallNowMs();
+    g_endCpuAt = cpuNowMs();
+}
+
 void BenchHarness::run(QTextStream& progress)
 {
     for (const BenchAction& a : m_actions) {
+        if (!a.name.contains(m_filter))
+            continue;
         progress << "  " << a.name << " ..." << Qt::endl;
         BenchResult r;
         r.name = a.name;
         for (int i = 0; i < a.warmups + a.iterations; ++i) {
             if (a.setup)
                 a.setup();
-            g_handledAt = -1;
+            g_handledAt = g_endAt = g_endCpuAt = -1;
             const double cpu0 = cpuNowMs();
             const double t0 = wallNowMs();
             a.program();
-            const double t1 = wallNowMs();
-            const double cpu1 = cpuNowMs();
+            const double t1 = g_endAt >= 0 ? g_endAt : wallNowMs();
+            const double cpu1 = g_endCpuAt >= 0 ? g_endCpuAt : cpuNowMs();
+            if (a.between)
+                a.between();
             double floorMs = 0;
             if (a.floor) {
                 const double f0 = wallNowMs();
                 a.floor();
                 floorMs = wallNowMs() - f0;
             }
+            if (a.after)
+                a.after();
             if (i < a.warmups)
                 continue;
             r.programMs.push_back(t1 - t0);
@@ -72,6 +86,8 @@ void BenchHarness::run(QTextStream& progress)
         m_results.push_back(std::move(r));
     }
     for (const BenchComparison& c : m_comparisons) {
+        if (!c.name.contains(m_filter))
+            continue;
         progress << "  " << c.name << " ..." << Qt::endl;
         BenchResult r;
         r.name = c.name;
