@@ -58,6 +58,11 @@ void addLotPanel(BenchContext& ctx, const QString& machineCode);
 void addWorkerPanel(BenchContext& ctx, const QString& machineCode);
 // The requirement log's query on the year's last date: every line into the grid with its totals.
 void addRequirementQuery(BenchContext& ctx);
+// The database part of the roll actions alone, as addSessionStatements: the list, lot and worker
+// statements, and the save's and the correction's transactions.
+void addRollDatabaseParts(BenchContext& ctx, const QString& machineCode);
+// The requirement query through the program's session.
+void addRequirementDatabasePart(BenchContext& ctx);
 
 // The same operations once, untimed, for the day of use.
 void saveRoll(BenchTerminal& t, const QString& machineCode);

@@ -39,6 +39,7 @@ struct BenchResult
     std::vector<double> programCpuMs;
     std::vector<double> handlerMs; // touch to handler done (the rest is painting), when marked
     std::vector<double> floorMs;
+    std::vector<double> floorCpuMs;
 };
 
 // Percentile by nearest rank (p in 0..100) of unsorted values; 0 for none.

@@ -93,3 +93,16 @@ void queryRequirements(BenchTerminal& t, const QDate& date)
     log.Data_Exit();
     BenchTerminal::settle();
 }
+
+void addRequirementDatabasePart(BenchContext& ctx)
+{
+    FJFQ0107& log = openLog(*ctx.terminal, ctx.serverNow.date());
+    const std::optional<QString> tsql =
+        RequirementStatements::requirementQuery(log.filterBar()->queryFilter());
+    log.Data_Exit();
+    BenchTerminal::settle();
+    const int iterations = ctx.iterations;
+    ctx.iterations = std::max(10, iterations / 5);
+    addSessionStatements(ctx, QStringLiteral("database part of the requirement query (DbSession)"), {*tsql});
+    ctx.iterations = iterations;
+}

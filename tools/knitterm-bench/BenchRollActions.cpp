@@ -27,6 +27,7 @@
 #include "screens/workers/WorkerPanel.h"
 
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -159,6 +160,77 @@ void expectUpdateDone()
                 .toStdString());
 }
 
+// The production list's statement for the shift before the current one.
+QString shiftListStatement(BenchTerminal& t, const QString& machineCode)
+{
+    listPreviousShift(t, machineCode);
+    const TerminalState& s = t.frm().state();
+    const auto shift = ShiftList::previousShift(ShiftCalendar::slashedDate(s.jobDate), s.shiftLabel);
+    return ShiftList::statement({shift->jobDate, shift->shiftCode, s.deptCode, machineCode});
+}
+
+QString lotStatement(BenchTerminal& t, const QString& machineCode)
+{
+    takeFirstOrder(t, machineCode);
+    FRMFAC& frm = t.frm();
+    const LotList::QueryKey key = LotList::QueryKey::fromOrderRow(
+        [&frm](int column) { return frm.orders().text(column, frm.state().orderRow); });
+    return LotList::statement(key, ShiftCalendar::slashedDate(frm.state().jobDate), QString());
+}
+
+QString workerStatement(BenchTerminal& t, const QString& machineCode, QString* team)
+{
+    takeFirstOrder(t, machineCode);
+    *team = WorkerTeams::fnDeptTeamCode(t.frm().state().deptCode).teamCode;
+    return WorkerList::statement(*team);
+}
+
+// The save's write plan for the entry on the panel, and the statement that takes its roll out.
+WritePlan savePlanOnPanel(BenchTerminal& t, const QString& machineCode, RollSave::Inputs* in)
+{
+    takeFirstOrder(t, machineCode);
+    fillEntry(t.frm());
+    *in = saveInputs(t.frm());
+    const auto plan = RollSave::savePlan(*in);
+    if (!plan)
+        throw std::runtime_error("the entry does not make a roll");
+    return *plan;
+}
+
+// The correction of the first listed roll to the values it has.
+WritePlan correctionPlanOnPanel(BenchTerminal& t, const QString& machineCode)
+{
+    openFirstListedRoll(t, machineCode);
+    const RollEntryPanel& e = *rollEntry(t.frm());
+    const RollCorrection::Entry entry{e.LBLLOT_NO()->text(), e.LBLPASS_COM()->text(),
+                                      e.LBLROLL_COUNT()->text().trimmed(), e.iptIndex()};
+    const auto plan = RollCorrection::modifyPlan(shiftList(t.frm())->roll(1), entry);
+    if (!plan)
+        throw std::runtime_error("the listed roll makes no correction");
+    return *plan;
+}
+
+// A write plan through the program's session against the same transaction through the C API.
+void addSessionWrites(BenchContext& ctx, const QString& name, const WritePlan& plan,
+                      const std::function<void()>& undo)
+{
+    BenchTerminal& t = *ctx.terminal;
+    RawDatabase& raw = *ctx.raw;
+    const QList<QByteArray> texts = transactionTexts(plan);
+    BenchAction a;
+    a.name = name;
+    a.iterations = ctx.iterations;
+    a.program = [&t, plan] {
+        const WriteOutcome outcome = runWritePlan(*t.frm().session(), plan);
+        if (!outcome.done)
+            throw std::runtime_error(outcome.reason.toStdString());
+    };
+    a.between = undo;
+    a.floor = [&raw, texts] { runAll(raw, texts); };
+    a.after = undo;
+    ctx.harness->add(std::move(a));
+}
+
 } // namespace
 
 void addRollSave(BenchContext& ctx, const QString& machineCode)
@@ -172,13 +244,7 @@ void addRollSave(BenchContext& ctx, const QString& machineCode)
     a.name = QStringLiteral("roll save (%1: insert, commit, label to PDF)").arg(machineCode);
     a.iterations = ctx.iterations;
     a.setup = [&t, machineCode, in, floor, labels] {
-        takeFirstOrder(t, machineCode);
-        fillEntry(t.frm());
-        *in = saveInputs(t.frm());
-        const auto plan = RollSave::savePlan(*in);
-        if (!plan)
-            throw std::runtime_error("the entry does not make a roll");
-        *floor = transactionTexts(*plan);
+        *floor = transactionTexts(savePlanOnPanel(t, machineCode, in.get()));
         *labels = t.labelsWritten();
     };
     a.program = [&t] { touch(rollEntry(t.frm())->BTNSAVE()); };
@@ -199,11 +265,7 @@ void addShiftList(BenchContext& ctx, const QString& machineCode)
 {
     BenchTerminal& t = *ctx.terminal;
     RawDatabase& raw = *ctx.raw;
-    listPreviousShift(t, machineCode);
-    const TerminalState& s = t.frm().state();
-    const auto shift = ShiftList::previousShift(ShiftCalendar::slashedDate(s.jobDate), s.shiftLabel);
-    const QByteArray statement =
-        sqliteText(ShiftList::statement({shift->jobDate, shift->shiftCode, s.deptCode, machineCode}));
+    const QByteArray statement = sqliteText(shiftListStatement(t, machineCode));
 
     BenchAction a;
     a.name = QStringLiteral("shift list (%1, shift before the current, %2 rolls)")
@@ -229,16 +291,7 @@ void addCorrection(BenchContext& ctx, const QString& machineCode)
     a.name = QStringLiteral("correction (%1, first listed roll: two updates, commit)").arg(machineCode);
     a.iterations = ctx.iterations;
     // The roll is corrected to the values it has: every run writes the same and the year stays.
-    a.setup = [&t, machineCode, floor] {
-        openFirstListedRoll(t, machineCode);
-        const RollEntryPanel& e = *rollEntry(t.frm());
-        const RollCorrection::Entry entry{e.LBLLOT_NO()->text(), e.LBLPASS_COM()->text(),
-                                          e.LBLROLL_COUNT()->text().trimmed(), e.iptIndex()};
-        const auto plan = RollCorrection::modifyPlan(shiftList(t.frm())->roll(1), entry);
-        if (!plan)
-            throw std::runtime_error("the listed roll makes no correction");
-        *floor = transactionTexts(*plan);
-    };
+    a.setup = [&t, machineCode, floor] { *floor = transactionTexts(correctionPlanOnPanel(t, machineCode)); };
     a.program = [&t] {
         touch(rollEntry(t.frm())->BTNMOD());
         BenchHarness::markHandled();
@@ -253,12 +306,7 @@ void addLotPanel(BenchContext& ctx, const QString& machineCode)
 {
     BenchTerminal& t = *ctx.terminal;
     RawDatabase& raw = *ctx.raw;
-    takeFirstOrder(t, machineCode);
-    FRMFAC& frm = t.frm();
-    const LotList::QueryKey key = LotList::QueryKey::fromOrderRow(
-        [&frm](int column) { return frm.orders().text(column, frm.state().orderRow); });
-    const QByteArray statement =
-        sqliteText(LotList::statement(key, ShiftCalendar::slashedDate(frm.state().jobDate), QString()));
+    const QByteArray statement = sqliteText(lotStatement(t, machineCode));
 
     BenchAction a;
     a.name = QStringLiteral("lot panel (%1, %2 lots)").arg(machineCode).arg(raw.run(statement));
@@ -277,9 +325,8 @@ void addWorkerPanel(BenchContext& ctx, const QString& machineCode)
 {
     BenchTerminal& t = *ctx.terminal;
     RawDatabase& raw = *ctx.raw;
-    takeFirstOrder(t, machineCode);
-    const QString team = WorkerTeams::fnDeptTeamCode(t.frm().state().deptCode).teamCode;
-    const QByteArray statement = sqliteText(WorkerList::statement(team));
+    QString team;
+    const QByteArray statement = sqliteText(workerStatement(t, machineCode, &team));
 
     BenchAction a;
     a.name = QStringLiteral("worker panel (team %1, %2 workers)").arg(team).arg(raw.run(statement));
@@ -326,4 +373,25 @@ void openLotAndWorkerPanels(BenchTerminal& t, const QString& machineCode)
     BenchTerminal::settle();
     closeWorkerPanel(t);
     t.failOnMessages(QStringLiteral("the lot and worker panels"));
+}
+
+void addRollDatabaseParts(BenchContext& ctx, const QString& machineCode)
+{
+    BenchTerminal& t = *ctx.terminal;
+    RawDatabase& raw = *ctx.raw;
+    addSessionStatements(ctx, QStringLiteral("database part of the shift list (DbSession)"),
+                         {shiftListStatement(t, machineCode)});
+    addSessionStatements(ctx, QStringLiteral("database part of the lot panel (DbSession)"),
+                         {lotStatement(t, machineCode)});
+    QString team;
+    addSessionStatements(ctx, QStringLiteral("database part of the worker panel (DbSession)"),
+                         {workerStatement(t, machineCode, &team)});
+    RollSave::Inputs in;
+    const WritePlan save = savePlanOnPanel(t, machineCode, &in);
+    const QByteArray remove = deleteSavedRoll(in);
+    addSessionWrites(ctx, QStringLiteral("database part of the roll save (DbSession)"), save,
+                     [&raw, remove] { removeRoll(raw, remove, "session's"); });
+    addSessionWrites(ctx, QStringLiteral("database part of the correction (DbSession)"),
+                     correctionPlanOnPanel(t, machineCode), {});
+    idleReturn(t);
 }

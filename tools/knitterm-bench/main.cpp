@@ -300,6 +300,8 @@ int main(int argc, char* argv[])
             machineTouchStatements(ctx, shortMachine));
         addSessionStatements(ctx, QStringLiteral("database part of taking an order (DbSession)"),
                              takeOrderStatements(ctx, longMachine));
+        addRollDatabaseParts(ctx, longMachine);
+        addRequirementDatabasePart(ctx);
         // The program as it was last, so its long reads disturb nothing measured after them.
         addMachineTouch(ctx, longMachine, QStringLiteral("long line"), true);
         addMachineTouch(ctx, shortMachine, QStringLiteral("short line"), true);
