@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
+#include <vector>
 
 namespace T = Fjfq0107Texts;
 using FunctionKeys::Operation;
@@ -304,15 +305,24 @@ void FJFQ0107::fnDataSSQuery()
         } else {
             m_session->MoveFirst();
             const int n = m_session->RecordCount();
-            RequirementFill fill([this](const GridLine& line) { m_grid->addLine(line); });
-            QStringList row;
+            // The rows leave the session before the grid is filled, so that ten thousand of them are
+            // never held twice over (the session's values and the grid's texts) at the same time.
+            std::vector<QStringList> rows;
+            rows.reserve(size_t(n));
             for (int i = 0; i < n; ++i) {
-                row.clear();
+                QStringList row;
+                row.reserve(RequirementColumns::kResultColumns);
                 for (int c = 0; c < RequirementColumns::kResultColumns; ++c) {
                     row << m_session->FieldText(c);
                 }
-                fill.add(row);
+                rows.push_back(std::move(row));
                 m_session->MoveNext();
+            }
+            m_session->CloseQuery();
+            RequirementFill fill([this](const GridLine& line) { m_grid->addLine(line); });
+            for (QStringList& row : rows) {
+                fill.add(row);
+                row = QStringList();
             }
             fill.finish();
             showTotals(fill.grandTotals());
