@@ -37,8 +37,18 @@ QTextStream& out()
     return s;
 }
 
+// The high-water mark of this process's own memory. Not getrusage: across exec Linux keeps the
+// highest mark of the parent that started it, and the children here are started by a benchmark
+// that has been reading the year.
 long peakRssKb()
 {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    }
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;

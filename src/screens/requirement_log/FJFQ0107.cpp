@@ -19,7 +19,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
-#include <vector>
 
 namespace T = Fjfq0107Texts;
 using FunctionKeys::Operation;
@@ -307,22 +306,23 @@ void FJFQ0107::fnDataSSQuery()
             const int n = m_session->RecordCount();
             // The rows leave the session before the grid is filled, so that ten thousand of them are
             // never held twice over (the session's values and the grid's texts) at the same time.
-            std::vector<QStringList> rows;
-            rows.reserve(size_t(n));
+            constexpr int kColumns = RequirementColumns::kResultColumns;
+            QStringList cells;
+            cells.reserve(qsizetype(n) * kColumns);
             for (int i = 0; i < n; ++i) {
-                QStringList row;
-                row.reserve(RequirementColumns::kResultColumns);
-                for (int c = 0; c < RequirementColumns::kResultColumns; ++c) {
-                    row << m_session->FieldText(c);
+                for (int c = 0; c < kColumns; ++c) {
+                    cells << m_session->FieldText(c);
                 }
-                rows.push_back(std::move(row));
                 m_session->MoveNext();
             }
             m_session->CloseQuery();
             RequirementFill fill([this](const GridLine& line) { m_grid->addLine(line); });
-            for (QStringList& row : rows) {
-                fill.add(row);
-                row = QStringList();
+            for (int i = 0; i < n; ++i) {
+                fill.add(cells.mid(qsizetype(i) * kColumns, kColumns));
+                // The grid keeps texts of its own: each row's are let go once it is written.
+                for (int c = 0; c < kColumns; ++c) {
+                    cells[qsizetype(i) * kColumns + c] = QString();
+                }
             }
             fill.finish();
             showTotals(fill.grandTotals());
