@@ -57,7 +57,8 @@ QString fromValue(const QVariant& value, bool embeddedDates)
         break;
     }
     const QString text = value.toString();
-    if (embeddedDates) {
+    // Only a text of the stamp's 23 characters can be one: the pattern is not run on every cell.
+    if (embeddedDates && text.size() == 23) {
         static const QRegularExpression stamp(
             QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}\\.[0-9]{3}$"));
         if (stamp.match(text).hasMatch())

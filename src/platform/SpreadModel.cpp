@@ -4,10 +4,13 @@
 #include <algorithm>
 
 SpreadModel::SpreadModel(int columns, QObject* parent)
-    : QAbstractTableModel(parent), m_columns(columns), m_headings(columns, QString()),
-      m_columnAlignment(columns, Qt::AlignLeft | Qt::AlignVCenter)
+    : QAbstractTableModel(parent), m_columns(std::clamp(columns, 0, kMaxColumns)),
+      m_headings(m_columns, QString()), m_columnAlignment(m_columns, Qt::AlignLeft | Qt::AlignVCenter)
 {
+    Q_ASSERT(columns <= kMaxColumns);
 }
+
+SpreadModel::~SpreadModel() = default;
 
 int SpreadModel::rowCount(const QModelIndex& parent) const
 {
@@ -24,15 +27,18 @@ QVariant SpreadModel::data(const QModelIndex& index, int role) const
     if (!index.isValid() || !contains(index.column(), index.row())) {
         return {};
     }
-    const Cell& c = m_rows[index.row()][index.column()];
     switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole:
-        return c.text;
-    case Qt::BackgroundRole:
-        return c.hasBack ? QVariant(QBrush(QColor(c.back))) : QVariant();
-    case Qt::ForegroundRole:
-        return c.hasFore ? QVariant(QBrush(QColor(c.fore))) : QVariant();
+        return text(index.column(), index.row());
+    case Qt::BackgroundRole: {
+        const QColor c = back(index.column(), index.row());
+        return c.isValid() ? QVariant(QBrush(c)) : QVariant();
+    }
+    case Qt::ForegroundRole: {
+        const QColor c = fore(index.column(), index.row());
+        return c.isValid() ? QVariant(QBrush(c)) : QVariant();
+    }
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(alignment(index.column(), index.row()));
     default:
@@ -46,10 +52,10 @@ bool SpreadModel::setData(const QModelIndex& index, const QVariant& value, int r
         return false;
     }
     const QString text = value.toString();
-    if (text == m_rows[index.row()][index.column()].text) {
+    if (text == this->text(index.column(), index.row())) {
         return true;
     }
-    m_rows[index.row()][index.column()].text = text;
+    setCellText(m_rows[size_t(index.row())], index.column(), text);
     emit dataChanged(index, index);
     emit edited(index.column(), index.row());
     return true;
@@ -78,6 +84,30 @@ QVariant SpreadModel::headerData(int section, Qt::Orientation orientation, int r
     return section + 1;
 }
 
+SpreadModel::Row SpreadModel::emptyRow() const
+{
+    Row row;
+    row.ends = std::make_unique<quint32[]>(size_t(m_columns));
+    return row;
+}
+
+QString SpreadModel::cellText(const Row& row, int column) const
+{
+    const quint32 start = column > 0 ? row.ends[size_t(column - 1)] : 0;
+    return row.texts.mid(start, row.ends[size_t(column)] - start);
+}
+
+void SpreadModel::setCellText(Row& row, int column, const QString& value)
+{
+    const quint32 start = column > 0 ? row.ends[size_t(column - 1)] : 0;
+    const quint32 end = row.ends[size_t(column)];
+    row.texts.replace(start, end - start, value);
+    const qint64 shift = qint64(value.size()) - qint64(end - start);
+    for (int c = column; c < m_columns; ++c) {
+        row.ends[size_t(c)] = quint32(qint64(row.ends[size_t(c)]) + shift);
+    }
+}
+
 void SpreadModel::setRows(int rows)
 {
     rows = std::max(0, rows);
@@ -85,17 +115,27 @@ void SpreadModel::setRows(int rows)
     if (rows == old) {
         return;
     }
+    const auto resize = [this, rows, old] {
+        if (rows < old) {
+            m_rows.resize(size_t(rows));
+            return;
+        }
+        m_rows.reserve(size_t(rows));
+        while (int(m_rows.size()) < rows) {
+            m_rows.push_back(emptyRow());
+        }
+    };
     if (m_batch) {
-        m_rows.resize(rows, QVector<Cell>(m_columns));
+        resize();
         return;
     }
     if (rows > old) {
         beginInsertRows(QModelIndex(), old, rows - 1);
-        m_rows.resize(rows, QVector<Cell>(m_columns));
+        resize();
         endInsertRows();
     } else {
         beginRemoveRows(QModelIndex(), rows, old - 1);
-        m_rows.resize(rows);
+        resize();
         endRemoveRows();
     }
 }
@@ -103,14 +143,22 @@ void SpreadModel::setRows(int rows)
 int SpreadModel::appendRow(const QStringList& texts)
 {
     const int row = int(m_rows.size());
-    QVector<Cell> cells(m_columns);
+    Row r = emptyRow();
+    qsizetype length = 0;
     for (int c = 0; c < m_columns && c < texts.size(); ++c) {
-        cells[c].text = texts[c];
+        length += texts[c].size();
+    }
+    r.texts.reserve(length);
+    for (int c = 0; c < m_columns; ++c) {
+        if (c < texts.size()) {
+            r.texts += texts[c];
+        }
+        r.ends[size_t(c)] = quint32(r.texts.size());
     }
     if (!m_batch) {
         beginInsertRows(QModelIndex(), row, row);
     }
-    m_rows.append(std::move(cells));
+    m_rows.push_back(std::move(r));
     if (!m_batch) {
         endInsertRows();
     }
@@ -119,12 +167,12 @@ int SpreadModel::appendRow(const QStringList& texts)
 
 bool SpreadModel::contains(int column, int row) const
 {
-    return column >= 0 && column < m_columns && row >= 0 && row < m_rows.size();
+    return column >= 0 && column < m_columns && row >= 0 && row < int(m_rows.size());
 }
 
 QString SpreadModel::text(int column, int row) const
 {
-    return contains(column, row) ? m_rows[row][column].text : QString();
+    return contains(column, row) ? cellText(m_rows[size_t(row)], column) : QString();
 }
 
 void SpreadModel::setText(int column, int row, const QString& value)
@@ -132,7 +180,7 @@ void SpreadModel::setText(int column, int row, const QString& value)
     if (!contains(column, row)) {
         return;
     }
-    m_rows[row][column].text = value;
+    setCellText(m_rows[size_t(row)], column, value);
     changed(column, row, column, row);
 }
 
@@ -156,16 +204,32 @@ void SpreadModel::setColumnAlignment(int column, Qt::Alignment alignment)
     }
 }
 
+SpreadModel::CellStyle* SpreadModel::styledCell(Row& row, int column)
+{
+    if (!row.styles) {
+        row.styles = std::make_unique<CellStyle[]>(size_t(m_columns));
+    }
+    return &row.styles[size_t(column)];
+}
+
+const SpreadModel::CellStyle* SpreadModel::style(int column, int row) const
+{
+    if (!contains(column, row) || !m_rows[size_t(row)].styles) {
+        return nullptr;
+    }
+    return &m_rows[size_t(row)].styles[size_t(column)];
+}
+
 void SpreadModel::setColours(int column1, int row1, int column2, int row2, const QColor& back,
                              const QColor& fore)
 {
-    for (int r = std::max(0, row1); r <= row2 && r < m_rows.size(); ++r) {
+    for (int r = std::max(0, row1); r <= row2 && r < int(m_rows.size()); ++r) {
         for (int c = std::max(0, column1); c <= column2 && c < m_columns; ++c) {
-            Cell& cell = m_rows[r][c];
-            cell.hasBack = back.isValid();
-            cell.back = back.rgb();
-            cell.hasFore = fore.isValid();
-            cell.fore = fore.rgb();
+            CellStyle* cell = styledCell(m_rows[size_t(r)], c);
+            cell->hasBack = back.isValid();
+            cell->back = back.rgb();
+            cell->hasFore = fore.isValid();
+            cell->fore = fore.rgb();
         }
     }
     changed(column1, row1, column2, row2);
@@ -173,9 +237,9 @@ void SpreadModel::setColours(int column1, int row1, int column2, int row2, const
 
 void SpreadModel::setAlignment(int column1, int row1, int column2, int row2, Qt::Alignment alignment)
 {
-    for (int r = std::max(0, row1); r <= row2 && r < m_rows.size(); ++r) {
+    for (int r = std::max(0, row1); r <= row2 && r < int(m_rows.size()); ++r) {
         for (int c = std::max(0, column1); c <= column2 && c < m_columns; ++c) {
-            m_rows[r][c].alignment = quint16(alignment.toInt());
+            styledCell(m_rows[size_t(r)], c)->alignment = quint16(alignment.toInt());
         }
     }
     changed(column1, row1, column2, row2);
@@ -183,32 +247,38 @@ void SpreadModel::setAlignment(int column1, int row1, int column2, int row2, Qt:
 
 QColor SpreadModel::back(int column, int row) const
 {
-    return contains(column, row) && m_rows[row][column].hasBack ? QColor(m_rows[row][column].back) : QColor();
+    const CellStyle* s = style(column, row);
+    return s && s->hasBack ? QColor(s->back) : QColor();
 }
 
 QColor SpreadModel::fore(int column, int row) const
 {
-    return contains(column, row) && m_rows[row][column].hasFore ? QColor(m_rows[row][column].fore) : QColor();
+    const CellStyle* s = style(column, row);
+    return s && s->hasFore ? QColor(s->fore) : QColor();
 }
 
 Qt::Alignment SpreadModel::alignment(int column, int row) const
 {
-    if (contains(column, row) && m_rows[row][column].alignment != 0) {
-        return Qt::Alignment::fromInt(m_rows[row][column].alignment);
+    const CellStyle* s = style(column, row);
+    if (s && s->alignment != 0) {
+        return Qt::Alignment::fromInt(s->alignment);
     }
     return m_columnAlignment.value(column, Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void SpreadModel::setEditable(int column, int row, bool editable)
 {
-    if (contains(column, row)) {
-        m_rows[row][column].editable = editable;
+    if (!contains(column, row)) {
+        return;
     }
+    const quint64 bit = quint64(1) << column;
+    quint64& flags = m_rows[size_t(row)].editable;
+    flags = editable ? flags | bit : flags & ~bit;
 }
 
 bool SpreadModel::editable(int column, int row) const
 {
-    return contains(column, row) && m_rows[row][column].editable;
+    return contains(column, row) && (m_rows[size_t(row)].editable >> column & 1) != 0;
 }
 
 void SpreadModel::beginBatch()
@@ -229,7 +299,7 @@ void SpreadModel::endBatch()
 
 void SpreadModel::changed(int column1, int row1, int column2, int row2)
 {
-    if (m_batch || m_rows.isEmpty()) {
+    if (m_batch || m_rows.empty()) {
         return;
     }
     const int r1 = std::clamp(row1, 0, int(m_rows.size()) - 1);

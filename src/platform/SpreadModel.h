@@ -4,15 +4,24 @@
 #include <QColor>
 #include <QStringList>
 #include <QVector>
+#include <memory>
+#include <vector>
 
-// The cells of a SpreadView: texts, colours, alignment and edit flags of a fixed number of columns.
-// In a batch (redraw off) changes are stored without a signal per cell; the batch ends with one reset.
+// The cells of a SpreadView: texts, colours, alignment and edit flags of a fixed number of columns
+// (at most kMaxColumns). In a batch (redraw off) changes are stored without a signal per cell; the
+// batch ends with one reset.
+//
+// A grid holds tens of thousands of rows: a row keeps its texts in one string, and colours and
+// alignment only when some cell of it has them.
 class SpreadModel : public QAbstractTableModel
 {
     Q_OBJECT
 
 public:
+    static constexpr int kMaxColumns = 64;
+
     explicit SpreadModel(int columns, QObject* parent = nullptr);
+    ~SpreadModel() override;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -47,21 +56,34 @@ signals:
     void edited(int column, int row);
 
 private:
-    struct Cell
+    struct CellStyle
     {
-        QString text;
         QRgb back = 0;
         QRgb fore = 0;
         quint16 alignment = 0;
         bool hasBack = false;
         bool hasFore = false;
-        bool editable = false;
     };
 
+    struct Row
+    {
+        // The cells' texts one after the other; cell c ends at ends[c].
+        QString texts;
+        std::unique_ptr<quint32[]> ends;
+        // Null while no cell of the row has a colour or an alignment of its own.
+        std::unique_ptr<CellStyle[]> styles;
+        quint64 editable = 0;
+    };
+
+    Row emptyRow() const;
+    QString cellText(const Row& row, int column) const;
+    void setCellText(Row& row, int column, const QString& value);
+    CellStyle* styledCell(Row& row, int column);
+    const CellStyle* style(int column, int row) const;
     void changed(int column1, int row1, int column2, int row2);
 
     int m_columns;
-    QVector<QVector<Cell>> m_rows;
+    std::vector<Row> m_rows;
     QStringList m_headings;
     QVector<Qt::Alignment> m_columnAlignment;
     bool m_batch = false;

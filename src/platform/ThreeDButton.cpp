@@ -14,12 +14,19 @@ ThreeDButton::ThreeDButton(QWidget* parent, const QString& objectName, const QSt
 
 void ThreeDButton::setBackColor(const QColor& color)
 {
+    // The board sets every machine's colour on each touch; only a change is worth a repaint.
+    if (color == m_backColor) {
+        return;
+    }
     m_backColor = color;
     update();
 }
 
 void ThreeDButton::setForeColor(const QColor& color)
 {
+    if (color == m_foreColor) {
+        return;
+    }
     m_foreColor = color;
     update();
 }
@@ -62,11 +69,16 @@ QRect ThreeDButton::captionRect() const
 
 QFont ThreeDButton::captionFont() const
 {
+    const QRect area = captionRect();
+    const QString caption = paintedCaption();
+    // Measuring is the dearest part of a paint: the fitted font holds until caption, face or font change.
+    if (m_fitted && m_fitted->caption == caption && m_fitted->area == area.size() &&
+        m_fitted->base == font()) {
+        return m_fitted->font;
+    }
     // A caption is read whole: where the designed size does not fit the face (fonts differ
     // between systems), it is drawn a little smaller instead of being cut.
     QFont f = font();
-    const QRect area = captionRect();
-    const QString caption = paintedCaption();
     for (;;) {
         const QRect need = QFontMetrics(f).boundingRect(area, kCaptionFlags, caption);
         if (need.height() <= area.height() && need.width() <= area.width()) {
@@ -80,5 +92,6 @@ QFont ThreeDButton::captionFont() const
             break;
         }
     }
+    m_fitted = FittedCaption{caption, area.size(), font(), f};
     return f;
 }

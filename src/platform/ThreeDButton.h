@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPushButton>
+#include <optional>
 
 // A 3-D command button for the touch screen: a back colour, a bevel that sinks while pressed and
 // a caption of one or more lines ("\r\n" or "\n" break it) centred on the face.
@@ -36,6 +37,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct FittedCaption
+    {
+        QString caption;
+        QSize area;
+        QFont base;
+        QFont font;
+    };
+
     QColor m_backColor{0xD9, 0xD9, 0xE6};
     QColor m_foreColor;
+    mutable std::optional<FittedCaption> m_fitted;
 };

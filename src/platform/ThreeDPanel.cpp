@@ -30,24 +30,36 @@ ThreeDPanel::ThreeDPanel(QWidget* parent, const QString& objectName) : QWidget(p
 
 void ThreeDPanel::setBackColor(const QColor& color)
 {
+    if (color == m_backColor) {
+        return;
+    }
     m_backColor = color;
     update();
 }
 
 void ThreeDPanel::setCaption(const QString& caption)
 {
+    if (caption == m_caption) {
+        return;
+    }
     m_caption = caption;
     update();
 }
 
 void ThreeDPanel::setBevel(Bevel bevel)
 {
+    if (bevel == m_bevel) {
+        return;
+    }
     m_bevel = bevel;
     update();
 }
 
 void ThreeDPanel::setBevelWidth(int width)
 {
+    if (width == m_bevelWidth) {
+        return;
+    }
     m_bevelWidth = width;
     update();
 }

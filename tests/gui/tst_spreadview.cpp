@@ -12,6 +12,8 @@ private slots:
     void redrawOffAnnouncesTheFillOnce();
     void joinsFollowTheRows();
     void onlyTheUsersEditsAreReported();
+    void aWrittenCellLeavesItsNeighbours_data();
+    void aWrittenCellLeavesItsNeighbours();
 };
 
 void TestSpreadView::cellsAreAddressedFromOne()
@@ -94,6 +96,40 @@ void TestSpreadView::onlyTheUsersEditsAreReported()
     QCOMPARE(edited[0], (QList<QVariant>{2, 2}));
     QCOMPARE(grid.text(2, 2), QStringLiteral("typed"));
     QCOMPARE(grid.text(2, 1), QString());
+}
+
+void TestSpreadView::aWrittenCellLeavesItsNeighbours_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("first, longer") << 1 << QStringLiteral("first cell, longer");
+    QTest::newRow("middle, longer") << 2 << QStringLiteral("거래처 합계");
+    QTest::newRow("middle, emptied") << 2 << QString();
+    QTest::newRow("last, shorter") << 4 << QStringLiteral("d");
+    QTest::newRow("empty one filled") << 3 << QStringLiteral("filled");
+}
+
+void TestSpreadView::aWrittenCellLeavesItsNeighbours()
+{
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    SpreadView grid(4);
+    QStringList row{QStringLiteral("a"), QStringLiteral("bb"), QString(), QStringLiteral("dddd")};
+    grid.appendRow(row);
+    grid.appendRow(row);
+    grid.setText(column, 2, text);
+    row[column - 1] = text;
+    for (int c = 1; c <= 4; ++c) {
+        QCOMPARE(grid.text(c, 2), row[c - 1]);
+        QCOMPARE(grid.model()->index(1, c - 1).data().toString(), row[c - 1]);
+    }
+    // The row above is another row.
+    QCOMPARE(grid.text(column, 1), (QStringList{QStringLiteral("a"), QStringLiteral("bb"), QString(),
+                                                QStringLiteral("dddd")})[column - 1]);
+    // Written twice, the cell holds the second text only.
+    grid.setText(column, 2, QStringLiteral("again"));
+    QCOMPARE(grid.text(column, 2), QStringLiteral("again"));
+    QCOMPARE(grid.text(column == 4 ? 3 : column + 1, 2), row[column == 4 ? 2 : column]);
 }
 
 QTEST_MAIN(TestSpreadView)

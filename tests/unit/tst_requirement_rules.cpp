@@ -102,6 +102,15 @@ void TestRequirementRules::quantityValue_data()
     QTest::newRow("letters") << QStringLiteral("abc") << false << 0.0;
     QTest::newRow("grouped") << QStringLiteral("1,234") << false << 0.0;
     QTest::newRow("two points") << QStringLiteral("1.2.3") << false << 0.0;
+    QTest::newRow("point first") << QStringLiteral(".5") << true << 0.5;
+    QTest::newRow("point last") << QStringLiteral("5.") << true << 5.0;
+    QTest::newRow("plus sign") << QStringLiteral("+2") << true << 2.0;
+    QTest::newRow("point alone") << QStringLiteral(".") << false << 0.0;
+    QTest::newRow("sign alone") << QStringLiteral("-") << false << 0.0;
+    QTest::newRow("sign and point") << QStringLiteral("-.") << false << 0.0;
+    QTest::newRow("exponent") << QStringLiteral("1e5") << false << 0.0;
+    QTest::newRow("blank inside") << QStringLiteral("1 2") << false << 0.0;
+    QTest::newRow("other script digit") << QStringLiteral("\u0663") << false << 0.0;
 }
 
 void TestRequirementRules::quantityValue()

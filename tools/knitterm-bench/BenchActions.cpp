@@ -1,6 +1,7 @@
 #include "BenchActions.h"
 
 #include "BenchHarness.h"
+#include "BenchSteps.h"
 #include "BenchTerminal.h"
 #include "HistoryMakeJan.h"
 #include "RawDatabase.h"
@@ -24,90 +25,9 @@
 #include <sqlite3.h>
 #include <stdexcept>
 
-namespace {
-
-ThreeDButton* departmentButton(FRMFAC& frm, int i)
-{
-    return frm.findChild<ThreeDButton*>(QStringLiteral("BTN_S_%1").arg(i));
-}
-
-ThreeDButton* machineButton(FRMFAC& frm, int i)
-{
-    return frm.findChild<ThreeDButton*>(QStringLiteral("BTN_HO_%1").arg(i));
-}
-
-OrderBoardView* boardView(FRMFAC& frm)
-{
-    return frm.findChild<OrderBoardView*>();
-}
-
-} // namespace
+using namespace BenchSteps;
 
 namespace {
-
-// The SQLite text the embedded engine runs for a statement of the program.
-QByteArray sqliteText(const QString& tsql)
-{
-    QString out;
-    QString error;
-    if (!TsqlAdapter::rewriteFresh(tsql, nullptr, &out, &error))
-        throw std::runtime_error(error.toStdString());
-    return out.toUtf8();
-}
-
-QByteArray clockStatement()
-{
-    return sqliteText(ServerTime::kStatement);
-}
-
-// A touch on a control, as the operator's finger gives it.
-void touch(QWidget* w)
-{
-    if (!w || w->isHidden())
-        throw std::runtime_error("the control to touch is not shown");
-    QTest::mouseClick(w, Qt::LeftButton);
-}
-
-int departmentOf(const QString& machineCode)
-{
-    return machineCode.mid(1, 2).toInt();
-}
-
-// The machine button of a machine in its department's list (after the department touch).
-int buttonOf(FRMFAC& frm, const QString& machineCode)
-{
-    for (int i = 1; i <= MachineBoard::kMachineButtons; ++i) {
-        if (!machineButton(frm, i)->isHidden() &&
-            machineButton(frm, i)->property("tag").toString() == machineCode)
-            return i;
-    }
-    throw std::runtime_error(("no button for machine " + machineCode).toStdString());
-}
-
-// Back to the home panel with no department chosen, as the idle return leaves the terminal.
-void idleReturn(BenchTerminal& t)
-{
-    t.frm().state().idleMs = 60000;
-    t.frm().state().entryInProgress = 0;
-    t.frm().Timer1_Timer();
-    BenchTerminal::settle();
-}
-
-void chooseDepartment(BenchTerminal& t, int department)
-{
-    idleReturn(t);
-    touch(departmentButton(t.frm(), department));
-    BenchTerminal::settle();
-    t.failOnMessages(QStringLiteral("department touch"));
-}
-
-void chooseMachine(BenchTerminal& t, const QString& machineCode)
-{
-    chooseDepartment(t, departmentOf(machineCode));
-    touch(machineButton(t.frm(), buttonOf(t.frm(), machineCode)));
-    BenchTerminal::settle();
-    t.failOnMessages(QStringLiteral("machine touch"));
-}
 
 QByteArray workOrderText(FRMFAC& frm, const QString& machineCode)
 {
@@ -382,30 +302,45 @@ void addHistoryComparisons(BenchContext& ctx, const QString& longMachine, const 
         [rewrite] { rewrite(true); }, [rewrite] { rewrite(false); }, 5);
 }
 
-void runDay(BenchContext& ctx, int department, int orderCycles, int ticks, QTextStream& progress)
+DayCounts runDay(BenchContext& ctx, int department, int orderCycles, int ticks, QTextStream& progress)
 {
     BenchTerminal& t = *ctx.terminal;
     chooseDepartment(t, department);
     QStringList machines;
     for (int i = 1; i <= MachineBoard::kMachineButtons; ++i) {
         if (!machineButton(t.frm(), i)->isHidden())
-            machines << machineButton(t.frm(), i)->property("tag").toString();
+            machines << machineButton(t.frm(), i)->tag();
     }
     progress << "  a day at one terminal of department " << department << ": " << orderCycles
-             << " orders taken over " << machines.size() << " machines, " << ticks << " clock ticks ..."
-             << Qt::endl;
+             << " rolls over " << machines.size() << " machines, " << ticks << " clock ticks ..." << Qt::endl;
+    DayCounts day;
     for (int c = 0; c < orderCycles; ++c) {
         const QString machine = machines.at(c % machines.size());
-        chooseMachine(t, machine);
-        touch(boardView(t.frm())->BTNORD(1));
-        BenchTerminal::settle();
-        // Warnings on over-produced orders are part of a day too.
-        t.discardMessages();
+        try {
+            openLotAndWorkerPanels(t, machine);
+            saveRoll(t, machine);
+            ++day.rolls;
+        } catch (const std::exception&) {
+            // An order that is over-produced or out of schedule asks first; a day has those too.
+            t.discardMessages();
+            continue;
+        }
+        if (c % 10 == 0) {
+            correctFirstListedRoll(t, machine);
+            ++day.lists;
+            ++day.corrections;
+        }
+        if (c % 50 == 0) {
+            queryRequirements(t, ctx.serverNow.date());
+            ++day.requirementQueries;
+        }
     }
     idleReturn(t);
     for (int k = 0; k < ticks; ++k) {
         t.frm().state().idleMs = 0;
         t.frm().Timer1_Timer();
     }
+    day.ticks = ticks;
     t.failOnMessages(QStringLiteral("a day's clock ticks"));
+    return day;
 }

@@ -30,6 +30,8 @@ double percentile(std::vector<double> values, double p)
 
 namespace {
 double g_handledAt = -1;
+double g_endAt = -1;
+double g_endCpuAt = -1;
 } // namespace
 
 void BenchHarness::markHandled()
@@ -37,41 +39,60 @@ void BenchHarness::markHandled()
     g_handledAt = wallNowMs();
 }
 
+void BenchHarness::markEnd()
+{
+    g_endAt = wallNowMs();
+    g_endCpuAt = cpuNowMs();
+}
+
 void BenchHarness::run(QTextStream& progress)
 {
     for (const BenchAction& a : m_actions) {
+        if (!a.name.contains(m_filter))
+            continue;
         progress << "  " << a.name << " ..." << Qt::endl;
         BenchResult r;
         r.name = a.name;
         for (int i = 0; i < a.warmups + a.iterations; ++i) {
             if (a.setup)
                 a.setup();
-            g_handledAt = -1;
+            g_handledAt = g_endAt = g_endCpuAt = -1;
             const double cpu0 = cpuNowMs();
             const double t0 = wallNowMs();
             a.program();
-            const double t1 = wallNowMs();
-            const double cpu1 = cpuNowMs();
+            const double t1 = g_endAt >= 0 ? g_endAt : wallNowMs();
+            const double cpu1 = g_endCpuAt >= 0 ? g_endCpuAt : cpuNowMs();
+            if (a.between)
+                a.between();
             double floorMs = 0;
+            double floorCpuMs = 0;
             if (a.floor) {
+                const double fc0 = cpuNowMs();
                 const double f0 = wallNowMs();
                 a.floor();
                 floorMs = wallNowMs() - f0;
+                floorCpuMs = cpuNowMs() - fc0;
             }
+            if (a.after)
+                a.after();
             if (i < a.warmups)
                 continue;
             r.programMs.push_back(t1 - t0);
             r.programCpuMs.push_back(cpu1 - cpu0);
             if (g_handledAt >= 0)
                 r.handlerMs.push_back(g_handledAt - t0);
-            if (a.floor)
+            if (a.floor) {
                 r.floorMs.push_back(floorMs);
+                r.floorCpuMs.push_back(floorCpuMs);
+            }
         }
         if (a.finish)
             a.finish();
         m_results.push_back(std::move(r));
     }
     for (const BenchComparison& c : m_comparisons) {
+        if (!c.name.contains(m_filter))
+            continue;
         progress << "  " << c.name << " ..." << Qt::endl;
         BenchResult r;
         r.name = c.name;
@@ -104,9 +125,10 @@ QString ms(double v)
 void BenchHarness::printTable(QTextStream& out) const
 {
     out << "| action | runs | program median ms | program p95 ms | of it handler median ms | program CPU "
-           "median ms | "
-           "floor median ms | floor p95 ms | ratio (median) | ratio (p95) |\n";
-    out << "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
+           "median ms | floor median ms | floor p95 ms | floor CPU median ms | ratio (median) | ratio (p95) "
+           "| "
+           "ratio (CPU) |\n";
+    out << "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (const BenchResult& r : m_results) {
         const double pm = percentile(r.programMs, 50);
         const double pp = percentile(r.programMs, 95);
@@ -114,13 +136,19 @@ void BenchHarness::printTable(QTextStream& out) const
             << (r.handlerMs.empty() ? QStringLiteral("-") : ms(percentile(r.handlerMs, 50))) << " | "
             << (r.programCpuMs.empty() ? QStringLiteral("-") : ms(percentile(r.programCpuMs, 50))) << " | ";
         if (r.floorMs.empty()) {
-            out << "- | - | - | - |\n";
+            out << "- | - | - | - | - | - |\n";
             continue;
         }
         const double fm = percentile(r.floorMs, 50);
         const double fp = percentile(r.floorMs, 95);
-        out << ms(fm) << " | " << ms(fp) << " | " << QString::number(fm > 0 ? pm / fm : 0, 'f', 2) << "x | "
-            << QString::number(fp > 0 ? pp / fp : 0, 'f', 2) << "x |\n";
+        const double pc = percentile(r.programCpuMs, 50);
+        const double fc = percentile(r.floorCpuMs, 50);
+        const auto ratio = [](double a, double b) {
+            return b > 0 ? QString::number(a / b, 'f', 2) + "x" : "-";
+        };
+        out << ms(fm) << " | " << ms(fp) << " | " << (r.floorCpuMs.empty() ? QStringLiteral("-") : ms(fc))
+            << " | " << ratio(pm, fm) << " | " << ratio(pp, fp) << " | "
+            << (r.floorCpuMs.empty() ? QStringLiteral("-") : ratio(pc, fc)) << " |\n";
     }
 }
 

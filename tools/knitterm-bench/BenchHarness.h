@@ -13,7 +13,9 @@ struct BenchAction
     QString name;
     std::function<void()> setup;   // before every program run, not timed
     std::function<void()> program; // timed: the program's own code path
+    std::function<void()> between; // after every program run, not timed (undo what it wrote); may be empty
     std::function<void()> floor;   // timed: the statements alone; may be empty
+    std::function<void()> after;   // after every floor run, not timed; may be empty
     std::function<void()> finish;  // after the last run; may be empty
     int iterations = 100;
     int warmups = 5;
@@ -37,6 +39,7 @@ struct BenchResult
     std::vector<double> programCpuMs;
     std::vector<double> handlerMs; // touch to handler done (the rest is painting), when marked
     std::vector<double> floorMs;
+    std::vector<double> floorCpuMs;
 };
 
 // Percentile by nearest rank (p in 0..100) of unsorted values; 0 for none.
@@ -49,11 +52,16 @@ public:
     void add(BenchAction action) { m_actions.push_back(std::move(action)); }
     void add(BenchComparison comparison) { m_comparisons.push_back(std::move(comparison)); }
     void run(QTextStream& progress);
+    // Only the actions and comparisons whose name holds this text run (empty: all).
+    void setFilter(const QString& text) { m_filter = text; }
     // A result measured elsewhere (a child process), shown in the same table.
     void addResult(BenchResult result) { m_results.push_back(std::move(result)); }
 
     // Called by a program run when the touch's handler has returned and only painting is left.
     static void markHandled();
+    // Called by a program run whose timed part ends before its handler returns (the roll save:
+    // the label is written, the form's deliberate wait after it is not timed).
+    static void markEnd();
 
     void printTable(QTextStream& out) const;
     void printComparisons(QTextStream& out) const;
@@ -64,6 +72,7 @@ private:
     std::vector<BenchResult> m_results;
     std::vector<BenchComparison> m_comparisons;
     std::vector<BenchResult> m_compared; // programMs: first, floorMs: second
+    QString m_filter;
 };
 
 // Milliseconds of wall time and of this thread's CPU time.

@@ -1,11 +1,15 @@
 #include "BenchTerminal.h"
 
+#include "BenchHarness.h"
+
 #include "config/DeploymentSettings.h"
 #include "db/DbConnection.h"
 #include "db/DbConnector.h"
 #include "db/embedded/ServerClock.h"
 #include "platform/MessageBox.h"
+#include "screens/label/LabelPrinter.h"
 #include "screens/main_screen/FRMFAC.h"
+#include "screens/requirement_log/RequirementLogLauncher.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,6 +22,25 @@
 #include <stdexcept>
 
 namespace {
+
+// The program's own PDF label printer; the timed part of a save ends when its file is written.
+class TimedLabel : public LabelComponent
+{
+public:
+    explicit TimedLabel(const QString& folder) : m_printer(LabelPrinterOptions{QStringLiteral("pdf"), folder})
+    {
+    }
+    void setItems(const LabelItems& items) override { m_printer.setItems(items); }
+    void print() override { m_printer.print(); }
+    void finish() override
+    {
+        m_printer.finish();
+        BenchHarness::markEnd();
+    }
+
+private:
+    LabelPrinter m_printer;
+};
 
 class PaintCounter : public QObject
 {
@@ -56,6 +79,13 @@ BenchTerminal::BenchTerminal(const QString& databaseFile, const QDateTime& serve
     settings.localAddress = QStringLiteral("10.20.30.165");
     settings.scaleDevice = m_dir.filePath(QStringLiteral("no-scale"));
     m_frm = std::make_unique<FRMFAC>(m_connector->Connection(), settings);
+    QDir(m_dir.path()).mkpath(QStringLiteral("labels"));
+    m_label = std::make_unique<TimedLabel>(m_dir.filePath(QStringLiteral("labels")));
+    m_frm->setLabelComponent(m_label.get());
+    // The form waits three seconds after a label on purpose; each look at this clock is that wait on.
+    m_frm->setLabelWaitClock([t = qint64(0)]() mutable { return t += 3000; });
+    m_requirementLog = new RequirementLogLauncher(m_connector->Connection(), m_frm.get());
+    m_frm->setRequirementLogOpener([this] { m_requirementLog->open(); });
     // Ticks are driven by the benchmark, so a tick never lands inside a timed action.
     m_frm->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
     m_frm->setQuitHandler([](int) {});
@@ -70,6 +100,7 @@ BenchTerminal::BenchTerminal(const QString& databaseFile, const QDateTime& serve
 BenchTerminal::~BenchTerminal()
 {
     m_frm.reset();
+    m_label.reset();
     MessageBox::clear();
 }
 
@@ -79,6 +110,16 @@ sqlite3* BenchTerminal::handle() const
     return *static_cast<sqlite3* const*>(h.constData());
 }
 
+std::shared_ptr<DbConnection> BenchTerminal::connection() const
+{
+    return m_connector->Connection();
+}
+
+int BenchTerminal::labelsWritten() const
+{
+    return int(QDir(m_dir.filePath(QStringLiteral("labels"))).entryList(QDir::Files).size());
+}
+
 void BenchTerminal::settle()
 {
     for (int i = 0; i < 3; ++i)
@@ -86,6 +127,12 @@ void BenchTerminal::settle()
 }
 
 void BenchTerminal::waitPainted(QWidget* target)
+{
+    waitPaintedOnly(target);
+    failOnMessages(target->objectName());
+}
+
+void BenchTerminal::waitPaintedOnly(QWidget* target)
 {
     PaintCounter counter;
     target->installEventFilter(&counter);
@@ -97,7 +144,6 @@ void BenchTerminal::waitPainted(QWidget* target)
     if (counter.paints == 0)
         throw std::runtime_error(
             ("no paint of " + target->objectName() + " within two seconds").toStdString());
-    failOnMessages(target->objectName());
 }
 
 void BenchTerminal::failOnMessages(const QString& during) const

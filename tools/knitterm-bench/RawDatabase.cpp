@@ -72,6 +72,11 @@ QByteArray RawDatabase::value(const QByteArray& sql)
     return out;
 }
 
+int RawDatabase::changes() const
+{
+    return sqlite3_changes(m_db);
+}
+
 void RawDatabase::openLikeStartup(const QString& path)
 {
     sqlite3* db = openWithRoutines(path);

@@ -21,6 +21,8 @@ public:
     int run(const QByteArray& sql);
     // First column of the first row as text.
     QByteArray value(const QByteArray& sql);
+    // Rows the last write changed itself (not through triggers).
+    int changes() const;
 
     sqlite3* handle() const { return m_db; }
 

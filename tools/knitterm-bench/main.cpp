@@ -3,6 +3,7 @@
 // SQLite C API, and prints the table. Not a test: run it through scripts/bench.sh.
 #include "BenchActions.h"
 #include "BenchHarness.h"
+#include "BenchSteps.h"
 #include "BenchTerminal.h"
 #include "RawDatabase.h"
 
@@ -36,8 +37,18 @@ QTextStream& out()
     return s;
 }
 
+// The high-water mark of this process's own memory. Not getrusage: across exec Linux keeps the
+// highest mark of the parent that started it, and the children here are started by a benchmark
+// that has been reading the year.
 long peakRssKb()
 {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toLong();
+        }
+    }
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
     return u.ru_maxrss;
@@ -144,6 +155,61 @@ BenchResult measureStartup(const QString& databaseFile, int runs, std::vector<do
     return r;
 }
 
+// A terminal of its own for a day of use: its peak memory is the terminal's, not the benchmark's
+// (which holds connections of its own and has read the history for the "before" figures).
+int dayChild(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("knitterm"));
+    QApplication::setFont(QFont(QStringLiteral("NanumGothic")));
+    const QStringList args = QApplication::arguments();
+    const QString file = args.value(args.indexOf(QStringLiteral("--day-child")) + 1);
+    const int rolls = args.value(args.indexOf(QStringLiteral("--day-orders")) + 1).toInt();
+    const QDateTime now =
+        QDateTime::fromString(args.value(args.indexOf(QStringLiteral("--at")) + 1), Qt::ISODate);
+    try {
+        BenchTerminal terminal(file, now);
+        BenchSteps::setProcedureSource(terminal.connection());
+        BenchContext ctx;
+        ctx.databaseFile = file;
+        ctx.serverNow = now;
+        ctx.terminal = &terminal;
+        QTextStream progress(stderr);
+        const DayCounts day = runDay(ctx, 1, rolls, 2 * 60 * 60 * 24, progress);
+        QTextStream(stdout) << "day " << peakRssKb() << " " << day.rolls << " " << day.lists << " "
+                            << day.corrections << " " << day.requirementQueries << " " << day.ticks
+                            << Qt::endl;
+    } catch (const std::exception& e) {
+        QTextStream(stderr) << "knitterm-bench: the day of use: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+struct DayResult
+{
+    double peakRssKb = 0;
+    DayCounts counts;
+};
+
+DayResult measureDay(const QString& databaseFile, const QDateTime& now, int rolls)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--day-child"), databaseFile, QStringLiteral("--day-orders"),
+                 QString::number(rolls), QStringLiteral("--at"), now.toString(Qt::ISODate)});
+    if (!child.waitForFinished(30 * 60 * 1000) || child.exitCode() != 0)
+        throw std::runtime_error("the day of use did not finish");
+    const QList<QByteArray> f = child.readAllStandardOutput().trimmed().split(' ');
+    if (f.size() != 7 || f[0] != "day")
+        throw std::runtime_error("the day of use gave no figures");
+    DayResult r;
+    r.peakRssKb = f[1].toDouble();
+    r.counts = {f[2].toInt(), f[3].toInt(), f[4].toInt(), f[5].toInt(), f[6].toInt()};
+    return r;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -153,6 +219,8 @@ int main(int argc, char* argv[])
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--startup-child") == 0)
             return startupChild(argc, argv);
+        if (qstrcmp(argv[i], "--day-child") == 0)
+            return dayChild(argc, argv);
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("knitterm-bench"));
@@ -170,7 +238,7 @@ int main(int argc, char* argv[])
     const QCommandLineOption startOpt(QStringLiteral("startup-runs"), QStringLiteral("Start-ups timed (10)."),
                                       QStringLiteral("n"), QStringLiteral("10"));
     const QCommandLineOption dayOpt(QStringLiteral("day-orders"),
-                                    QStringLiteral("Orders taken in the day of use (450; 0: no day)."),
+                                    QStringLiteral("Rolls saved in the day of use (450; 0: no day)."),
                                     QStringLiteral("n"), QStringLiteral("450"));
     const QCommandLineOption longOpt(
         QStringLiteral("long-machine"),
@@ -179,7 +247,10 @@ int main(int argc, char* argv[])
     const QCommandLineOption shortOpt(QStringLiteral("short-machine"),
                                       QStringLiteral("A machine on a line of one machine (K0201)."),
                                       QStringLiteral("code"), QStringLiteral("K0201"));
-    parser.addOptions({dbOpt, itOpt, startOpt, dayOpt, longOpt, shortOpt});
+    const QCommandLineOption onlyOpt(QStringLiteral("only"),
+                                     QStringLiteral("Time only the actions whose name holds this text."),
+                                     QStringLiteral("text"));
+    parser.addOptions({dbOpt, itOpt, startOpt, dayOpt, longOpt, shortOpt, onlyOpt});
     parser.process(app);
     const QString file = parser.value(dbOpt);
     if (file.isEmpty() || !QFileInfo(file).isFile()) {
@@ -205,6 +276,7 @@ int main(int argc, char* argv[])
         ctx.harness = &harness;
         BenchTerminal terminal(file, ctx.serverNow);
         ctx.terminal = &terminal;
+        BenchSteps::setProcedureSource(terminal.connection());
         const QString longMachine = parser.value(longOpt);
         const QString shortMachine = parser.value(shortOpt);
 
@@ -214,11 +286,19 @@ int main(int argc, char* argv[])
         progress << "knitterm-bench on " << file << ", server clock at "
                  << ctx.serverNow.toString(Qt::ISODate) << Qt::endl;
         std::vector<double> childRss;
-        harness.addResult(measureStartup(file, parser.value(startOpt).toInt(), &childRss));
+        harness.setFilter(parser.value(onlyOpt));
+        if (parser.value(startOpt).toInt() > 0)
+            harness.addResult(measureStartup(file, parser.value(startOpt).toInt(), &childRss));
         addDepartmentTouch(ctx, 1);
         addMachineTouch(ctx, longMachine, QStringLiteral("long line"), false);
         addMachineTouch(ctx, shortMachine, QStringLiteral("short line"), false);
         addTakeOrder(ctx, longMachine);
+        addRollSave(ctx, longMachine);
+        addShiftList(ctx, longMachine);
+        addCorrection(ctx, longMachine);
+        addLotPanel(ctx, longMachine);
+        addWorkerPanel(ctx, longMachine);
+        addRequirementQuery(ctx);
         addClockTick(ctx);
         addSessionStatements(ctx, QStringLiteral("database part of the department touch (DbSession)"),
                              departmentTouchStatements(1));
@@ -230,6 +310,8 @@ int main(int argc, char* argv[])
             machineTouchStatements(ctx, shortMachine));
         addSessionStatements(ctx, QStringLiteral("database part of taking an order (DbSession)"),
                              takeOrderStatements(ctx, longMachine));
+        addRollDatabaseParts(ctx, longMachine);
+        addRequirementDatabasePart(ctx);
         // The program as it was last, so its long reads disturb nothing measured after them.
         addMachineTouch(ctx, longMachine, QStringLiteral("long line"), true);
         addMachineTouch(ctx, shortMachine, QStringLiteral("short line"), true);
@@ -237,8 +319,9 @@ int main(int argc, char* argv[])
         harness.run(progress);
         const long rssActions = peakRssKb();
         const int dayOrders = parser.value(dayOpt).toInt();
+        DayResult day;
         if (dayOrders > 0)
-            runDay(ctx, 1, dayOrders, 2 * 60 * 60 * 24, progress);
+            day = measureDay(file, ctx.serverNow, dayOrders);
 
         out() << "\n## knitterm-bench\n\n"
               << "- database: " << QFileInfo(file).fileName() << ", "
@@ -268,8 +351,11 @@ int main(int argc, char* argv[])
               << "- peak RSS of this process after the timed actions: "
               << QString::number(rssActions / 1024.0, 'f', 1) << " MB\n";
         if (dayOrders > 0)
-            out() << "- peak RSS after a day's use (" << dayOrders << " orders taken, " << 2 * 60 * 60 * 24
-                  << " clock ticks): " << QString::number(peakRssKb() / 1024.0, 'f', 1) << " MB\n";
+            out() << "- peak RSS of a terminal after a day's use (a process of its own: " << day.counts.rolls
+                  << " rolls saved with their labels, each with the lot and worker panels opened; "
+                  << day.counts.lists << " shift lists and " << day.counts.corrections << " corrections; "
+                  << day.counts.requirementQueries << " requirement queries; " << day.counts.ticks
+                  << " clock ticks): " << QString::number(day.peakRssKb / 1024.0, 'f', 1) << " MB\n";
         out().flush();
     } catch (const std::exception& e) {
         QTextStream(stderr) << "knitterm-bench: " << e.what() << "\n";

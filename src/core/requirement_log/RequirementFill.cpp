@@ -10,8 +10,6 @@
 namespace {
 namespace C = RequirementColumns;
 
-// Result columns of the group keys: customer (0, 1), style (3), requirement line (4, 5, 6, 19).
-constexpr std::array<int, 7> kKeyColumns{0, 1, 3, 4, 5, 6, 19};
 // Result columns of the four summed quantities.
 constexpr std::array<int, 4> kQuantityColumns{9, 10, 11, 12};
 
@@ -25,26 +23,21 @@ RequirementFill::RequirementFill(Sink sink) : m_sink(std::move(sink)) {}
 
 void RequirementFill::add(const QStringList& row)
 {
-    QStringList keys;
-    keys.reserve(int(kKeyColumns.size()));
-    for (int k : kKeyColumns) {
-        keys << row.value(k);
-    }
     if (m_rowsAdded > 0) {
+        const auto differs = [&row, this](int k) { return row.value(k) != m_previousRow.value(k); };
         // Exact comparison: case and blanks count.
-        if (keys[0] != m_previousKeys[0] || keys[1] != m_previousKeys[1]) {
+        if (differs(0) || differs(1)) {
             addTotal(GridLine::Kind::LineTotal);
             addTotal(GridLine::Kind::StyleTotal);
             addTotal(GridLine::Kind::CustomerTotal);
             m_sums[LineLevel] = m_sums[StyleLevel] = m_sums[CustomerLevel] = {};
             m_detailRows = 0;
-        } else if (keys[2] != m_previousKeys[2]) {
+        } else if (differs(3)) {
             addTotal(GridLine::Kind::LineTotal);
             addTotal(GridLine::Kind::StyleTotal);
             m_sums[LineLevel] = m_sums[StyleLevel] = {};
             m_detailRows = 0;
-        } else if (keys[3] != m_previousKeys[3] || keys[4] != m_previousKeys[4] ||
-                   keys[5] != m_previousKeys[5] || keys[6] != m_previousKeys[6]) {
+        } else if (differs(4) || differs(5) || differs(6) || differs(19)) {
             addTotal(GridLine::Kind::LineTotal);
             m_sums[LineLevel] = {};
             m_detailRows = 0;
@@ -53,29 +46,36 @@ void RequirementFill::add(const QStringList& row)
 
     ++m_detailRows;
     ++m_rowsAdded;
+    // Each quantity is read once, for its cell and for the sums.
+    std::array<std::optional<double>, kQuantityColumns.size()> values;
+    for (size_t i = 0; i < kQuantityColumns.size(); ++i) {
+        values[i] = RequirementRules::quantityValue(row.value(kQuantityColumns[i]));
+    }
     GridLine line;
     line.cells = row.mid(0, C::kResultColumns);
     while (line.cells.size() < C::kResultColumns) {
         line.cells << QString();
     }
     for (int c = C::kOrdered; c <= C::kRemaining; ++c) {
-        line.cells[c - 1] = RequirementRules::quantityCellText(line.cells[c - 1]);
+        QString& text = line.cells[c - 1];
+        const std::optional<double>& value = values[size_t(c - C::kOrdered)];
+        // A number is shown in the quantity format, an empty or any other text as it is.
+        if (value && !text.trimmed().isEmpty()) {
+            text = RequirementRules::formatQuantity(*value);
+        }
     }
     emitLine(std::move(line));
-    m_previousKeys = keys;
+    m_previousRow = row;
 
-    RequirementTotals values{};
-    for (int i = 0; i < int(kQuantityColumns.size()); ++i) {
-        const QString text = row.value(kQuantityColumns[i]);
-        const std::optional<double> value = RequirementRules::quantityValue(text);
-        if (!value) {
-            throw std::runtime_error(RequirementTexts::kNotAQuantity.arg(text).toStdString());
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (!values[i]) {
+            throw std::runtime_error(
+                RequirementTexts::kNotAQuantity.arg(row.value(kQuantityColumns[i])).toStdString());
         }
-        values[i] = *value;
     }
     for (RequirementTotals& sums : m_sums) {
-        for (int i = 0; i < int(values.size()); ++i) {
-            sums[i] += values[i];
+        for (size_t i = 0; i < values.size(); ++i) {
+            sums[i] += *values[i];
         }
     }
 }

@@ -56,6 +56,8 @@ private:
     // must still join its message cells and close with the right sums.
     int m_detailRows = 0;
     int m_rowsAdded = 0;
-    QStringList m_previousKeys;
+    // The row written last, for its group keys: customer (0, 1), style (3), requirement line
+    // (4, 5, 6, 19).
+    QStringList m_previousRow;
     QStringList m_lastCells;
 };

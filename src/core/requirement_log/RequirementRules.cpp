@@ -3,8 +3,13 @@
 #include "RequirementTexts.h"
 #include "db/SqlLiteral.h"
 
+#include <QStringView>
+
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -15,16 +20,61 @@ QString dateText(const QDate& day)
     return day.toString(QStringLiteral("yyyy/MM/dd"));
 }
 
+namespace {
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// A sign, digits with an optional point, or a point and digits: what SqlLiteral::number passes. Read
+// by hand: the requirement grid reads four quantities of ten thousand rows at a time.
+bool isPlainNumber(QStringView t)
+{
+    qsizetype i = 0;
+    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) {
+        ++i;
+    }
+    qsizetype whole = 0;
+    for (; i < t.size() && isAsciiDigit(t[i]); ++i) {
+        ++whole;
+    }
+    qsizetype fraction = 0;
+    bool point = false;
+    if (i < t.size() && t[i] == QLatin1Char('.')) {
+        point = true;
+        for (++i; i < t.size() && isAsciiDigit(t[i]); ++i) {
+            ++fraction;
+        }
+    }
+    return i == t.size() && (whole > 0 || (point && fraction > 0));
+}
+} // namespace
+
 std::optional<double> quantityValue(const QString& text)
 {
-    if (text.trimmed().isEmpty()) {
+    const QStringView trimmed = QStringView(text).trimmed();
+    if (trimmed.isEmpty()) {
         return 0.0;
     }
-    const std::optional<QString> plain = SqlLiteral::number(text);
-    if (!plain) {
+    if (!isPlainNumber(trimmed)) {
         return std::nullopt;
     }
-    return plain->toDouble();
+    // Plain ASCII by now: read without a locale or a copy of the text, rounded like any reading.
+    char ascii[64];
+    if (trimmed.size() <= qsizetype(sizeof ascii)) {
+        qsizetype n = 0;
+        for (const QChar c : trimmed) {
+            if (c != QLatin1Char('+')) {
+                ascii[n++] = char(c.unicode());
+            }
+        }
+        double value = 0;
+        const auto [end, error] = std::from_chars(ascii, ascii + n, value);
+        if (error == std::errc() && end == ascii + n) {
+            return value;
+        }
+    }
+    return trimmed.toDouble();
 }
 
 qint32 wholeQuantity(double sum)
@@ -43,27 +93,45 @@ qint32 wholeQuantity(double sum)
 
 QString formatQuantity(double value)
 {
+    // Written into a buffer of its own: a filled grid formats about a hundred thousand figures.
     const double magnitude = std::fabs(value);
     qint64 tenths = 0;
     if (magnitude < 1e15) {
         // Fifteen significant digits first: the binary value of 0.15 lies just below it, yet the
         // figure the user sees is 0.15.
         const int integerDigits = magnitude >= 1.0 ? int(std::floor(std::log10(magnitude))) + 1 : 1;
-        const QString digits = QString::number(magnitude, 'f', std::max(1, 15 - integerDigits));
-        const qsizetype dot = digits.indexOf(QLatin1Char('.'));
-        tenths = digits.left(dot).toLongLong() * 10 + digits.at(dot + 1).digitValue();
-        if (dot + 2 < digits.size() && digits.at(dot + 2).digitValue() >= 5) {
+        char digits[64];
+        const auto written = std::to_chars(digits, digits + sizeof digits - 1, magnitude,
+                                           std::chars_format::fixed, std::max(1, 15 - integerDigits));
+        *written.ptr = '\0';
+        const char* dot = std::strchr(digits, '.');
+        qint64 whole = 0;
+        for (const char* d = digits; d < dot; ++d) {
+            whole = whole * 10 + (*d - '0');
+        }
+        tenths = whole * 10 + (dot[1] - '0');
+        if (dot[2] != '\0' && dot[2] >= '5') {
             ++tenths;
         }
     } else {
         tenths = static_cast<qint64>(std::llround(magnitude * 10.0));
     }
-    QString whole = QString::number(tenths / 10);
-    for (qsizetype i = whole.size() - 3; i > 0; i -= 3) {
-        whole.insert(i, QLatin1Char(','));
+    char whole[32];
+    const int digitCount = std::snprintf(whole, sizeof whole, "%lld", static_cast<long long>(tenths / 10));
+    char out[48];
+    int n = 0;
+    if (value < 0 && tenths != 0) {
+        out[n++] = '-';
     }
-    const QString sign = value < 0 && tenths != 0 ? QStringLiteral("-") : QString();
-    return sign + whole + QLatin1Char('.') + QString::number(tenths % 10);
+    for (int i = 0; i < digitCount; ++i) {
+        if (i > 0 && (digitCount - i) % 3 == 0) {
+            out[n++] = ',';
+        }
+        out[n++] = whole[i];
+    }
+    out[n++] = '.';
+    out[n++] = char('0' + tenths % 10);
+    return QString::fromLatin1(out, n);
 }
 
 QString quantityCellText(const QString& text)

@@ -304,15 +304,25 @@ void FJFQ0107::fnDataSSQuery()
         } else {
             m_session->MoveFirst();
             const int n = m_session->RecordCount();
-            RequirementFill fill([this](const GridLine& line) { m_grid->addLine(line); });
-            QStringList row;
+            // The rows leave the session before the grid is filled, so that ten thousand of them are
+            // never held twice over (the session's values and the grid's texts) at the same time.
+            constexpr int kColumns = RequirementColumns::kResultColumns;
+            QStringList cells;
+            cells.reserve(qsizetype(n) * kColumns);
             for (int i = 0; i < n; ++i) {
-                row.clear();
-                for (int c = 0; c < RequirementColumns::kResultColumns; ++c) {
-                    row << m_session->FieldText(c);
+                for (int c = 0; c < kColumns; ++c) {
+                    cells << m_session->FieldText(c);
                 }
-                fill.add(row);
                 m_session->MoveNext();
+            }
+            m_session->CloseQuery();
+            RequirementFill fill([this](const GridLine& line) { m_grid->addLine(line); });
+            for (int i = 0; i < n; ++i) {
+                fill.add(cells.mid(qsizetype(i) * kColumns, kColumns));
+                // The grid keeps texts of its own: each row's are let go once it is written.
+                for (int c = 0; c < kColumns; ++c) {
+                    cells[qsizetype(i) * kColumns + c] = QString();
+                }
             }
             fill.finish();
             showTotals(fill.grandTotals());

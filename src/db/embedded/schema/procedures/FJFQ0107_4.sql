@@ -8,16 +8,12 @@
 -- 7 NAME_NO, 8 pattern, 9 ordered kg, 10 shipped on the date, 11 shipped up to the date,
 -- 12 remaining, 13 ship-to, 14 memo, 15 SUB_COM, 16 OUT_COM, 17 needle count, 18 PO_NO, 19 WS_SERL;
 -- rows of one customer, style and line follow each other.
+-- R is built once: as a subquery flattened into the outer query, its two shipment sums would be
+-- worked out again wherever the outer query names them. Nearly every line qualifies by its date, so
+-- the lines are read straight through (+REQ_DATE) rather than by the date index.
 -- PARAMS: @DATE, @COM_CODE, @TG_CODE, @GUBUN, @PO_NO, @BUY_CODE, @ETC1, @CHIM_SU, @ETC2, @ETC3, @ETC4, @ETC5, @ETC6
-SELECT R.COM_CODE, IFNULL(T.SNAME, '') AS CUST_NAME, IFNULL(B.BUY_NAME, '') AS BUY_NAME,
-       IFNULL(Z.STYLE_NO, '') AS STYLE_NO, IFNULL(W.WS_NAME, '') AS WS_NAME, R.STEP,
-       IFNULL(R.DELI_DATE, '') AS DELI_DATE, R.NAME_NO, IFNULL(C.GUBUN_NAME, '') AS GUBUN_NAME,
-       R.ORDER_KG, ROUND(R.DAY_KG, 1) AS DAY_KG, ROUND(R.SUM_KG, 1) AS SUM_KG,
-       ROUND(R.ORDER_KG - R.SUM_KG, 1) AS JAN_KG,
-       IFNULL(R.OUT_NAME, '') AS OUT_NAME, IFNULL(R.SOYO_MEMO, '') AS SOYO_MEMO,
-       IFNULL(R.SUB_COM, '') AS SUB_COM, IFNULL(R.OUT_COM, '') AS OUT_COM,
-       W.CHIM_SU, R.PO_NO, R.WS_SERL
-  FROM (SELECT S.*, A.*,
+WITH R AS MATERIALIZED (
+        SELECT S.*, A.*,
                (SELECT TOTAL(H.OUT_KG) FROM KT_SHIPMENT H
                  WHERE H.COM_CODE = S.COM_CODE AND H.PO_NO = S.PO_NO AND H.WS_SERL = S.WS_SERL
                    AND H.STEP = S.STEP AND H.NAME_NO = S.NAME_NO AND H.OUT_DATE = A.ARG_DATE) AS DAY_KG,
@@ -27,7 +23,16 @@ SELECT R.COM_CODE, IFNULL(T.SNAME, '') AS CUST_NAME, IFNULL(B.BUY_NAME, '') AS B
           FROM (SELECT @DATE AS ARG_DATE, @COM_CODE AS ARG_COM, @TG_CODE AS ARG_TG,
                        CAST(@GUBUN AS INTEGER) AS ARG_GUBUN, @PO_NO AS ARG_PO, @BUY_CODE AS ARG_BUY,
                        CAST(@CHIM_SU AS INTEGER) AS ARG_CHIM) A
-          JOIN MK_WS_STYLE S ON S.REQ_DATE <= A.ARG_DATE) R
+          JOIN MK_WS_STYLE S ON +S.REQ_DATE <= A.ARG_DATE)
+SELECT R.COM_CODE, IFNULL(T.SNAME, '') AS CUST_NAME, IFNULL(B.BUY_NAME, '') AS BUY_NAME,
+       IFNULL(Z.STYLE_NO, '') AS STYLE_NO, IFNULL(W.WS_NAME, '') AS WS_NAME, R.STEP,
+       IFNULL(R.DELI_DATE, '') AS DELI_DATE, R.NAME_NO, IFNULL(C.GUBUN_NAME, '') AS GUBUN_NAME,
+       R.ORDER_KG, ROUND(R.DAY_KG, 1) AS DAY_KG, ROUND(R.SUM_KG, 1) AS SUM_KG,
+       ROUND(R.ORDER_KG - R.SUM_KG, 1) AS JAN_KG,
+       IFNULL(R.OUT_NAME, '') AS OUT_NAME, IFNULL(R.SOYO_MEMO, '') AS SOYO_MEMO,
+       IFNULL(R.SUB_COM, '') AS SUB_COM, IFNULL(R.OUT_COM, '') AS OUT_COM,
+       W.CHIM_SU, R.PO_NO, R.WS_SERL
+  FROM R
   LEFT JOIN MK_JSTYLE Z ON Z.COM_CODE = R.COM_CODE AND Z.PO_NO = R.PO_NO
   LEFT JOIN MK_WORKSHEET W ON W.COM_CODE = R.COM_CODE AND W.PO_NO = R.PO_NO AND W.WS_SERL = R.WS_SERL
   LEFT JOIN MK_WS_PATTERN C ON C.COM_CODE = R.COM_CODE AND C.PO_NO = R.PO_NO AND C.WS_SERL = R.WS_SERL
