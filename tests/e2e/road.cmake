@@ -11,6 +11,3 @@ add_test(NAME tst_road COMMAND Python3::Interpreter ${KNITTERM_ROAD} --build-dir
   --artifacts ${PROJECT_BINARY_DIR}/tests/e2e/artifacts)
 set_tests_properties(tst_road_entry tst_road PROPERTIES
   LABELS "e2e;road" TIMEOUT 240 RUN_SERIAL TRUE ENVIRONMENT "${KNITTERM_E2E_ENV}")
-# Off until it is steady: after the save its next touches can reach the terminal while the label
-# form still waits out its three seconds, so the shift-list step fails now and then.
-set_tests_properties(tst_road PROPERTIES DISABLED TRUE)
