@@ -116,6 +116,22 @@ class Failure(Exception):
     pass
 
 
+class Process:
+    """A process this script did not start (the terminal that scripts/run-demo.sh starts)."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.returncode = None
+
+    def poll(self):
+        try:
+            os.kill(self.pid, 0)
+            return None
+        except ProcessLookupError:
+            self.returncode = "gone"
+            return self.returncode
+
+
 class Terminal:
     """One run of the terminal under Xvfb. Use as a context manager."""
 
@@ -222,8 +238,13 @@ class Terminal:
         self.app = subprocess.Popen([os.path.join(self.build, "tests", "knitterm-testable"), "--config-dir",
                                      self.config], env=env)
         self.procs.append(self.app)
-        out = self.wait_for(lambda: self._window(), 30, "the terminal's window did not show")
-        self.window = out
+        self.attach(self.app)
+
+    def attach(self, app):
+        """Takes the terminal's window once it shows (app: its process, with pid and poll()) and
+        waits until the terminal is ready for a touch."""
+        self.app = app
+        self.window = self.wait_for(lambda: self._window(), 30, "the terminal's window did not show")
         geometry = self.xdotool("getwindowgeometry", "--shell", self.window)
         values = dict(line.split("=", 1) for line in geometry.split())
         self.origin = int(values["X"]), int(values["Y"])
