@@ -19,6 +19,8 @@ import subprocess
 import sys
 import tempfile
 
+# No __pycache__ beside the sources.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import x11session as x  # noqa: E402
 
