@@ -57,7 +57,8 @@ cleanup() {
   rm -f "$simout"
 }
 trap cleanup EXIT
-trap 'exit 130' INT TERM
+trap 'exit 130' INT
+trap 'exit 143' TERM
 device=""
 for _ in $(seq 100); do
   device="$(head -n 1 "$simout")"
@@ -105,6 +106,12 @@ knitterm demo
                  and type the exit code 7481 on the exit panel
 EOF
 
+# In the background so that a signal to this script reaches the traps at once (bash runs a trap
+# only after the foreground command ends) and ends the terminal too.
+"$knitterm" --config-dir "$demo" "${args[@]}" &
+apppid=$!
+trap 'kill "$apppid" 2>/dev/null || true; wait "$apppid" 2>/dev/null || true; exit 130' INT
+trap 'kill "$apppid" 2>/dev/null || true; wait "$apppid" 2>/dev/null || true; exit 143' TERM
 status=0
-"$knitterm" --config-dir "$demo" "${args[@]}" || status=$?
+wait "$apppid" || status=$?
 exit "$status"

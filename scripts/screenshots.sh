@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's pictures of the demo terminal under Xvfb into docs/images/ (or DIR):
 # the home panel, the order board, the production list, the roll entry, the lot and worker panels,
-# the requirement log, and a label PDF rendered to PNG. Panels the terminal does not open are
-# named on the output and left out.
+# the requirement log after a search, and the label PDF of a roll saved on the way, rendered to PNG.
+# It fails, naming the picture, when one cannot be taken.
 #   ./scripts/screenshots.sh [DIR]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"

@@ -23,6 +23,7 @@ private slots:
     void dayOrderWorkersBelongToTheDepartmentTeam();
     void anOrderHasMoreThanTwentyLots();
     void everyOrderLotIsAllowed();
+    void todaysOrdersCanBeTaken();
     void rollsFillTheSummariesByTrigger();
     void rollNumbersFollowTheMachineAndDate();
     void rollsInTodaysDayShiftAndTheShiftBefore();
@@ -199,6 +200,27 @@ void TestEmbeddedDemo::everyOrderLotIsAllowed()
                    .arg(date(-1)))
             .toInt(),
         0);
+}
+
+void TestEmbeddedDemo::todaysOrdersCanBeTaken()
+{
+    // A new user's first touch on an order must open the roll entry, not refuse it as over-produced:
+    // every visible order with a day order today has a shift of rolls (200 kg) still to make.
+    const QStringList tight = t().rows(
+        QString("SELECT A.MACH_CODE || '/' || A.SERL || ': ' || MAKE_JAN(A.COM_CODE, A.PO_NO, A.WS_SERL, "
+                "A.NAME_NO, A.SMP_NO, A.BODY_GUBUN) FROM MK_ROLL_ORDER A WHERE A.HIDE_YN <> 'Y' "
+                "AND EXISTS (SELECT 1 FROM MK_DAY_ORDER B WHERE B.MACH_CODE = A.MACH_CODE "
+                "AND B.ORD_SERL = A.SERL AND B.ORDER_DATE = '%1') "
+                "AND MAKE_JAN(A.COM_CODE, A.PO_NO, A.WS_SERL, A.NAME_NO, A.SMP_NO, A.BODY_GUBUN) > -200")
+            .arg(date(0)));
+    QVERIFY2(tight.isEmpty(), qPrintable(tight.join(", ")));
+    // The sample orders count too (they take their weight from the sample request).
+    QCOMPARE(t().value(QString("SELECT COUNT(*) FROM MK_ROLL_ORDER A JOIN MK_DAY_ORDER B ON B.MACH_CODE = "
+                               "A.MACH_CODE AND B.ORD_SERL = A.SERL WHERE A.SMP_NO <> '' AND B.ORDER_DATE = "
+                               "'%1' AND B.DAY_GUBUN = 'D'")
+                           .arg(date(0)))
+                 .toInt(),
+             3);
 }
 
 void TestEmbeddedDemo::rollsFillTheSummariesByTrigger()

@@ -11,6 +11,10 @@ add_test(NAME tst_road COMMAND Python3::Interpreter ${KNITTERM_ROAD} --build-dir
   --artifacts ${PROJECT_BINARY_DIR}/tests/e2e/artifacts)
 set_tests_properties(tst_road_entry tst_road PROPERTIES
   LABELS "e2e;road" TIMEOUT 240 RUN_SERIAL TRUE ENVIRONMENT "${KNITTERM_E2E_ENV}")
-# Off until it is steady: after the save its next touches can reach the terminal while the label
-# form still waits out its three seconds, so the shift-list step fails now and then.
-set_tests_properties(tst_road PROPERTIES DISABLED TRUE)
+
+# The README's run command (scripts/run-demo.sh) as a new user meets it: today's orders, a live
+# weight from the simulated scale, a label PDF, a clean stop, and a second run on the same folder.
+add_test(NAME tst_demo_run COMMAND Python3::Interpreter ${CMAKE_CURRENT_LIST_DIR}/demo_run.py
+  --source-dir ${PROJECT_SOURCE_DIR} --build-dir ${PROJECT_BINARY_DIR} --artifacts ${PROJECT_BINARY_DIR}/tests/e2e/artifacts)
+set_tests_properties(tst_demo_run PROPERTIES
+  LABELS "e2e;road" TIMEOUT 240 RUN_SERIAL TRUE ENVIRONMENT "${KNITTERM_E2E_ENV}")

@@ -19,6 +19,8 @@ import subprocess
 import sys
 import tempfile
 
+# No __pycache__ beside the sources.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import x11session as x  # noqa: E402
 
@@ -69,8 +71,9 @@ def main():
             t.touch_and_see(x.BTN_S(1), x.BTN_HO(1), "the department's machines did not show")
             step(f"machine 1 ({machine['MACH_NAME']})")
             t.touch_and_see(x.BTN_HO(1), x.BTNORD(1), "the order board did not open")
-            t.take_order(step)
-            refusals = len(t.messages())
+            step("order 1")
+            t.take_order(1)
+            messages_before = len(t.messages())
 
             step("a reading from the scale")
             weight_field = t.grab(x.LBLWEIGHT)
@@ -87,7 +90,7 @@ def main():
             if args.until == "counter":
                 check(t.query("SELECT COUNT(*) AS n FROM MK_DAYMAKE")[0]["n"] == rolls_before,
                       "a roll was written before the save")
-                check(len(t.messages()) == refusals, f"unexpected messages: {t.messages()[refusals:]}")
+                check(len(t.messages()) == messages_before, f"unexpected messages: {t.messages()[messages_before:]}")
                 t.screenshot(os.path.join(artifacts, "road-entry.png"))
                 step("reached the typed roll counter")
                 return 0
@@ -116,7 +119,7 @@ def main():
 
             step("the label")
             pdf = os.path.join(t.config, "labels", re.sub(r"[^A-Za-z0-9._-]", "_", roll["ROLL_NUM"]) + ".pdf")
-            t.wait_for(lambda: os.path.exists(pdf) and os.path.getsize(pdf) > 0, 30, f"no label {pdf}")
+            t.wait_for_pdf(pdf)
             text = subprocess.run(["pdftotext", "-layout", pdf, "-"], capture_output=True, text=True,
                                   check=True).stdout
             order = t.query("SELECT CHIM_SU FROM MK_DAY_ORDER WHERE MACH_CODE = ? AND ORDER_DATE = ? AND "
@@ -142,13 +145,16 @@ def main():
                                    text=True).stdout.split()
             check(codes == [roll["ROLL_NUM"]], f"the bar code reads {codes}, not {roll['ROLL_NUM']}")
 
-            step("back on the home panel")
-            t.wait_for(lambda: t.grab(x.PICTURE2) == home, 30, "the terminal did not return to the home panel")
+            step("the label form closes: back on the home panel, departments shown")
+            t.wait_until_home_after_label(home)
             t.screenshot(os.path.join(artifacts, "road-home.png"))
             check(t.grab(x.PICTURE2) == home, "the home panel's picture is not on the screenshot")
 
             def open_shift_list():
-                t.touch(x.BTN_S(1))  # the chosen department's button may be hidden: then nothing happens
+                # After the label the departments are shown again; after a correction the
+                # department stays chosen and its button hidden.
+                if not t.department_chosen():
+                    t.touch_and_see(x.BTN_S(1), x.BTN_HO(1), "the department's machines did not show again")
                 t.touch_and_see(x.BTN_HO(1), x.BTNORD(1), "the order board did not open again")
                 t.touch_and_see(x.BTNSNOW, x.SS1_ROW(1), "the shift list did not show the roll")
 

@@ -3,21 +3,32 @@
 
   screenshots.py --build-dir BUILD --out DIR
 
-Each picture is the whole 1024 x 768 screen after the touches that open the panel. A panel the
-main screen does not open is reported and left out; the script fails only when the terminal does
-not start or a panel that opened before no longer does."""
+Each picture of a panel is the whole 1024 x 768 screen after the touches that open it; label.png
+is the label PDF of a roll saved on the way, rendered at 200 dpi. The script fails when a picture
+cannot be taken, naming it."""
 
 import argparse
 import datetime
-import glob
 import os
 import subprocess
 import sys
 import tempfile
 import time
 
+# No __pycache__ beside the sources.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import x11session as x  # noqa: E402
+
+# The requirement log's search button and its grid's first row, in twips inside its own window.
+BTNQUERY = x.Rect(11500, 120, 1750, 780)
+GRID_FIRST_ROW = x.Rect(450, 1020 + 390, 14000, 330)
+# The worker panel's close button.
+BTNCLOSE = x.SP7.inside(5880, 6150, 2100, 780)
+
+
+def within(outer, r):
+    return outer.inside(r.left, r.top, r.width, r.height)
 
 
 def main():
@@ -28,85 +39,82 @@ def main():
     os.makedirs(args.out, exist_ok=True)
     # The morning of today: the day shift, with rolls already made in the demo data.
     pinned = datetime.datetime.combine(datetime.date.today(), datetime.time(10, 30, 0))
-    taken, missing = [], []
+    taken = []
 
     def shot(t, name):
         path = os.path.join(args.out, name + ".png")
         t.screenshot(path)
         taken.append(path)
 
-    def optional(t, name, control, watched, what):
-        try:
-            t.touch_and_see(control, watched, what, timeout=4)
-            shot(t, name)
-            return True
-        except x.Failure as e:
-            missing.append(f"{name}: {e}")
-            return False
+    def open_board(t):
+        if not t.department_chosen():
+            t.touch_and_see(x.BTN_S(1), x.BTN_HO(1), "the department's machines did not show")
+        t.touch_and_see(x.BTN_HO(1), x.BTNORD(1), "the order board did not open")
+
+    def enter_roll(t, weight, counter):
+        t.take_order(1)
+        shown = t.grab(x.LBLWEIGHT)
+        t.send_weight(weight)
+        t.wait_for(lambda: t.grab(x.LBLWEIGHT) != shown, 30, "the weight did not show")
+        t.touch_and_see(x.LBLROLL_COUNT, x.SPROLL_COUNT, "the roll counter did not take the keypad")
+        typed = t.grab(x.LBLROLL_COUNT)
+        for digit in counter:
+            t.touch(x.BTN_NUM(int(digit)))
+        t.wait_for(lambda: t.grab(x.LBLROLL_COUNT) != typed, 30, "the typed counter did not show")
+        time.sleep(0.5)
 
     with tempfile.TemporaryDirectory(prefix="knitterm-shots-") as work:
         with x.Terminal(args.build_dir, work, pinned, scale_mode="stdin") as t:
-            time.sleep(1)
+            t.artifacts = args.out
+            home = t.grab(x.PICTURE2)
             shot(t, "home")
-            t.touch_and_see(x.BTN_S(1), x.BTN_HO(1), "the department's machines did not show")
-            t.touch_and_see(x.BTN_HO(1), x.BTNORD(1), "the order board did not open")
+            open_board(t)
             shot(t, "order-board")
-            if optional(t, "production-list", x.BTNSNOW, x.SS1_ROW(1), "the production list did not open"):
-                t.touch(x.BTN_HO(1))
-            t.take_order()
-            weight = t.grab(x.LBLWEIGHT)
-            t.send_weight("  18.60kg")
-            t.wait_for(lambda: t.grab(x.LBLWEIGHT) != weight, 10, "the weight did not show")
-            t.touch_and_see(x.LBLROLL_COUNT, x.SPROLL_COUNT, "the roll counter did not take the keypad")
-            for digit in "1850":
-                t.touch(x.BTN_NUM(int(digit)))
-            time.sleep(0.5)
-            shot(t, "roll-entry")
-            if optional(t, "lot-panel", x.SPLOT_NO, x.LOTS.inside(60, 960, 5040, 660), "the lot panel did not open"):
-                t.touch_and_see(x.BTN_HO(1), x.BTNORD(1), "the order board did not open again")
-                t.take_order()
-            optional(t, "worker-panel", x.SPWORKER, x.SP7.inside(600, 1500, 6000, 600),
-                     "the worker panel did not open")
-
-            # A saved roll gives a label PDF.
-            t.touch(x.BTN_S(1))
+            t.touch_and_see(x.BTNSNOW, x.SS1_ROW(1), "the production list did not open")
+            shot(t, "production-list")
             t.touch_and_see(x.BTN_HO(1), x.BTNORD(1), "the order board did not open again")
-            t.take_order()
-            weight = t.grab(x.LBLWEIGHT)
-            t.send_weight("  21.05kg")
-            t.wait_for(lambda: t.grab(x.LBLWEIGHT) != weight, 10, "the weight did not show")
-            t.touch_and_see(x.LBLROLL_COUNT, x.SPROLL_COUNT, "the roll counter did not take the keypad")
-            for digit in "1850":
-                t.touch(x.BTN_NUM(int(digit)))
+
+            enter_roll(t, "  18.60kg", "1850")
+            shot(t, "roll-entry")
+
+            # The roll saved: its label PDF becomes the label picture.
+            labels = os.path.join(t.config, "labels")
             t.touch(x.BTNSAVE)
-            pdfs = os.path.join(t.config, "labels", "*.pdf")
-            try:
-                t.wait_for(lambda: glob.glob(pdfs), 10, "no label PDF was written")
-                time.sleep(4)  # the label form's own wait before it closes
-            except x.Failure as e:
-                missing.append(f"label: {e}")
-
-            # The job date opens the requirement log in its own window.
-            t.touch(x.LBLDATE1)
-            try:
-                t.wait_for(lambda: len(t.xdotool("search", "--onlyvisible", "--pid", str(t.app.pid)).split()) > 1,
-                           10, "the requirement log did not open")
-                time.sleep(1)
-                shot(t, "requirement-log")
-            except x.Failure as e:
-                missing.append(f"requirement-log: {e}")
-
-        # A label as the PDF printer writes it, from a roll the demo already holds.
-        labels = sorted(glob.glob(os.path.join(work, "demo", "labels", "*.pdf")), key=os.path.getmtime)
-        if labels:
-            subprocess.run(["pdftoppm", "-r", "150", "-png", "-singlefile", labels[-1],
-                            os.path.join(args.out, "label")], check=True)
+            pdf = t.wait_for(lambda: [os.path.join(labels, f) for f in os.listdir(labels) if f.endswith(".pdf")]
+                             if os.path.isdir(labels) else None, 30, "the save wrote no label")[0]
+            t.wait_for_pdf(pdf)
+            subprocess.run(["pdftoppm", "-r", "200", "-png", "-singlefile", pdf, os.path.join(args.out, "label")],
+                           check=True)
             taken.append(os.path.join(args.out, "label.png"))
+            t.wait_until_home_after_label(home)
+
+            open_board(t)
+            t.take_order(1)
+            t.touch_and_see(x.SPLOT_NO, x.LOTS.inside(60, 960, 5040, 660), "the lot panel did not open")
+            shot(t, "lot-panel")
+            t.touch_and_see(x.BTN_HO(1), x.BTNORD(1), "the order board did not open again")
+            t.take_order(1)
+            t.touch_and_see(x.SPWORKER, x.SP7.inside(600, 1500, 6000, 600), "the worker panel did not open")
+            shot(t, "worker-panel")
+            t.touch_and_see(BTNCLOSE, x.SP7.inside(600, 1500, 6000, 600), "the worker panel did not close")
+
+            # The job date opens the requirement log in a window of its own; its search fills it.
+            t.touch(x.LBLDATE1)
+            windows = t.wait_for(lambda: [w for w in t.visible_windows() if w != t.window], 30,
+                                 "the requirement log did not open")
+            geometry = dict(line.split("=", 1)
+                            for line in t.xdotool("getwindowgeometry", "--shell", windows[0]).split())
+            # Its controls in twips from the main window's corner, where touches are measured from.
+            log = x.Rect((int(geometry["X"]) - t.origin[0]) * x.TWIPS_PER_PIXEL,
+                         (int(geometry["Y"]) - t.origin[1]) * x.TWIPS_PER_PIXEL, 0, 0)
+            t.wait_for(lambda: len(set(t.grab(within(log, BTNQUERY)))) > 8, 30, "the requirement log was not drawn")
+            t.touch_and_see(within(log, BTNQUERY), within(log, GRID_FIRST_ROW),
+                            "the requirement log's search showed nothing")
+            time.sleep(1)
+            shot(t, "requirement-log")
 
     for path in taken:
         print("took", path)
-    for m in missing:
-        print("not taken:", m)
     return 0
 
 

@@ -57,6 +57,7 @@ SP7 = panel_content(9030, 7125)
 LOTS = panel_content(9030, 7725)
 
 LBLDATE1 = Rect(240, 180, 2460, 360)
+LBLDN = Rect(2880, 180, 645, 360)
 PICTURE2 = SP1.inside(120, 120, 7740, 5640)
 LBLCONN = SP1.inside(120, 5880, 7740, 480)
 MACHINE_LEFTS = [75, 1080, 2070, 11220, 12225, 13200, 14160]
@@ -113,6 +114,22 @@ def SS1_ROW(row):
 
 class Failure(Exception):
     pass
+
+
+class Process:
+    """A process this script did not start (the terminal that scripts/run-demo.sh starts)."""
+
+    def __init__(self, pid):
+        self.pid = pid
+        self.returncode = None
+
+    def poll(self):
+        try:
+            os.kill(self.pid, 0)
+            return None
+        except ProcessLookupError:
+            self.returncode = "gone"
+            return self.returncode
 
 
 class Terminal:
@@ -221,13 +238,25 @@ class Terminal:
         self.app = subprocess.Popen([os.path.join(self.build, "tests", "knitterm-testable"), "--config-dir",
                                      self.config], env=env)
         self.procs.append(self.app)
-        out = self.wait_for(lambda: self._window(), 30, "the terminal's window did not show")
-        self.window = out
+        self.attach(self.app)
+
+    def attach(self, app):
+        """Takes the terminal's window once it shows (app: its process, with pid and poll()) and
+        waits until the terminal is ready for a touch."""
+        self.app = app
+        self.window = self.wait_for(lambda: self._window(), 30, "the terminal's window did not show")
         geometry = self.xdotool("getwindowgeometry", "--shell", self.window)
         values = dict(line.split("=", 1) for line in geometry.split())
         self.origin = int(values["X"]), int(values["Y"])
         # The first paint: the home panel's picture is drawn.
         self.wait_for(lambda: len(set(self.grab(PICTURE2))) > 8, 30, "the home panel was not drawn")
+        # The first clock tick after the window became active performs the idle return (home panel,
+        # departments shown, machines hidden); a department chosen before it would be undone. The
+        # tick also replaces the shift placeholder "(-)" (about 15 pixels of ink) by the shift
+        # ("(Day)" and the others: 37 or more).
+        self.wait_for(lambda: self.ink_width(LBLDN) > 25, 30, "the first clock tick did not show the shift")
+        # What a department button looks like while no department is chosen.
+        self.departments_shown = self.grab(BTN_S(1))
 
     def _window(self):
         if self.app.poll() is not None:
@@ -271,6 +300,46 @@ class Terminal:
             raise Failure("import failed: " + r.stderr.decode(errors="replace"))
         return r.stdout
 
+    def ink_width(self, rect):
+        """Width in pixels of the light (text) pixels of a rectangle: the terminal's top labels are
+        white on the dark background."""
+        data = self.grab(rect)
+        width = rect.pixels()[2]
+        columns = {i // 3 % width for i in range(0, len(data) - 2, 3)
+                   if data[i] > 170 and data[i + 1] > 170 and data[i + 2] > 170}
+        return max(columns) - min(columns) + 1 if columns else 0
+
+    def department_chosen(self, index=1):
+        return self.grab(BTN_S(index)) != self.departments_shown
+
+    def visible_windows(self):
+        r = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.app.pid)], env=self.env,
+                           capture_output=True, text=True)
+        return r.stdout.split()
+
+    def wait_until_home_after_label(self, home, timeout=30):
+        """After a save: the label form's window is gone, the home panel is back, and the main
+        screen's activation at the form's close has had its clock tick, which shows the departments
+        again. Touches before that tick could be undone by it."""
+        self.wait_for(lambda: len(self.visible_windows()) == 1, timeout, "the label form did not close")
+        self.wait_for(lambda: self.grab(PICTURE2) == home, timeout, "the terminal did not return to the home panel")
+        self.wait_for(lambda: not self.department_chosen(), timeout,
+                      "the clock tick after the label form did not bring the departments back")
+
+    def wait_for_pdf(self, path, timeout=30):
+        """Waits until a PDF file is written to its end (the trailer) and no longer grows."""
+        def complete():
+            try:
+                with open(path, "rb") as f:
+                    data = f.read()
+            except FileNotFoundError:
+                return None
+            if not data.rstrip().endswith(b"%%EOF"):
+                return None
+            time.sleep(0.2)
+            return data if os.path.getsize(path) == len(data) else None
+        return self.wait_for(complete, timeout, f"no complete label {path}")
+
     def screenshot(self, path):
         subprocess.run(["import", "-silent", "-window", "root", path], env=self.env, check=True)
 
@@ -300,26 +369,24 @@ class Terminal:
             time.sleep(0.1)
 
     def touch_and_see(self, control, watched, what, timeout=30):
-        """Touches a control and waits until the watched rectangle looks different."""
+        """Touches a control and waits until the watched rectangle looks different and is drawn to
+        the end (two grabs in a row alike), so that the next touch meets the new screen."""
         before = self.grab(watched)
         self.touch(control)
-        self.wait_for(lambda: self.grab(watched) != before, timeout, what)
+        last = [before]
 
-    def take_order(self, report=lambda text: None):
-        """Takes the first order of the board that is not over-produced (the demo's balances vary
-        by day) and returns its panel number; a refusal must be the terminal's over-production
-        message, anything else fails."""
-        for p in range(1, 6):
-            report(f"order {p}")
-            shown = len(self.messages())
-            entry = self.grab(LBLROLL_NO)
-            self.touch(BTNORD(p))
-            outcome = self.wait_for(lambda: "entry" if self.grab(LBLROLL_NO) != entry else
-                                    "refused" if len(self.messages()) > shown else None,
-                                    30, f"order {p} neither opened the roll entry nor was refused")
-            if outcome == "entry":
-                return p
-            refusal = self.messages()[shown:]
-            if not all("OverProduction" in m for m in refusal):
-                raise Failure(f"order {p} was refused: {refusal}")
-        raise Failure("every order on the board is over-produced")
+        def changed_and_drawn():
+            now = self.grab(watched)
+            done = now != before and now == last[0]
+            last[0] = now
+            return done
+
+        self.wait_for(changed_and_drawn, timeout, what)
+
+    def take_order(self, p=1):
+        """Takes order p of the board: the roll entry must open, with no message (the demo leaves
+        every order of the day room to produce)."""
+        shown = len(self.messages())
+        self.touch_and_see(BTNORD(p), LBLROLL_NO, f"order {p} did not open the roll entry")
+        if len(self.messages()) > shown:
+            raise Failure(f"order {p} was refused: {self.messages()[shown:]}")

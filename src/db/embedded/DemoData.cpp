@@ -231,7 +231,9 @@ private:
                 const int firstColour = m_rand.range(0, 8);
                 for (int n = 1; n <= names; ++n) {
                     const QString colour = QString::fromUtf8(colours[(firstColour + 2 * n) % 9]);
-                    m_in.add("MK_WS_PATTERN", pat, {p.com, p.po, w, n, colour, m_rand.range(6, 40) * 50});
+                    // Several machines knit each line, and their rolls of the last day (up to about
+                    // 1,000 kg) count against it: more ordered than that leaves every order takeable.
+                    m_in.add("MK_WS_PATTERN", pat, {p.com, p.po, w, n, colour, m_rand.range(30, 64) * 50});
                     Line l;
                     l.com = p.com;
                     l.po = p.po;
@@ -262,9 +264,9 @@ private:
             double kg;
         };
         static const Sample samples[] = {
-            {"0001", "HB-S901", "SMP-2401", "HS-2450", "01", "면 30수 싱글저지", "BLACK", 300},
-            {"0001", "HB-S901", "SMP-2401", "HS-2450", "02", "면스판 2x1 립", "BLACK", 150},
-            {"0003", "SF-S902", "SMP-2402", "SF-W130", "01", "TC 피케", "WHITE", 200},
+            {"0001", "HB-S901", "SMP-2401", "HS-2450", "01", "면 30수 싱글저지", "BLACK", 600},
+            {"0001", "HB-S901", "SMP-2401", "HS-2450", "02", "면스판 2x1 립", "BLACK", 450},
+            {"0003", "SF-S902", "SMP-2402", "SF-W130", "01", "TC 피케", "WHITE", 500},
         };
         QStringList seen;
         for (const Sample& s : samples) {
