@@ -35,33 +35,6 @@ using namespace BenchSteps;
 
 namespace {
 
-// What a save of the roll on the entry panel reads, as the main screen gathers it.
-RollSave::Inputs saveInputs(FRMFAC& frm)
-{
-    const int r = frm.state().orderRow;
-    const auto cell = [&frm, r](int column) { return frm.orders().text(column, r).trimmed(); };
-    const RollEntryPanel& e = *rollEntry(frm);
-    RollSave::Inputs in;
-    in.jobDate = cell(24);
-    in.machCode = cell(7);
-    in.styleNo = cell(8);
-    in.comCode = cell(9);
-    in.wsName = cell(10);
-    in.dayGubun = cell(12);
-    in.ordSerl = cell(13);
-    in.workerCode = cell(26);
-    in.sname = cell(30);
-    in.gubunName = cell(31);
-    in.rollNo = e.LBLROLL_NO()->text().trimmed();
-    in.lotNo = e.LBLLOT_NO()->text().trimmed();
-    in.passCom = e.LBLPASS_COM()->text().trimmed();
-    in.rpm = e.LBLRPM()->text().trimmed();
-    in.rollCount = e.LBLROLL_COUNT()->text().trimmed();
-    in.weightCaption = e.LBLWEIGHT()->text();
-    in.iptIndex = e.iptIndex();
-    return in;
-}
-
 // The roll a save wrote, by its whole key.
 QByteArray deleteSavedRoll(const RollSave::Inputs& in)
 {
@@ -190,7 +163,7 @@ WritePlan savePlanOnPanel(BenchTerminal& t, const QString& machineCode, RollSave
 {
     takeFirstOrder(t, machineCode);
     fillEntry(t.frm());
-    *in = saveInputs(t.frm());
+    *in = t.frm().saveInputs();
     const auto plan = RollSave::savePlan(*in);
     if (!plan)
         throw std::runtime_error("the entry does not make a roll");

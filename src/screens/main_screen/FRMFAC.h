@@ -60,6 +60,8 @@ public:
     const TerminalState& state() const { return m_state; }
     OrderRecord& orders() { return m_orders; }
     const OrderRecord& orders() const { return m_orders; }
+    // What the save reads from the order's row and the entry fields.
+    RollSave::Inputs saveInputs() const;
     CurrentRoll& currentRoll() { return m_currentRoll; }
     // Null once Data_Exit released it.
     DbSession* session() const;
@@ -147,8 +149,6 @@ private:
     // The lot and worker panels (FrmfacLots.cpp).
     void attachLotsAndWorkers();
 
-    // What the save reads from the order's row and the entry fields.
-    RollSave::Inputs saveInputs() const;
     void takeSavedRoll(const RollSave::SavedRoll& saved);
     // Shows the label form modally; it prints from the roll record and closes itself.
     void printLabel();
