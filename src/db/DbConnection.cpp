@@ -1,5 +1,6 @@
 #include "DbConnection.h"
 
+#include "PreparedStatementCache.h"
 #include "db/embedded/TsqlAdapter.h"
 
 #include <QSqlDriver>
@@ -11,6 +12,10 @@
 namespace {
 // How long the busy handler sleeps between looks at a locked database.
 constexpr int kBusySleepMs = 10;
+// Enough for the clock, the panels and the lists a terminal shows; the statements that carry a
+// roll's values rarely come again and only pass through.
+constexpr int kPreparedStatements = 32;
+constexpr qsizetype kProcedureCalls = 64;
 } // namespace
 
 DbConnection::DbConnection(const QString& connectionName, Engine engine, bool adaptStatements,
@@ -21,6 +26,8 @@ DbConnection::DbConnection(const QString& connectionName, Engine engine, bool ad
 
 DbConnection::~DbConnection()
 {
+    // Finalized while the connection is still open.
+    m_prepared.reset();
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (db.isValid())
@@ -34,31 +41,74 @@ QSqlDatabase DbConnection::database() const
     return QSqlDatabase::database(m_name, false);
 }
 
-bool DbConnection::prepareStatement(const QString& sql, QString* out, QString* error) const
+bool DbConnection::prepareStatement(const QString& sql, QString* out, QString* error)
 {
     if (!m_adapt) {
         *out = sql;
         return true;
     }
-    const QSqlDatabase db = database();
-    auto lookup = [&db](const QString& name) -> std::optional<TsqlProcedure> {
-        // Bound, never pasted: the name comes from the statement text.
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT PARAMS, BODY FROM KT_PROCEDURE WHERE NAME = ?"));
-        q.addBindValue(name);
-        if (!q.exec() || !q.next())
+    // A procedure call's rewrite holds the body stored in the file; it is kept until the file
+    // changes. A body changed by another connection is seen once this one has read the file again,
+    // at the latest one call later.
+    unsigned version = 0;
+    const bool versioned =
+        m_sqlite && sqlite3_file_control(m_sqlite, "main", SQLITE_FCNTL_DATA_VERSION, &version) == SQLITE_OK;
+    if (versioned) {
+        if (version != m_procedureCallsVersion) {
+            m_procedureCalls.clear();
+            m_procedureCallsVersion = version;
+        }
+        const auto kept = m_procedureCalls.constFind(sql);
+        if (kept != m_procedureCalls.constEnd()) {
+            *out = kept.value();
+            return true;
+        }
+    }
+    auto lookup = [this](const QString& name) -> std::optional<TsqlProcedure> {
+        static const QString kLookup = QStringLiteral("SELECT PARAMS, BODY FROM KT_PROCEDURE WHERE NAME = ?");
+        std::optional<QSqlQuery> own;
+        QSqlQuery* q = nullptr;
+        QString ignored;
+        PreparedStatementCache* kept = preparedStatements();
+        if (kept) {
+            q = kept->acquire(database(), kLookup, &ignored);
+        } else {
+            own.emplace(database());
+            own->setForwardOnly(true);
+            if (own->prepare(kLookup))
+                q = &*own;
+        }
+        if (!q)
             return std::nullopt;
+        // Bound, never pasted: the name comes from the statement text.
+        q->bindValue(0, name);
+        const bool found = q->exec() && q->next();
+        if (!found) {
+            if (kept && q->lastError().isValid())
+                kept->discard(kLookup);
+            else
+                q->finish();
+            return std::nullopt;
+        }
         TsqlProcedure proc;
-        const QString params = q.value(0).toString();
+        const QString params = q->value(0).toString();
         for (const QString& p : params.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             if (!p.trimmed().isEmpty())
                 proc.params.append(p.trimmed());
         }
-        proc.body = q.value(1).toString();
+        proc.body = q->value(1).toString();
+        q->finish();
         return proc;
     };
-    return TsqlAdapter::rewrite(sql, lookup, out, error);
+    bool runsProcedure = false;
+    if (!TsqlAdapter::rewrite(sql, lookup, out, error, &runsProcedure))
+        return false;
+    if (versioned && runsProcedure) {
+        if (m_procedureCalls.size() >= kProcedureCalls)
+            m_procedureCalls.clear();
+        m_procedureCalls.insert(sql, *out);
+    }
+    return true;
 }
 
 bool DbConnection::beginTransaction(QString* error)
@@ -107,8 +157,10 @@ bool DbConnection::rollbackTransaction(QString* error)
     return ok;
 }
 
-void DbConnection::installTimeLimit(sqlite3* handle)
+void DbConnection::attachSqlite(sqlite3* handle)
 {
+    m_sqlite = handle;
+    m_prepared = std::make_unique<PreparedStatementCache>(kPreparedStatements);
     // Checked every thousand virtual-machine steps: a few microseconds apart.
     sqlite3_progress_handler(handle, 1000, &DbConnection::progress, this);
     // Replaces Qt's own busy timeout, so a lock wait ends at the same deadline as the statement.

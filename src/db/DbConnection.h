@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 #include <chrono>
+#include <memory>
+
+class PreparedStatementCache;
 
 struct sqlite3;
 
@@ -36,7 +40,11 @@ public:
 
     // The statement as this engine runs it. False (with the reason) when the adapter does not know
     // one of its constructs; the statement must then be treated as refused.
-    bool prepareStatement(const QString& sql, QString* out, QString* error) const;
+    bool prepareStatement(const QString& sql, QString* out, QString* error);
+
+    // Embedded engine on Qt's SQLite driver: statements kept compiled between runs. Null on the
+    // other transports, where a prepared statement would live on the server or the ODBC driver.
+    PreparedStatementCache* preparedStatements() { return m_prepared.get(); }
 
     // The one transaction of the shared connection. Tracked here because drivers differ on a
     // commit or rollback without a transaction (QODBC answers true); false with the reason.
@@ -45,10 +53,11 @@ public:
     bool rollbackTransaction(QString* error);
     bool inTransaction() const { return m_inTransaction; }
 
-    // Embedded engine on Qt's SQLite driver: stops a statement that runs, or waits for a lock,
-    // past its deadline. The deadline is set around each statement (armDeadline/disarmDeadline);
-    // without one a lock is waited for up to the statement limit.
-    void installTimeLimit(sqlite3* handle);
+    // Embedded engine on Qt's SQLite driver, once open: stops a statement that runs, or waits for
+    // a lock, past its deadline, and keeps statements compiled. The deadline is set around each
+    // statement (armDeadline/disarmDeadline); without one a lock is waited for up to the statement
+    // limit.
+    void attachSqlite(sqlite3* handle);
     void armDeadline(int seconds);
     void disarmDeadline() { m_armed = false; }
     // True when the armed deadline has passed (the statement was stopped for it).
@@ -68,4 +77,9 @@ private:
     bool m_inTransaction = false;
     bool m_armed = false;
     std::chrono::steady_clock::time_point m_deadline;
+    sqlite3* m_sqlite = nullptr;
+    std::unique_ptr<PreparedStatementCache> m_prepared;
+    // Procedure calls as rewritten, valid while the file's data version stays the same.
+    QHash<QString, QString> m_procedureCalls;
+    unsigned m_procedureCallsVersion = 0;
 };

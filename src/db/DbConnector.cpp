@@ -289,7 +289,7 @@ std::shared_ptr<DbConnection> DbConnector::Private::openEmbedded()
         QString error;
         if (!EmbeddedDatabase::registerFunctions(sqlite, &error))
             throw DbError(QStringLiteral("Cannot register the database functions: %1").arg(error));
-        opened->installTimeLimit(sqlite);
+        opened->attachSqlite(sqlite);
     }
 
     // A file that is not a database, or functions that did not load, show up on the first

@@ -4,11 +4,13 @@
 #include "DbError.h"
 #include "FieldText.h"
 #include "OdbcStatement.h"
+#include "PreparedStatementCache.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <climits>
+#include <optional>
 
 DbSession::DbSession() = default;
 DbSession::~DbSession() = default;
@@ -26,6 +28,8 @@ std::shared_ptr<DbConnection> DbSession::requireConnection() const
 }
 
 namespace {
+
+constexpr qsizetype kKeptCells = 4096;
 
 // Arms the embedded engine's deadline for one statement, whatever way the statement ends.
 class DeadlineScope
@@ -77,30 +81,48 @@ bool DbSession::run(const QString& sql, bool keepRows)
 
 bool DbSession::runWithQt(DbConnection& connection, const QString& statement, bool keepRows)
 {
-    QSqlQuery query(connection.database());
-    // Forward-only: over ODBC a scrollable query would become a server-side cursor.
-    query.setForwardOnly(true);
-    if (!query.exec(statement)) {
-        m_lastError = query.lastError().text();
-        return false;
+    PreparedStatementCache* kept = connection.preparedStatements();
+    std::optional<QSqlQuery> own;
+    QSqlQuery* q = nullptr;
+    bool ran = false;
+    if (kept) {
+        q = kept->acquire(connection.database(), statement, &m_lastError);
+        if (!q)
+            return false;
+        ran = q->exec();
+    } else {
+        own.emplace(connection.database());
+        // Forward-only: over ODBC a scrollable query would become a server-side cursor.
+        own->setForwardOnly(true);
+        q = &*own;
+        ran = own->exec(statement);
     }
+    // A statement that failed is not kept: should its reset fail too, Qt's driver finalizes it and
+    // it would refuse every later run.
+    auto refuse = [&](const QString& reason) {
+        m_lastError = reason;
+        if (kept)
+            kept->discard(statement);
+        return false;
+    };
+    QSqlQuery& query = *q;
+    if (!ran)
+        return refuse(query.lastError().text());
     m_lastError.clear();
     if (query.isSelect()) {
         if (keepRows) {
             m_columnCount = query.record().count();
             while (query.next()) {
-                QVector<QVariant> row;
-                row.reserve(m_columnCount);
                 for (int c = 0; c < m_columnCount; ++c)
-                    row.append(query.value(c));
-                m_rows.append(row);
+                    m_cells.append(query.value(c));
+                ++m_rowCount;
             }
             if (query.lastError().isValid()) {
                 // A failure while fetching is a refused statement too: no partial result.
-                m_lastError = query.lastError().text();
-                m_rows.clear();
+                m_cells.clear();
+                m_rowCount = 0;
                 m_columnCount = 0;
-                return false;
+                return refuse(query.lastError().text());
             }
         }
     } else {
@@ -119,7 +141,12 @@ bool DbSession::runDirect(DbConnection& connection, const QString& statement, in
     if (result.columns > 0) {
         if (keepRows) {
             m_columnCount = result.columns;
-            m_rows = std::move(result.rows);
+            m_rowCount = int(result.rows.size());
+            m_cells.reserve(qsizetype(m_rowCount) * m_columnCount);
+            for (const QVector<QVariant>& row : std::as_const(result.rows)) {
+                for (int c = 0; c < m_columnCount; ++c)
+                    m_cells.append(c < row.size() ? row.at(c) : QVariant());
+            }
         }
     } else {
         m_rowsAffected = int(qBound(qint64(-1), result.rowsAffected, qint64(INT_MAX)));
@@ -135,29 +162,29 @@ bool DbSession::OpenQuery(const QString& sql, int cursorType, int lockType)
     if (!run(sql, true))
         return false;
     m_open = true;
-    m_position = m_rows.isEmpty() ? -1 : 0;
+    m_position = m_rowCount == 0 ? -1 : 0;
     return true;
 }
 
 bool DbSession::IsEof() const
 {
-    return !m_open || m_position < 0 || m_position >= m_rows.size();
+    return !m_open || m_position < 0 || m_position >= m_rowCount;
 }
 
 int DbSession::RecordCount() const
 {
-    return m_open ? int(m_rows.size()) : 0;
+    return m_open ? m_rowCount : 0;
 }
 
 void DbSession::MoveFirst()
 {
     if (m_open)
-        m_position = m_rows.isEmpty() ? -1 : 0;
+        m_position = m_rowCount == 0 ? -1 : 0;
 }
 
 void DbSession::MoveNext()
 {
-    if (m_open && m_position >= 0 && m_position < m_rows.size())
+    if (m_open && m_position >= 0 && m_position < m_rowCount)
         ++m_position;
 }
 
@@ -165,12 +192,11 @@ const QVariant& DbSession::currentCell(int column) const
 {
     if (IsEof())
         throw DbError(QStringLiteral("No current row: the result is empty or at its end."));
-    const auto& row = m_rows.at(m_position);
-    if (column < 0 || column >= row.size())
+    if (column < 0 || column >= m_columnCount)
         throw DbError(QStringLiteral("Column %1 does not exist (the result has %2 columns).")
                           .arg(column)
-                          .arg(row.size()));
-    return row.at(column);
+                          .arg(m_columnCount));
+    return m_cells.at(qsizetype(m_position) * m_columnCount + column);
 }
 
 QString DbSession::FieldText(int column) const
@@ -192,7 +218,12 @@ int DbSession::FieldCount() const
 
 void DbSession::CloseQuery()
 {
-    m_rows.clear();
+    // A small result's room is kept for the next one; a long list's is given back.
+    if (m_cells.capacity() > kKeptCells)
+        m_cells = QVector<QVariant>();
+    else
+        m_cells.clear();
+    m_rowCount = 0;
     m_columnCount = 0;
     m_position = -1;
     m_open = false;

@@ -67,7 +67,9 @@ private:
     bool runDirect(DbConnection& connection, const QString& statement, int limit, bool keepRows);
 
     std::shared_ptr<DbConnection> m_connection;
-    QVector<QVector<QVariant>> m_rows;
+    // The result's cells row after row: one allocation for the whole result.
+    QVector<QVariant> m_cells;
+    int m_rowCount = 0;
     int m_columnCount = 0;
     int m_position = -1;
     bool m_open = false;

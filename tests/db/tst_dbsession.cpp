@@ -4,6 +4,7 @@
 #include "db/DbError.h"
 #include "db/DbSession.h"
 #include "db/FieldText.h"
+#include "db/PreparedStatementCache.h"
 #include "db/SqlLiteral.h"
 
 #include <QElapsedTimer>
@@ -82,6 +83,9 @@ private slots:
     void rowsAffectedByCondition();
     void embeddedStatementPastItsLimitIsStopped();
     void embeddedLockWaitEndsAtTheLimit();
+    void keptStatementsRunAgainCleanly();
+    void procedureCallFollowsTheStoredBody();
+    void preparedStatementCacheKeepsTheRecent();
 
     void sqlServerConnectionString();
     void sqlServerUnreachableFailsWithinTimeout_data();
@@ -486,6 +490,130 @@ void TstDbSession::embeddedLockWaitEndsAtTheLimit()
         holder.close();
     }
     QSqlDatabase::removeDatabase(other);
+}
+
+void TstDbSession::keptStatementsRunAgainCleanly()
+{
+    DbTestFixture db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    auto s = db.session();
+    const QString insert = QString::fromLatin1(kInsertRoll).arg(QStringLiteral("R1"), QStringLiteral("10"));
+
+    // A statement refused once (the roll is already there) runs when it can again, the same text.
+    QVERIFY2(s->Execute(insert), qPrintable(s->LastError()));
+    QVERIFY(!s->Execute(insert));
+    QVERIFY2(s->LastError().contains(QStringLiteral("UNIQUE")), qPrintable(s->LastError()));
+    QVERIFY(db.exec(QStringLiteral("DELETE FROM MK_DAYMAKE")));
+    QVERIFY2(s->Execute(insert), qPrintable(s->LastError()));
+    QCOMPARE(s->RowsAffected(), 1);
+
+    // The same read again sees what was written in between.
+    const QString read = QStringLiteral(" SELECT ROLL_NUM, WEIGHT FROM MK_DAYMAKE ORDER BY ROLL_NUM ");
+    QVERIFY(s->OpenQuery(read, 1, 3));
+    QCOMPARE(s->RecordCount(), 1);
+    QVERIFY(s->Execute(QString::fromLatin1(kInsertRoll).arg(QStringLiteral("R2"), QStringLiteral("20"))));
+    QVERIFY(s->OpenQuery(read, 1, 3));
+    QCOMPARE(s->RecordCount(), 2);
+    s->MoveNext();
+    QCOMPARE(rowText(*s), QStringLiteral("R2|20"));
+
+    // "?" in a literal or a comment is text, not a parameter.
+    QVERIFY2(s->OpenQuery(QStringLiteral("SELECT 'a?b', ':c' -- why?\n"), 1, 3), qPrintable(s->LastError()));
+    QCOMPARE(rowText(*s), QStringLiteral("a?b|:c"));
+
+    // A read kept compiled holds no lock afterwards, also one whose rows were never read:
+    // another terminal saves at once.
+    QVERIFY(s->OpenQuery(read, 1, 3));
+    QVERIFY(s->Execute(QStringLiteral(" SELECT ROLL_NUM FROM MK_DAYMAKE ")));
+    const QString other = QStringLiteral("other-terminal");
+    {
+        QSqlDatabase second = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+        second.setDatabaseName(db.databasePath());
+        second.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        QVERIFY(second.open());
+        QSqlQuery write(second);
+        QVERIFY2(write.exec(QStringLiteral("DELETE FROM MK_DAYMAKE WHERE ROLL_NUM = 'R1'")),
+                 qPrintable(write.lastError().text()));
+        second.close();
+    }
+    QSqlDatabase::removeDatabase(other);
+    QCOMPARE(readOne(db, QStringLiteral("SELECT COUNT(*) FROM MK_DAYMAKE")), QStringLiteral("1"));
+}
+
+void TstDbSession::procedureCallFollowsTheStoredBody()
+{
+    DbTestFixture db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    QVERIFY(db.exec(QStringLiteral("INSERT INTO KT_PROCEDURE (NAME, PARAMS, BODY) "
+                                   "VALUES ('KT_TEST_PROC', '@A', 'SELECT @A || ''-one''')")));
+    const QString call = QStringLiteral(" EXEC KT_TEST_PROC 'x' ");
+    QCOMPARE(readOne(db, call), QStringLiteral("x-one"));
+    QCOMPARE(readOne(db, call), QStringLiteral("x-one"));
+
+    // Changed on this connection: the next call runs the new body.
+    QVERIFY(db.exec(QStringLiteral("UPDATE KT_PROCEDURE SET BODY = 'SELECT @A || ''-two''' "
+                                   "WHERE NAME = 'KT_TEST_PROC'")));
+    QCOMPARE(readOne(db, call), QStringLiteral("x-two"));
+
+    // Changed by another connection: seen once this one has read the file again.
+    const QString other = QStringLiteral("upgrade");
+    {
+        QSqlDatabase second = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+        second.setDatabaseName(db.databasePath());
+        QVERIFY(second.open());
+        QSqlQuery write(second);
+        QVERIFY(write.exec(QStringLiteral("UPDATE KT_PROCEDURE SET BODY = 'SELECT @A || ''-three''' "
+                                          "WHERE NAME = 'KT_TEST_PROC'")));
+        second.close();
+    }
+    QSqlDatabase::removeDatabase(other);
+    QVERIFY(!readOne(db, QStringLiteral("SELECT COUNT(*) FROM KT_PROCEDURE")).startsWith(u'<'));
+    QCOMPARE(readOne(db, call), QStringLiteral("x-three"));
+
+    // Gone: the call is refused, not answered from before.
+    QVERIFY(db.exec(QStringLiteral("DELETE FROM KT_PROCEDURE WHERE NAME = 'KT_TEST_PROC'")));
+    QVERIFY(readOne(db, call).startsWith(QStringLiteral("<refused")));
+}
+
+void TstDbSession::preparedStatementCacheKeepsTheRecent()
+{
+    DbTestFixture db;
+    QVERIFY2(db.ok(), qPrintable(db.error()));
+    const QSqlDatabase sql = db.connection()->database();
+    PreparedStatementCache cache(2);
+    QString error;
+    const QString a = QStringLiteral("SELECT 1");
+    const QString b = QStringLiteral("SELECT 2");
+    const QString c = QStringLiteral("SELECT 3");
+
+    QSqlQuery* first = cache.acquire(sql, a, &error);
+    QVERIFY2(first, qPrintable(error));
+    // A mark a newly prepared query would not carry.
+    first->setNumericalPrecisionPolicy(QSql::HighPrecision);
+    QVERIFY(cache.acquire(sql, b, &error));
+    QCOMPARE(cache.acquire(sql, a, &error), first);
+    QVERIFY(cache.acquire(sql, c, &error)); // b is the least recent: it goes
+    QCOMPARE(cache.size(), 2);
+    QSqlQuery* again = cache.acquire(sql, a, &error);
+    QCOMPARE(again->numericalPrecisionPolicy(), QSql::HighPrecision);
+    QVERIFY(again->exec() && again->next());
+    QCOMPARE(again->value(0).toInt(), 1);
+    again->finish();
+
+    QVERIFY(cache.acquire(sql, b, &error)); // now c goes
+    QCOMPARE(cache.acquire(sql, a, &error)->numericalPrecisionPolicy(), QSql::HighPrecision);
+
+    // Refused text is not kept, and the reason is the engine's.
+    QVERIFY(!cache.acquire(sql, QStringLiteral("SELEC 1"), &error));
+    QVERIFY2(error.contains(QStringLiteral("syntax error")), qPrintable(error));
+    QCOMPARE(cache.size(), 2);
+
+    cache.discard(a);
+    QCOMPARE(cache.size(), 1);
+    QSqlQuery* fresh = cache.acquire(sql, a, &error);
+    QCOMPARE(fresh->numericalPrecisionPolicy(), QSql::LowPrecisionDouble);
+    cache.clear();
+    QCOMPARE(cache.size(), 0);
 }
 
 void TstDbSession::sqlServerConnectionString()

@@ -597,19 +597,24 @@ bool rewriteFresh(const QString& tsql, const TsqlProcedureLookup& lookup, QStrin
     return rewriteStatement(tsql, lookup, sqlite, error, &runsProcedure);
 }
 
-bool rewrite(const QString& tsql, const TsqlProcedureLookup& lookup, QString* sqlite, QString* error)
+bool rewrite(const QString& tsql, const TsqlProcedureLookup& lookup, QString* sqlite, QString* error,
+             bool* runsProcedure)
 {
+    bool calls = false;
+    if (runsProcedure)
+        *runsProcedure = false;
     TsqlStatementCache& cache = statementCache();
     if (const auto hit = cache.find(tsql)) {
         (hit->ok ? *sqlite : *error) = hit->text;
         return hit->ok;
     }
-    bool runsProcedure = false;
     QString out;
     QString why;
-    const bool ok = rewriteStatement(tsql, lookup, &out, &why, &runsProcedure);
+    const bool ok = rewriteStatement(tsql, lookup, &out, &why, &calls);
+    if (runsProcedure)
+        *runsProcedure = calls;
     // A procedure call depends on the body stored in the database, which may change.
-    if (!runsProcedure)
+    if (!calls)
         cache.insert(tsql, {ok, ok ? out : why});
     (ok ? *sqlite : *error) = ok ? out : why;
     return ok;

@@ -54,7 +54,9 @@ using TsqlProcedureLookup = std::function<std::optional<TsqlProcedure>(const QSt
 // the procedure body in the database.
 namespace TsqlAdapter {
 
-bool rewrite(const QString& tsql, const TsqlProcedureLookup& lookup, QString* sqlite, QString* error);
+// runsProcedure (when given) is set when the answer holds a procedure body.
+bool rewrite(const QString& tsql, const TsqlProcedureLookup& lookup, QString* sqlite, QString* error,
+             bool* runsProcedure = nullptr);
 // The same answer worked out again, without the cache.
 bool rewriteFresh(const QString& tsql, const TsqlProcedureLookup& lookup, QString* sqlite, QString* error);
 // The process's cache of answers (bounded; least recently used dropped first).
