@@ -49,20 +49,14 @@ bool DbConnection::prepareStatement(const QString& sql, QString* out, QString* e
     }
     // A procedure call's rewrite holds the body stored in the file; it is kept until the file
     // changes. A body changed by another connection is seen once this one has read the file again,
-    // at the latest one call later.
-    unsigned version = 0;
-    const bool versioned =
-        m_sqlite && sqlite3_file_control(m_sqlite, "main", SQLITE_FCNTL_DATA_VERSION, &version) == SQLITE_OK;
-    if (versioned) {
-        if (version != m_procedureCallsVersion) {
-            m_procedureCalls.clear();
-            m_procedureCallsVersion = version;
-        }
-        const auto kept = m_procedureCalls.constFind(sql);
-        if (kept != m_procedureCalls.constEnd()) {
-            *out = kept.value();
+    // at the latest one call later. Other statements (the clock's) never ask for the version.
+    const auto call = m_procedureCalls.constFind(sql);
+    if (call != m_procedureCalls.constEnd()) {
+        if (dataVersion() == m_procedureCallsVersion) {
+            *out = call.value();
             return true;
         }
+        m_procedureCalls.clear();
     }
     auto lookup = [this](const QString& name) -> std::optional<TsqlProcedure> {
         static const QString kLookup = QStringLiteral("SELECT PARAMS, BODY FROM KT_PROCEDURE WHERE NAME = ?");
@@ -103,12 +97,25 @@ bool DbConnection::prepareStatement(const QString& sql, QString* out, QString* e
     bool runsProcedure = false;
     if (!TsqlAdapter::rewrite(sql, lookup, out, error, &runsProcedure))
         return false;
-    if (versioned && runsProcedure) {
-        if (m_procedureCalls.size() >= kProcedureCalls)
+    if (runsProcedure && m_sqlite) {
+        // The look-up may have read a newer file: what is kept belongs to the version now.
+        const std::optional<unsigned> version = dataVersion();
+        if (version != m_procedureCallsVersion || m_procedureCalls.size() >= kProcedureCalls)
             m_procedureCalls.clear();
-        m_procedureCalls.insert(sql, *out);
+        if (version) {
+            m_procedureCallsVersion = *version;
+            m_procedureCalls.insert(sql, *out);
+        }
     }
     return true;
+}
+
+std::optional<unsigned> DbConnection::dataVersion() const
+{
+    unsigned version = 0;
+    if (!m_sqlite || sqlite3_file_control(m_sqlite, "main", SQLITE_FCNTL_DATA_VERSION, &version) != SQLITE_OK)
+        return std::nullopt;
+    return version;
 }
 
 bool DbConnection::beginTransaction(QString* error)

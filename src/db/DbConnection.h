@@ -5,6 +5,7 @@
 #include <QString>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class PreparedStatementCache;
 
@@ -67,6 +68,9 @@ public:
     void* odbcHandle() const;
 
 private:
+    // The file's data version as this connection last read the file; nullopt off the Qt SQLite
+    // driver.
+    std::optional<unsigned> dataVersion() const;
     static int progress(void* self);
     static int busy(void* self, int count);
 

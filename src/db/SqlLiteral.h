@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 // The only ways outside text enters a statement.
@@ -15,5 +16,9 @@ QString quoted(const QString& value);
 // sign, digits and one decimal point, with blanks around; anything else gives nullopt and the
 // operation must fail the way a refused statement does.
 std::optional<QString> number(const QString& value);
+
+// The text number() accepts, without the blanks: an optional sign, then ASCII digits with at most
+// one point and at least one digit.
+bool isPlainNumber(QStringView text);
 
 } // namespace SqlLiteral

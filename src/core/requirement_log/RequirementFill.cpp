@@ -57,12 +57,8 @@ void RequirementFill::add(const QStringList& row)
         line.cells << QString();
     }
     for (int c = C::kOrdered; c <= C::kRemaining; ++c) {
-        QString& text = line.cells[c - 1];
-        const std::optional<double>& value = values[size_t(c - C::kOrdered)];
-        // A number is shown in the quantity format, an empty or any other text as it is.
-        if (value && !text.trimmed().isEmpty()) {
-            text = RequirementRules::formatQuantity(*value);
-        }
+        line.cells[c - 1] =
+            RequirementRules::quantityCellText(line.cells[c - 1], values[size_t(c - C::kOrdered)]);
     }
     emitLine(std::move(line));
     m_previousRow = row;

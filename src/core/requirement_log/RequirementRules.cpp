@@ -3,9 +3,8 @@
 #include "RequirementTexts.h"
 #include "db/SqlLiteral.h"
 
-#include <QStringView>
-
 #include <QRegularExpression>
+#include <QStringView>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -20,43 +19,13 @@ QString dateText(const QDate& day)
     return day.toString(QStringLiteral("yyyy/MM/dd"));
 }
 
-namespace {
-bool isAsciiDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-// A sign, digits with an optional point, or a point and digits: what SqlLiteral::number passes. Read
-// by hand: the requirement grid reads four quantities of ten thousand rows at a time.
-bool isPlainNumber(QStringView t)
-{
-    qsizetype i = 0;
-    if (i < t.size() && (t[i] == QLatin1Char('+') || t[i] == QLatin1Char('-'))) {
-        ++i;
-    }
-    qsizetype whole = 0;
-    for (; i < t.size() && isAsciiDigit(t[i]); ++i) {
-        ++whole;
-    }
-    qsizetype fraction = 0;
-    bool point = false;
-    if (i < t.size() && t[i] == QLatin1Char('.')) {
-        point = true;
-        for (++i; i < t.size() && isAsciiDigit(t[i]); ++i) {
-            ++fraction;
-        }
-    }
-    return i == t.size() && (whole > 0 || (point && fraction > 0));
-}
-} // namespace
-
 std::optional<double> quantityValue(const QString& text)
 {
     const QStringView trimmed = QStringView(text).trimmed();
     if (trimmed.isEmpty()) {
         return 0.0;
     }
-    if (!isPlainNumber(trimmed)) {
+    if (!SqlLiteral::isPlainNumber(trimmed)) {
         return std::nullopt;
     }
     // Plain ASCII by now: read without a locale or a copy of the text, rounded like any reading.
@@ -136,10 +105,14 @@ QString formatQuantity(double value)
 
 QString quantityCellText(const QString& text)
 {
+    return quantityCellText(text, quantityValue(text));
+}
+
+QString quantityCellText(const QString& text, const std::optional<double>& value)
+{
     if (text.trimmed().isEmpty()) {
         return text;
     }
-    const std::optional<double> value = quantityValue(text);
     return value ? formatQuantity(*value) : text;
 }
 

@@ -25,6 +25,8 @@ QString formatQuantity(double value);
 
 // A quantity cell's text: a number is shown in the quantity format, any other text as it is.
 QString quantityCellText(const QString& text);
+// The same with the text's quantityValue already read.
+QString quantityCellText(const QString& text, const std::optional<double>& value);
 
 // A grand total shows red below zero, black otherwise.
 bool totalIsRed(double total);
