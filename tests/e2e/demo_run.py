@@ -28,9 +28,7 @@ def step(name):
     print(f"demo: {name}", flush=True)
 
 
-def check(condition, what):
-    if not condition:
-        raise x.Failure(what)
+check = x.check
 
 
 class DemoRun(x.Terminal):
@@ -157,8 +155,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except x.Failure as e:
-        print(f"demo: FAILED: {e}", file=sys.stderr)
-        sys.exit(1)
+    x.run_script("demo", main)

@@ -32,9 +32,7 @@ def step(name):
     print(f"road: {name}", flush=True)
 
 
-def check(condition, what):
-    if not condition:
-        raise x.Failure(what)
+check = x.check
 
 
 def weight_tokens(text):
@@ -190,8 +188,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except x.Failure as e:
-        print(f"road: FAILED: {e}", file=sys.stderr)
-        sys.exit(1)
+    x.run_script("road", main)

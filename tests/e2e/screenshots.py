@@ -119,8 +119,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except x.Failure as e:
-        print(f"screenshots: FAILED: {e}", file=sys.stderr)
-        sys.exit(1)
+    x.run_script("screenshots", main)

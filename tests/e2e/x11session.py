@@ -11,6 +11,7 @@ import shutil
 import signal
 import sqlite3
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -114,6 +115,21 @@ def SS1_ROW(row):
 
 class Failure(Exception):
     pass
+
+
+def check(condition, what):
+    """Fails the script with what when condition is false."""
+    if not condition:
+        raise Failure(what)
+
+
+def run_script(name, main):
+    """Runs a script's main; a Failure ends it with status 1 and its reason on standard error."""
+    try:
+        sys.exit(main())
+    except Failure as e:
+        print(f"{name}: FAILED: {e}", file=sys.stderr)
+        sys.exit(1)
 
 
 class Process:

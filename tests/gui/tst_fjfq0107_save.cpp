@@ -1,11 +1,14 @@
 #include "tst_fjfq0107_support.h"
 
+#include "RequirementGridTouch.h"
+
 #include "screens/requirement_log/DateField.h"
 
 #include <QAbstractItemView>
 #include <QSqlQuery>
 
 using namespace Fjfq0107Test;
+using RequirementGridTouch::editMessage;
 using RequirementLogData::Line;
 
 namespace {
@@ -18,25 +21,6 @@ QString memosOf(Screen& s, const QString& po)
                "WHERE PO_NO = '%1' ORDER BY NAME_NO)")
                .arg(po));
     return q.next() ? q.value(0).toString() : QString();
-}
-
-// Types a message into a grid cell the way the user does: a double touch opens the editor, Enter
-// keeps the text.
-void editMessage(Screen& s, int row, const QString& text)
-{
-    RequirementGrid* g = s.grid();
-    const QModelIndex index = g->model()->index(row - 1, 14);
-    g->scrollTo(index);
-    const QPoint cell = g->visualRect(index).center();
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell);
-    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell);
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    QVERIFY2(editor && g->isAncestorOf(editor), "no editor opened");
-    editor->selectAll();
-    editor->insert(text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    // The editor hands its text over once control is back in the event loop.
-    QTRY_COMPARE(g->text(15, row), text);
 }
 
 // Three styles of one customer, one line each: PO-1 with three patterns, PO-2 and PO-3 with one.
@@ -78,7 +62,7 @@ void TestFjfq0107Save::editedMessageMarksItsLineAndIsSaved()
     Screen s;
     QVERIFY(s.ok());
     QVERIFY(threeLines(s));
-    editMessage(s, 1, QStringLiteral("급히 출고, it's late"));
+    editMessage(s.grid(), 1, QStringLiteral("급히 출고, it's late"));
     for (int r = 1; r <= 3; ++r) {
         QCOMPARE(s.grid()->text(15, r), QStringLiteral("급히 출고, it's late"));
         QCOMPARE(s.grid()->text(21, r), QStringLiteral("1"));
@@ -127,9 +111,9 @@ void TestFjfq0107Save::secondOfThreeFailingKeepsNothing()
     QVERIFY(
         s.fx.exec(QStringLiteral("CREATE TEMP TRIGGER refuse_po2 BEFORE UPDATE OF SOYO_MEMO ON MK_WS_STYLE "
                                  "WHEN NEW.PO_NO = 'PO-2' BEGIN SELECT RAISE(ABORT, 'refused'); END")));
-    editMessage(s, 1, QStringLiteral("첫째"));
-    editMessage(s, 6, QStringLiteral("둘째"));
-    editMessage(s, 9, QStringLiteral("셋째"));
+    editMessage(s.grid(), 1, QStringLiteral("첫째"));
+    editMessage(s.grid(), 6, QStringLiteral("둘째"));
+    editMessage(s.grid(), 9, QStringLiteral("셋째"));
     QCOMPARE(s.grid()->memoSavePlan().rows().size(), 5);
     s.log->Data_Save();
     QCOMPARE(MessageBox::records().size(), 1);

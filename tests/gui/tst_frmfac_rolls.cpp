@@ -40,8 +40,7 @@ const QString kMachineNormal = QStringLiteral("#ecebd2");
 // line of machine M01 (BTN_HO_1 of department 1) with a day order of the shift.
 bool seed(MainScreen& t, const QString& date = QStringLiteral("2024/03/07"), const QString& shift = "D")
 {
-    return RollSeed::base(t.fx) && RollSeed::order(t.fx, QStringLiteral("M01"), 1, date, shift) &&
-           t.fx.exec(QStringLiteral("UPDATE MK_DAY_ORDER SET RPM = 25")) && RollSeed::lots(t.fx, 3);
+    return RollSeed::savableOrder(t.fx, 3, date, shift);
 }
 
 QString row(MainScreen& t, const QString& sql)

@@ -199,8 +199,7 @@ void TstLabelQueue::savedRollWhateverTheQueue()
     DbTestFixture fx;
     QVERIFY2(fx.ok(), qPrintable(fx.error()));
     QVERIFY(fx.pinClock(QDateTime(QDate(2024, 3, 7), QTime(10, 0))));
-    QVERIFY(RollSeed::base(fx) && RollSeed::order(fx, QStringLiteral("M01"), 1, "2024/03/07", "D") &&
-            fx.exec(QStringLiteral("UPDATE MK_DAY_ORDER SET RPM = 25")) && RollSeed::lots(fx, 1));
+    QVERIFY(RollSeed::savableOrder(fx, 1));
     Pty pty;
     QVERIFY(pty.ok());
     DeploymentSettings settings;

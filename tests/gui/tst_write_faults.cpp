@@ -6,6 +6,7 @@
 #include "HandleFaults.h"
 #include "MainScreenFixture.h"
 #include "PtyPair.h"
+#include "RequirementGridTouch.h"
 #include "RequirementLogData.h"
 #include "RollSeed.h"
 #include "platform/TouchGrid.h"
@@ -216,23 +217,6 @@ bool seedRolls(MainScreen& t, bool withRoll)
            (!withRoll || RollSeed::roll(t.fx, "M01", "2024/03/07", "D", 1, "R1", "L02", 15.5));
 }
 
-// Types a message into a requirement row's message cell as the user does.
-void editMessage(Fjfq0107Test::Screen& s, int row, const QString& text)
-{
-    RequirementGrid* g = s.grid();
-    const QModelIndex index = g->model()->index(row - 1, 14);
-    g->scrollTo(index);
-    const QPoint cell = g->visualRect(index).center();
-    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell);
-    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell);
-    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    QVERIFY2(editor && g->isAncestorOf(editor), "no editor opened");
-    editor->selectAll();
-    editor->insert(text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_COMPARE(g->text(15, row), text);
-}
-
 } // namespace
 
 void TstWriteFaults::faultUndoesTheWholeWrite()
@@ -265,9 +249,9 @@ void TstWriteFaults::faultUndoesTheWholeWrite()
         log->bar()->NOWDate()->setText(QStringLiteral("2024/05/31"));
         log->log->Data_Query();
         QCOMPARE(log->shape(), QStringLiteral("D 계 소계 D 계 소계 D 계 소계 합계"));
-        editMessage(*log, 1, QStringLiteral("첫째"));
-        editMessage(*log, 4, QStringLiteral("둘째"));
-        editMessage(*log, 7, QStringLiteral("셋째"));
+        RequirementGridTouch::editMessage(log->grid(), 1, QStringLiteral("첫째"));
+        RequirementGridTouch::editMessage(log->grid(), 4, QStringLiteral("둘째"));
+        RequirementGridTouch::editMessage(log->grid(), 7, QStringLiteral("셋째"));
         QCOMPARE(log->grid()->memoSavePlan().rows().size(), 3);
         write = [&] { log->log->Data_Save(); };
     } else {

@@ -97,6 +97,15 @@ inline bool lots(DbTestFixture& db, int n, bool sample = false)
                    values.join(QStringLiteral(", ")));
 }
 
+// What a roll save of machine M01 needs: the base fixtures, the ordinary line's order with its day
+// order for the date and shift at 25 rpm, and n passed lots.
+inline bool savableOrder(DbTestFixture& db, int lotCount, const QString& date = QStringLiteral("2024/03/07"),
+                         const QString& shift = QStringLiteral("D"))
+{
+    return base(db) && order(db, QStringLiteral("M01"), 1, date, shift) &&
+           db.exec(QStringLiteral("UPDATE MK_DAY_ORDER SET RPM = 25")) && lots(db, lotCount);
+}
+
 // n active workers of a team, named so that they sort in number order (W01, W02, ...).
 inline bool workers(DbTestFixture& db, const QString& team, int n,
                     const QString& prefix = QStringLiteral("T"))

@@ -4,6 +4,7 @@
 // server reports what it would have kept: no statement of a failed write, and the operator sees
 // the write's own failure message; a roll that was not saved gets no label.
 
+#include "../gui/RequirementGridTouch.h"
 #include "PtyPair.h"
 #include "TdsPeer.h"
 
@@ -328,17 +329,9 @@ void TstTdsWriteFaults::faultKeepsNothingOfTheWrite()
         QVERIFY(MessageBox::takeRecords().isEmpty());
         RequirementGrid* g = log->SS();
         for (int row : {1, 4, 7}) {
-            const QModelIndex index = g->model()->index(row - 1, 14);
-            g->scrollTo(index);
-            const QPoint cell = g->visualRect(index).center();
-            QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cell);
-            QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell);
-            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-            QVERIFY2(editor && g->isAncestorOf(editor), "no editor opened");
-            editor->selectAll();
-            editor->insert(QStringLiteral("new %1").arg(row));
-            QTest::keyClick(editor, Qt::Key_Return);
-            QTRY_COMPARE(g->text(15, row), QStringLiteral("new %1").arg(row));
+            RequirementGridTouch::editMessage(g, row, QStringLiteral("new %1").arg(row));
+            if (QTest::currentTestFailed())
+                return;
         }
         QCOMPARE(g->memoSavePlan().rows().size(), 3);
         write = [&] { log->Data_Save(); };
