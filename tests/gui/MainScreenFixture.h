@@ -77,6 +77,29 @@ struct Order
     bool withStyle = true;
 };
 
+// The label form's three seconds pass in a few event-loop slices.
+inline void passLabelWaitQuickly(FRMFAC& frm)
+{
+    auto now = std::make_shared<qint64>(0);
+    frm.setLabelWaitClock([now] { return *now += 1000; });
+}
+
+// A main screen on a connection of the test's own, driven by the test alone: its timer stopped,
+// its end ignored, the label wait quick, and its labels to `labels` when given.
+inline std::unique_ptr<FRMFAC> drivenMainScreen(std::shared_ptr<DbConnection> connection,
+                                                const DeploymentSettings& settings,
+                                                LabelComponent* labels = nullptr)
+{
+    auto frm = std::make_unique<FRMFAC>(std::move(connection), settings);
+    frm->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
+    frm->setQuitHandler([](int) {});
+    if (labels) {
+        frm->setLabelComponent(labels);
+    }
+    passLabelWaitQuickly(*frm);
+    return frm;
+}
+
 struct DayOrder
 {
     QString mach = QStringLiteral("M05");
@@ -141,8 +164,7 @@ public:
     void recordLabels()
     {
         frm->setLabelComponent(&labels);
-        auto now = std::make_shared<qint64>(0);
-        frm->setLabelWaitClock([now] { return *now += 1000; });
+        passLabelWaitQuickly(*frm);
     }
 
     // --- seeding (SQLite text straight to the database file) ---

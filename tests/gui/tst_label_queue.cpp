@@ -4,6 +4,7 @@
 // (lpadmin -x). A queue that cannot print shows the label message once; the roll stays saved.
 
 #include "DbTestFixture.h"
+#include "MainScreenFixture.h"
 #include "PtyPair.h"
 #include "RollSeed.h"
 #include "config/DeploymentSettings.h"
@@ -207,24 +208,20 @@ void TstLabelQueue::savedRollWhateverTheQueue()
     settings.localAddress = QStringLiteral("10.20.30.165");
     settings.scaleDevice = pty.path();
     settings.labelPrinter = kQueue;
-    FRMFAC frm(fx.connection(), settings);
-    frm.findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
-    frm.setQuitHandler([](int) {});
-    // The label form's three seconds pass at once; the printer is the real one.
-    auto now = std::make_shared<qint64>(0);
-    frm.setLabelWaitClock([now] { return *now += 1000; });
-    frm.show();
-    frm.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&frm));
+    // The printer is the real one.
+    const std::unique_ptr<FRMFAC> frm = MainScreenTest::drivenMainScreen(fx.connection(), settings);
+    frm->show();
+    frm->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frm.get()));
     const auto click = [&frm](const QString& name) {
-        auto* b = frm.findChild<QAbstractButton*>(name);
+        auto* b = frm->findChild<QAbstractButton*>(name);
         QVERIFY2(b && b->isVisible(), qPrintable(name));
         QTest::mouseClick(b, Qt::LeftButton);
     };
     click(QStringLiteral("BTN_S_1"));
     click(QStringLiteral("BTN_HO_1"));
     click(QStringLiteral("BTNORD_1"));
-    auto* entry = frm.findChild<RollEntryPanel*>(QStringLiteral("SP4_IN"));
+    auto* entry = frm->findChild<RollEntryPanel*>(QStringLiteral("SP4_IN"));
     QTest::mouseClick(entry->LBLROLL_COUNT(), Qt::LeftButton);
     click(QStringLiteral("BTN_NUM_7"));
     QVERIFY(pty.send("  12.31kg\r\n"));
@@ -250,7 +247,7 @@ void TstLabelQueue::savedRollWhateverTheQueue()
         // Nothing waits in a stopped queue, to come out later among other rolls' labels.
         QCOMPARE(m_cups->jobs(), jobsBefore);
     }
-    QCOMPARE(frm.findChild<QWidget*>(QStringLiteral("SP1"))->isVisible(), true);
+    QCOMPARE(frm->findChild<QWidget*>(QStringLiteral("SP1"))->isVisible(), true);
 }
 
 QTEST_MAIN(TstLabelQueue)

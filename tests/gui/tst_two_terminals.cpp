@@ -4,6 +4,7 @@
 // operator's retry from the machine gets the next number.
 
 #include "DbTestFixture.h"
+#include "MainScreenFixture.h"
 #include "PtyPair.h"
 #include "RollSeed.h"
 #include "config/DeploymentSettings.h"
@@ -46,12 +47,7 @@ public:
         settings.fullScreen = false;
         settings.localAddress = address;
         settings.scaleDevice = pty.path();
-        frm = std::make_unique<FRMFAC>(std::move(connection), settings);
-        frm->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
-        frm->setQuitHandler([](int) {});
-        frm->setLabelComponent(&labels);
-        auto now = std::make_shared<qint64>(0);
-        frm->setLabelWaitClock([now] { return *now += 1000; });
+        frm = MainScreenTest::drivenMainScreen(std::move(connection), settings, &labels);
         frm->show();
         focus();
     }

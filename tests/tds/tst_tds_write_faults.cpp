@@ -4,6 +4,7 @@
 // server reports what it would have kept: no statement of a failed write, and the operator sees
 // the write's own failure message; a roll that was not saved gets no label.
 
+#include "../gui/MainScreenFixture.h"
 #include "../gui/RequirementGridTouch.h"
 #include "PtyPair.h"
 #include "TdsPeer.h"
@@ -341,12 +342,7 @@ void TstTdsWriteFaults::faultKeepsNothingOfTheWrite()
         // An address that may close orders.
         settings.localAddress = QStringLiteral("192.168.0.21");
         settings.scaleDevice = pty.path();
-        frm = std::make_unique<FRMFAC>(connector.Connection(), settings);
-        frm->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
-        frm->setQuitHandler([](int) {});
-        frm->setLabelComponent(&labels);
-        auto now = std::make_shared<qint64>(0);
-        frm->setLabelWaitClock([now] { return *now += 1000; });
+        frm = MainScreenTest::drivenMainScreen(connector.Connection(), settings, &labels);
         frm->show();
         frm->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(frm.get()));
