@@ -107,11 +107,7 @@ def main():
             t.wait_for(lambda: t.grab(x.LBLWEIGHT) != weight, 20, "no reading came from the simulated scale")
 
             step(f"roll counter {COUNTER}, save")
-            t.touch_and_see(x.LBLROLL_COUNT, x.SPROLL_COUNT, "the roll counter did not take the keypad")
-            typed = t.grab(x.LBLROLL_COUNT)
-            for digit in COUNTER:
-                t.touch(x.BTN_NUM(int(digit)))
-            t.wait_for(lambda: t.grab(x.LBLROLL_COUNT) != typed, 30, "the typed counter did not show")
+            t.type_roll_counter(COUNTER)
             t.touch(x.BTNSAVE)
             pdfs = t.wait_for(lambda: os.path.isdir(labels) and [f for f in os.listdir(labels)
                                                                  if f.endswith(".pdf")], 30, f"no label PDF in {labels}")

@@ -79,11 +79,7 @@ def main():
             t.wait_for(lambda: t.grab(x.LBLWEIGHT) != weight_field, 30, "the scale's reading did not show")
 
             step(f"roll counter {counter} on the keypad")
-            t.touch_and_see(x.LBLROLL_COUNT, x.SPROLL_COUNT, "the roll counter did not take the keypad")
-            typed = t.grab(x.LBLROLL_COUNT)
-            for digit in counter:
-                t.touch(x.BTN_NUM(int(digit)))
-            t.wait_for(lambda: t.grab(x.LBLROLL_COUNT) != typed, 30, "the typed counter did not show")
+            t.type_roll_counter(counter)
 
             if args.until == "counter":
                 check(t.query("SELECT COUNT(*) AS n FROM MK_DAYMAKE")[0]["n"] == rolls_before,

@@ -56,11 +56,7 @@ def main():
         shown = t.grab(x.LBLWEIGHT)
         t.send_weight(weight)
         t.wait_for(lambda: t.grab(x.LBLWEIGHT) != shown, 30, "the weight did not show")
-        t.touch_and_see(x.LBLROLL_COUNT, x.SPROLL_COUNT, "the roll counter did not take the keypad")
-        typed = t.grab(x.LBLROLL_COUNT)
-        for digit in counter:
-            t.touch(x.BTN_NUM(int(digit)))
-        t.wait_for(lambda: t.grab(x.LBLROLL_COUNT) != typed, 30, "the typed counter did not show")
+        t.type_roll_counter(counter)
         time.sleep(0.5)
 
     with tempfile.TemporaryDirectory(prefix="knitterm-shots-") as work:

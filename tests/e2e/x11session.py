@@ -406,3 +406,11 @@ class Terminal:
         self.touch_and_see(BTNORD(p), LBLROLL_NO, f"order {p} did not open the roll entry")
         if len(self.messages()) > shown:
             raise Failure(f"order {p} was refused: {self.messages()[shown:]}")
+
+    def type_roll_counter(self, counter):
+        """Opens the keypad on the roll counter and types counter's digits until they show."""
+        self.touch_and_see(LBLROLL_COUNT, SPROLL_COUNT, "the roll counter did not take the keypad")
+        typed = self.grab(LBLROLL_COUNT)
+        for digit in counter:
+            self.touch(BTN_NUM(int(digit)))
+        self.wait_for(lambda: self.grab(LBLROLL_COUNT) != typed, 30, "the typed counter did not show")
