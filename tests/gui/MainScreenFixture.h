@@ -10,6 +10,7 @@
 #include "core/devices/LabelComponent.h"
 #include "core/devices/ScaleLink.h"
 #include "core/state/Panel.h"
+#include "core/terminal/Terminal.h"
 #include "platform/MessageBox.h"
 #include "platform/ThreeDButton.h"
 #include "platform/ThreeDPanel.h"
@@ -295,7 +296,7 @@ public:
     {
         return find<ThreeDPanel>(panelObjectName(p) + QStringLiteral("_IN"));
     }
-    OrderRecord& SS() const { return frm->orders(); }
+    OrderRecord& SS() const { return frm->terminal().orders(); }
     MachineBoard* board() const { return frm->findChild<MachineBoard*>(); }
     ScaleLink* scale() const { return frm->findChild<ScaleLink*>(QStringLiteral("MSCommRoll")); }
 

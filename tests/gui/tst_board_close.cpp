@@ -55,12 +55,12 @@ void TestBoardClose::permission()
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     seedThreeOrders(s);
     s.chooseMachine(1, 1);
-    s.frm->state().localAddress = address;
-    s.frm->state().idleMs = 4000;
+    s.frm->terminal().state().localAddress = address;
+    s.frm->terminal().state().idleMs = 4000;
 
     MessageBox::setNextAnswer(MessageBox::No);
     s.click("BTNEND_1");
-    QCOMPARE(s.frm->state().idleMs, 0);
+    QCOMPARE(s.frm->terminal().state().idleMs, 0);
     const auto records = MessageBox::takeRecords();
     QCOMPARE(records.size(), 1);
     if (allowed) {
@@ -82,14 +82,14 @@ void TestBoardClose::answeringNoOpensNoTransaction()
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     seedThreeOrders(s);
     s.chooseMachine(1, 1);
-    s.frm->state().localAddress = "192.168.0.21";
+    s.frm->terminal().state().localAddress = "192.168.0.21";
 
     MessageBox::setNextAnswer(MessageBox::No);
     s.click("BTNEND_2");
     QCOMPARE(MessageBox::takeRecords().size(), 1);
     // A transaction left open would refuse a new one on the same connection.
-    QVERIFY(s.frm->session()->BeginTrans());
-    QVERIFY(s.frm->session()->RollbackTrans());
+    QVERIFY(s.frm->terminal().session()->BeginTrans());
+    QVERIFY(s.frm->terminal().session()->RollbackTrans());
     QCOMPARE(hidden(s, 2), QStringLiteral("-"));
 }
 
@@ -101,9 +101,9 @@ void TestBoardClose::closeReloadsBoardWithoutTheOrder()
     s.machine("M06", "K06", "01");
     s.chooseMachine(1, 1);
     // The board shows the machine of MachineIndex again after the close.
-    QCOMPARE(s.frm->state().machineIndex, 1);
+    QCOMPARE(s.frm->terminal().state().machineIndex, 1);
     QCOMPARE(s.SS().text(13, 2), QStringLiteral("2"));
-    s.frm->state().entryInProgress = true;
+    s.frm->terminal().state().entryInProgress = true;
 
     MessageBox::setNextAnswer(MessageBox::Yes);
     s.click("BTNEND_2");
@@ -116,7 +116,7 @@ void TestBoardClose::closeReloadsBoardWithoutTheOrder()
     QCOMPARE(s.SS().text(13, 1), QStringLiteral("1"));
     QCOMPARE(s.SS().text(13, 2), QStringLiteral("3"));
     QCOMPARE(s.visiblePanels(), (QStringList{"1", "2"}));
-    QVERIFY(!s.frm->state().entryInProgress);
+    QVERIFY(!s.frm->terminal().state().entryInProgress);
 }
 
 void TestBoardClose::closingTheLastOrder()
@@ -157,8 +157,8 @@ void TestBoardClose::refusedStatementRollsBack()
     QCOMPARE(hidden(s, 3), QStringLiteral("-"));
     QCOMPARE(s.visiblePanels(), (QStringList{"1", "2", "3"}));
     // Rolled back: the connection takes a new transaction.
-    QVERIFY(s.frm->session()->BeginTrans());
-    QVERIFY(s.frm->session()->RollbackTrans());
+    QVERIFY(s.frm->terminal().session()->BeginTrans());
+    QVERIFY(s.frm->terminal().session()->RollbackTrans());
 }
 
 void TestBoardClose::nonNumericKeyIsRefused()
@@ -177,8 +177,8 @@ void TestBoardClose::nonNumericKeyIsRefused()
     for (int serl = 1; serl <= 3; ++serl) {
         QCOMPARE(hidden(s, serl), QStringLiteral("-"));
     }
-    QVERIFY(s.frm->session()->BeginTrans());
-    QVERIFY(s.frm->session()->RollbackTrans());
+    QVERIFY(s.frm->terminal().session()->BeginTrans());
+    QVERIFY(s.frm->terminal().session()->RollbackTrans());
 }
 
 QTEST_MAIN(TestBoardClose)

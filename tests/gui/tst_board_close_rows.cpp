@@ -47,8 +47,8 @@ void TestBoardCloseRows::closeThatChangesNoRowFails()
     QCOMPARE(s.shownPanel(), QStringLiteral("SP3"));
     QCOMPARE(s.SS().rowCount(), 2);
     // The transaction was rolled back, not left open.
-    QVERIFY(s.frm->session()->BeginTrans());
-    QVERIFY(s.frm->session()->RollbackTrans());
+    QVERIFY(s.frm->terminal().session()->BeginTrans());
+    QVERIFY(s.frm->terminal().session()->RollbackTrans());
 }
 
 QTEST_MAIN(TestBoardCloseRows)

@@ -149,8 +149,8 @@ void TestBoardOrders::orderWithoutDayOrder()
     QCOMPARE(records[0].icon, MessageBox::Question);
     QCOMPARE(records[0].buttons, MessageBox::YesNo);
     QCOMPARE(s.shownPanel(), QStringLiteral("SP3"));
-    QVERIFY(s.frm->state().entryInProgress);
-    QCOMPARE(s.frm->state().orderRow, 1);
+    QVERIFY(s.frm->terminal().state().entryInProgress);
+    QCOMPARE(s.frm->terminal().state().orderRow, 1);
 }
 
 void TestBoardOrders::hiddenAndStylelessOrdersNeverListed()
@@ -209,22 +209,22 @@ void TestBoardOrders::takingAnOrderFillsTheRollEntry()
     s.dayOrder({.kg = 100, .workId = "E01", .rpm = 27}, o);
     s.roll("M05", "2024/03/07", "N", 9, "K05-24030707", 12.5); // another order, another shift: same sequence
     s.roll("M05", "2024/03/06", "D", 1, "K05-24030631", 12.5); // another date: ignored
-    s.frm->state().localAddress = "192.168.0.165";
+    s.frm->terminal().state().localAddress = "192.168.0.165";
     s.chooseMachine(1, 1);
     const QString balance = s.SS().text(33, 1).trimmed();
-    s.frm->state().idleMs = 3000;
+    s.frm->terminal().state().idleMs = 3000;
 
     s.click("BTNORD_1");
     QVERIFY(MessageBox::records().isEmpty());
-    QCOMPARE(s.frm->state().idleMs, 0);
+    QCOMPARE(s.frm->terminal().state().idleMs, 0);
     RollEntryPanel* e = s.rollEntry();
     QCOMPARE(s.shownPanel(), QStringLiteral("SP4"));
     QVERIFY(e->SPINS()->isVisible());
     QVERIFY(e->SPUP()->isHidden());
-    QCOMPARE(s.frm->state().orderRow, 1);
-    QVERIFY(s.frm->state().entryInProgress);
+    QCOMPARE(s.frm->terminal().state().orderRow, 1);
+    QVERIFY(s.frm->terminal().state().entryInProgress);
     QCOMPARE(e->LBLSNAME()->text(), "[ST-1] 면 스판 - 블랙\r\n" + balance);
-    QCOMPARE(backColour(e->SSPanel23()), QColor(0xFF, 0xFF, 0xC0));
+    QCOMPARE(backColour(s.find<ThreeDPanel>(QStringLiteral("SSPanel23"))), QColor(0xFF, 0xFF, 0xC0));
     QCOMPARE(e->LBLMAKEDATE()->text(), QStringLiteral("2024 / 03 / 07 (Day)"));
     QCOMPARE(e->LBLWORKER()->text(), QStringLiteral("홍길동\r\n(E01)"));
     QCOMPARE(e->LBLRPM()->text(), QStringLiteral("27"));
@@ -233,7 +233,7 @@ void TestBoardOrders::takingAnOrderFillsTheRollEntry()
     QCOMPARE(e->LBLPASS_COM()->text(), QStringLiteral("PC1"));
     QCOMPARE(e->LBLROLL_COUNT()->text(), QStringLiteral("130"));
     QCOMPARE(e->LBLROLL_NO()->text(), QStringLiteral("K05-24030708"));
-    QCOMPARE(s.frm->currentRoll().CHIM_SU, QStringLiteral("2040"));
+    QCOMPARE(s.frm->terminal().currentRoll().CHIM_SU, QStringLiteral("2040"));
     QVERIFY(e->OPTIPT(3)->isChecked());
     QVERIFY(!e->OPTIPT(4)->isChecked());
 }
@@ -249,8 +249,8 @@ void TestBoardOrders::takenOrderIsAValue()
     s.order(o);
     s.dayOrder({.kg = 100, .workId = "E07", .rpm = 31}, o);
     s.chooseMachine(1, 1);
-    QSignalSpy taken(s.board(), &MachineBoard::orderTaken);
-    QSignalSpy rollNo(s.board(), &MachineBoard::rollNumberMade);
+    QSignalSpy taken(&s.frm->terminal(), &Terminal::orderTaken);
+    QSignalSpy rollNo(&s.frm->terminal(), &Terminal::rollNumberMade);
 
     s.click("BTNORD_1");
     QCOMPARE(taken.size(), 1);
@@ -335,7 +335,7 @@ void TestBoardOrders::overProducedOrderIsRefused()
     // The entry fields were already overwritten; no roll number was made.
     QVERIFY(s.rollEntry()->LBLSNAME()->text().startsWith("[ST-1]"));
     QCOMPARE(s.rollEntry()->LBLROLL_NO()->text(), QStringLiteral("before"));
-    QVERIFY(s.frm->state().entryInProgress);
+    QVERIFY(s.frm->terminal().state().entryInProgress);
 }
 
 // A line made exactly to its pattern weight is not over-produced: normal colour, and it is taken.
@@ -479,7 +479,7 @@ void TestBoardOrders::inspectionRoom()
     MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     s.machineWithOneOrder(1000);
-    s.frm->state().localAddress = address;
+    s.frm->terminal().state().localAddress = address;
     // A room chosen before must give way to the preset.
     s.rollEntry()->OPTIPT(room == 1 ? 2 : 1)->setChecked(true);
     s.chooseMachine(1, 1);
@@ -514,13 +514,13 @@ void TestBoardOrders::backButton()
     s.machine("M05", "K05", "01");
     s.order({});
     s.chooseMachine(1, 1);
-    s.frm->state().idleMs = 5000;
-    s.frm->state().entryInProgress = true;
+    s.frm->terminal().state().idleMs = 5000;
+    s.frm->terminal().state().entryInProgress = true;
 
     s.click("Command2");
     QCOMPARE(s.shownPanel(), QStringLiteral("SP1"));
-    QCOMPARE(s.frm->state().idleMs, 0);
-    QVERIFY(s.frm->state().entryInProgress);
+    QCOMPARE(s.frm->terminal().state().idleMs, 0);
+    QVERIFY(s.frm->terminal().state().entryInProgress);
     QCOMPARE(backColour(s.find<QWidget>("BTN_HO_1")), QColor(0xC0, 0xC0, 0xC0));
 }
 

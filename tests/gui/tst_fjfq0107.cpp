@@ -46,7 +46,7 @@ void TestFjfq0107::openingShowsTheDefaultState()
     QCOMPARE(s.grid()->rowCount(), 1);
     QCOMPARE(s.shape(), QStringLiteral("E"));
     QCOMPARE(s.totals(), QStringList(4, QStringLiteral("0.0")));
-    for (QLabel* l : {s.log->lblTALLOC(), s.log->lblTDCHUL(), s.log->lblTTCHUL(), s.log->lblTJAN()}) {
+    for (QLabel* l : {s.find("lblTALLOC"), s.find("lblTDCHUL"), s.find("lblTTCHUL"), s.find("lblTJAN")}) {
         QCOMPARE(Screen::textColour(l), QColor(Qt::black));
     }
     QCOMPARE(s.bar()->NOWDate()->text(), QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
@@ -61,7 +61,7 @@ void TestFjfq0107::openingShowsTheDefaultState()
     QCOMPARE(s.bar()->CBOTG_NAME()->currentIndex(), -1);
     QCOMPARE(s.bar()->CBOTG_CODE()->currentIndex(), -1);
     QCOMPARE(s.bar()->txtCHIM_CNT()->text(), QStringLiteral("0"));
-    QVERIFY(s.log->xPanel3()->isHidden());
+    QVERIFY(s.find<QFrame>("xPanel3")->isHidden());
     QVERIFY(s.bar()->TxtCust_CODE()->isHidden());
     QVERIFY(s.bar()->TXTBUY_CODE()->isHidden());
     QVERIFY(s.bar()->TXTPO_NO()->isHidden());
@@ -142,13 +142,13 @@ void TestFjfq0107::waitingPanelAndPointerWhileTheQueryRuns()
     Qt::CursorShape pointer = Qt::ArrowCursor;
     // Runs in the one pass of pending events before the query holds the thread.
     QTimer::singleShot(0, s.log.get(), [&] {
-        panelShown = s.log->xPanel3()->isVisible();
+        panelShown = s.find<QFrame>("xPanel3")->isVisible();
         pointer = s.log->cursor().shape();
     });
     s.log->Data_Query();
     QVERIFY(panelShown);
     QCOMPARE(pointer, Qt::WaitCursor);
-    QVERIFY(s.log->xPanel3()->isHidden());
+    QVERIFY(s.find<QFrame>("xPanel3")->isHidden());
     QCOMPARE(s.log->cursor().shape(), Qt::ArrowCursor);
 }
 

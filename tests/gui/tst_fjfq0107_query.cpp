@@ -66,7 +66,7 @@ void TestFjfq0107Query::noRowsLeaveOneEmptyRowAndZeroTotals()
     QCOMPARE(s.grid()->rowCount(), 1);
     QCOMPARE(s.shape(), QStringLiteral("E"));
     QCOMPARE(s.totals(), QStringList(4, QStringLiteral("0.0")));
-    QCOMPARE(Screen::textColour(s.log->lblTJAN()), QColor(Qt::black));
+    QCOMPARE(Screen::textColour(s.find("lblTJAN")), QColor(Qt::black));
     QVERIFY(MessageBox::records().isEmpty());
 }
 
@@ -198,7 +198,7 @@ void TestFjfq0107Query::orderQuantityHalvesGoToTheEvenWholeNumber()
     for (int r = 3; r <= 5; ++r) {
         QCOMPARE(s.grid()->text(10, r), inTotalRows);
     }
-    QCOMPARE(s.log->lblTALLOC()->text(), grand);
+    QCOMPARE(s.find("lblTALLOC")->text(), grand);
 }
 
 void TestFjfq0107Query::negativeRemainingTotalIsRed_data()
@@ -224,11 +224,11 @@ void TestFjfq0107Query::negativeRemainingTotalIsRed()
     queryOn(s);
     QCOMPARE(s.totals(), QStringList({QStringLiteral("10.0"), QString::number(shippedToday, 'f', 1),
                                       QString::number(shippedToday, 'f', 1), remaining}));
-    QCOMPARE(Screen::textColour(s.log->lblTJAN()), colour);
-    QCOMPARE(Screen::textColour(s.log->lblTALLOC()), QColor(Qt::black));
+    QCOMPARE(Screen::textColour(s.find("lblTJAN")), colour);
+    QCOMPARE(Screen::textColour(s.find("lblTALLOC")), QColor(Qt::black));
     // The next query starts black again.
     queryOn(s, QStringLiteral("2024/04/30"));
-    QCOMPARE(Screen::textColour(s.log->lblTJAN()), QColor(Qt::black));
+    QCOMPARE(Screen::textColour(s.find("lblTJAN")), QColor(Qt::black));
 }
 
 void TestFjfq0107Query::statementSendsZeroNeedlesAndNoProgress()
@@ -315,7 +315,7 @@ void TestFjfq0107Query::refusedQueryKeepsGridAndTotals()
     QCOMPARE(m.icon, MessageBox::Critical);
     QCOMPARE(s.snapshot(), grid);
     QCOMPARE(s.totals().first(), QStringLiteral("10.0"));
-    QVERIFY(s.log->xPanel3()->isHidden());
+    QVERIFY(s.find<QFrame>("xPanel3")->isHidden());
     QCOMPARE(s.log->cursor().shape(), Qt::ArrowCursor);
 }
 
@@ -341,7 +341,7 @@ void TestFjfq0107Query::fillErrorKeepsTheRowsWrittenSoFar()
     QCOMPARE(s.shape(), QStringLiteral("D 계 D"));
     QCOMPARE(s.totals(), QStringList(4, QStringLiteral("0.0")));
     QVERIFY(s.grid()->redraw());
-    QVERIFY(s.log->xPanel3()->isHidden());
+    QVERIFY(s.find<QFrame>("xPanel3")->isHidden());
     QCOMPARE(s.log->cursor().shape(), Qt::ArrowCursor);
 }
 
@@ -387,7 +387,7 @@ void TestFjfq0107Query::tenThousandLinesFillAtOnce()
     QVERIFY(MessageBox::records().isEmpty());
     // 10,000 rows, 2,500 line totals, 250 style totals, 5 customer totals.
     QCOMPARE(s.grid()->rowCount(), 12755);
-    QCOMPARE(s.log->lblTALLOC()->text(), QLocale(QLocale::English).toString(ordered, 'f', 1));
+    QCOMPARE(s.find("lblTALLOC")->text(), QLocale(QLocale::English).toString(ordered, 'f', 1));
     QCOMPARE(s.grid()->joinedRows(15, 1), 4);
     QCOMPARE(s.grid()->text(2, 12755), QStringLiteral("합계"));
     // Drawn once: no row announced on its own while the grid filled.

@@ -43,7 +43,12 @@ public:
 
     bool ok() const { return fx.ok() && log && active; }
     RequirementFilterBar* bar() const { return log->filterBar(); }
-    RequirementGrid* grid() const { return log->SS(); }
+    RequirementGrid* grid() const { return log->findChild<RequirementGrid*>(QStringLiteral("SS")); }
+    // A control by its program name.
+    template <typename T = QLabel> T* find(const char* name) const
+    {
+        return log->findChild<T*>(QLatin1String(name));
+    }
 
     bool addLine(const RequirementLogData::Line& line) { return RequirementLogData::addLine(fx, line); }
 
@@ -84,8 +89,8 @@ public:
 
     QStringList totals() const
     {
-        return {log->lblTALLOC()->text(), log->lblTDCHUL()->text(), log->lblTTCHUL()->text(),
-                log->lblTJAN()->text()};
+        return {find("lblTALLOC")->text(), find("lblTDCHUL")->text(), find("lblTTCHUL")->text(),
+                find("lblTJAN")->text()};
     }
 
     static QColor textColour(const QLabel* label) { return label->palette().color(QPalette::WindowText); }

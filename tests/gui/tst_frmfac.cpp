@@ -52,7 +52,7 @@ void TestFrmfac::startsWithOnlyTheHomePanel()
     QVERIFY(!t.LBLDATE1()->text().contains(QRegularExpression(QStringLiteral("\\d"))));
     QVERIFY(!QStringList({"(Day)", "(Night)", "(Evening)"}).contains(t.LBLDN()->text()));
     QVERIFY(t.Timer1()->interval() == 500);
-    QVERIFY(t.frm->session());
+    QVERIFY(t.frm->terminal().session());
 }
 
 void TestFrmfac::panelsShareOneCorner_data()
@@ -211,7 +211,7 @@ void TestFrmfac::rollEntryFieldsAndOptionGroup()
     // One option group: a touch moves the choice; no choice and room 4 both give "04".
     QCOMPARE(e->iptCode(), QStringLiteral("04"));
     const QStringList codes = {"01", "02", "03", "04"};
-    t.frm->ShowPanel(Panel::RollEntry);
+    t.frm->terminal().showPanel(Panel::RollEntry);
     t.frm->show();
     QVERIFY(QTest::qWaitForWindowExposed(t.frm.get()));
     for (int i = 1; i <= 4; ++i) {
@@ -236,14 +236,14 @@ void TestFrmfac::showPanelLeavesWorkerPanelAlone()
 {
     MainScreen t(dayShift(), false);
     QVERIFY(t.ok());
-    t.frm->ShowPanel(Panel::Board);
+    t.frm->terminal().showPanel(Panel::Board);
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP3")});
-    t.frm->ShowPanel(Panel::Lots);
+    t.frm->terminal().showPanel(Panel::Lots);
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("sspLot")});
     // The worker panel is switched only against SP4, by its own buttons.
     t.panel(Panel::RollEntry)->hide();
     t.panel(Panel::Workers)->show();
-    t.frm->ShowPanel(Panel::Home);
+    t.frm->terminal().showPanel(Panel::Home);
     QCOMPARE(t.shownPanels(), (QStringList{QStringLiteral("SP1"), QStringLiteral("SP7")}));
 }
 
@@ -252,13 +252,13 @@ void TestFrmfac::activationReadsAddressAndArmsTheReturn()
     MainScreen t(dayShift(), false);
     QVERIFY(t.ok());
     QSignalSpy serialOpens(t.scale(), &ScaleLink::statusChanged);
-    t.frm->state().entryInProgress = true;
-    t.frm->state().idleMs = 123;
+    t.frm->terminal().state().entryInProgress = true;
+    t.frm->terminal().state().idleMs = 123;
     t.frm->show();
     QVERIFY(QTest::qWaitForWindowExposed(t.frm.get()));
-    QCOMPARE(t.frm->state().idleMs, 60000);
-    QVERIFY(!t.frm->state().entryInProgress);
-    QCOMPARE(t.frm->state().localAddress, QStringLiteral("10.20.30.165"));
+    QCOMPARE(t.frm->terminal().state().idleMs, 60000);
+    QVERIFY(!t.frm->terminal().state().entryInProgress);
+    QCOMPARE(t.frm->terminal().state().localAddress, QStringLiteral("10.20.30.165"));
     QCOMPARE(serialOpens.size(), 1);
 }
 
@@ -267,11 +267,11 @@ void TestFrmfac::exitPanelOpensAndCloses()
     MainScreen t;
     QVERIFY(t.ok());
     QVERIFY(t.active);
-    t.frm->ShowPanel(Panel::Board);
+    t.frm->terminal().showPanel(Panel::Board);
     t.BTN_HO(4)->setBackColor(QColor(0xC0, 0xC0, 0xC0));
-    t.frm->state().entryInProgress = true;
-    t.frm->state().idleMs = 30000;
-    t.frm->state().activeField = KeypadTarget::RollCounter;
+    t.frm->terminal().state().entryInProgress = true;
+    t.frm->terminal().state().idleMs = 30000;
+    t.frm->terminal().state().activeField = KeypadTarget::RollCounter;
     t.TXTPW()->setText(QStringLiteral("12"));
 
     t.doubleTouchLbl();
@@ -279,19 +279,19 @@ void TestFrmfac::exitPanelOpensAndCloses()
     QCOMPARE(t.TXTPW()->text(), QString());
     QVERIFY(t.TXTPW()->hasFocus());
     // The focus on the box makes it the keypads' target.
-    QCOMPARE(t.frm->state().activeField, KeypadTarget::Password);
-    QVERIFY(!t.frm->state().entryInProgress);
-    QCOMPARE(t.frm->state().idleMs, 0);
+    QCOMPARE(t.frm->terminal().state().activeField, KeypadTarget::Password);
+    QVERIFY(!t.frm->terminal().state().entryInProgress);
+    QCOMPARE(t.frm->terminal().state().idleMs, 0);
     QCOMPARE(t.BTN_HO(4)->backColor(), QColor(0xEC, 0xEB, 0xD2));
 
     t.typeKeys(QStringLiteral("12"));
     QCOMPARE(t.TXTPW()->text(), QStringLiteral("12"));
-    t.frm->state().idleMs = 30000;
+    t.frm->terminal().state().idleMs = 30000;
     t.doubleTouchLbl();
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP1")});
     QCOMPARE(t.TXTPW()->text(), QString());
-    QCOMPARE(t.frm->state().activeField, KeypadTarget::None);
-    QCOMPARE(t.frm->state().idleMs, 0);
+    QCOMPARE(t.frm->terminal().state().activeField, KeypadTarget::None);
+    QCOMPARE(t.frm->terminal().state().idleMs, 0);
     QVERIFY(t.quits.isEmpty());
     QVERIFY(MessageBox::records().isEmpty());
 }
@@ -314,16 +314,16 @@ void TestFrmfac::wrongExitCodeReturnsHomeSilently()
     t.doubleTouchLbl();
     t.TXTPW()->setText(typed);
     t.BTN_HO(2)->setBackColor(QColor(0xC0, 0xC0, 0xC0));
-    t.frm->state().idleMs = 30000;
+    t.frm->terminal().state().idleMs = 30000;
     QTest::mouseClick(t.cmdEXIT(), Qt::LeftButton);
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP1")});
     QCOMPARE(t.TXTPW()->text(), typed);
     QCOMPARE(t.BTN_HO(2)->backColor(), QColor(0xEC, 0xEB, 0xD2));
-    QCOMPARE(t.frm->state().idleMs, 0);
+    QCOMPARE(t.frm->terminal().state().idleMs, 0);
     QVERIFY(MessageBox::records().isEmpty());
     QVERIFY(t.quits.isEmpty());
     QVERIFY(t.frm->isVisible());
-    QVERIFY(t.frm->session());
+    QVERIFY(t.frm->terminal().session());
 }
 
 void TestFrmfac::rightExitCodeEndsTheProgram()
@@ -344,7 +344,7 @@ void TestFrmfac::rightExitCodeEndsTheProgram()
     QCOMPARE(t.quits, QList<int>{0});
     QVERIFY(!t.frm->isVisible());
     QVERIFY(!otherForm.isVisible());
-    QVERIFY(!t.frm->session());
+    QVERIFY(!t.frm->terminal().session());
     QVERIFY(!t.Timer1()->isActive());
     QVERIFY(MessageBox::records().isEmpty());
 }
@@ -360,19 +360,19 @@ void TestFrmfac::returnFromAnotherFormActivates()
         log.show();
         log.activateWindow();
     });
-    t.frm->state().idleMs = 1000;
+    t.frm->terminal().state().idleMs = 1000;
     QTest::mouseClick(t.LBLDATE1(), Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowActive(&log));
-    QCOMPARE(t.frm->state().idleMs, 1000);
-    t.frm->state().entryInProgress = true;
-    t.frm->state().idleMs = 0;
-    t.frm->state().localAddress.clear();
+    QCOMPARE(t.frm->terminal().state().idleMs, 1000);
+    t.frm->terminal().state().entryInProgress = true;
+    t.frm->terminal().state().idleMs = 0;
+    t.frm->terminal().state().localAddress.clear();
     log.close();
-    QTRY_COMPARE(t.frm->state().idleMs, 60000);
-    QVERIFY(!t.frm->state().entryInProgress);
-    QCOMPARE(t.frm->state().localAddress, QStringLiteral("10.20.30.165"));
+    QTRY_COMPARE(t.frm->terminal().state().idleMs, 60000);
+    QVERIFY(!t.frm->terminal().state().entryInProgress);
+    QCOMPARE(t.frm->terminal().state().localAddress, QStringLiteral("10.20.30.165"));
     // The next tick is the return to the home panel, even from an open roll entry.
-    t.frm->ShowPanel(Panel::RollEntry);
+    t.frm->terminal().showPanel(Panel::RollEntry);
     t.ticks(1);
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP1")});
 }
@@ -418,8 +418,8 @@ void TestFrmfac::messageBoxIsNoActivation()
     MainScreen t;
     QVERIFY(t.ok());
     QVERIFY(t.active);
-    t.frm->state().entryInProgress = true;
-    t.frm->state().idleMs = 0;
+    t.frm->terminal().state().entryInProgress = true;
+    t.frm->terminal().state().idleMs = 0;
     // A question while an order is taken must not end the roll entry.
     QMessageBox box(QMessageBox::Question, QStringLiteral("Message"), QStringLiteral("?"),
                     QMessageBox::Yes | QMessageBox::No, t.frm.get());
@@ -430,8 +430,8 @@ void TestFrmfac::messageBoxIsNoActivation()
     t.frm->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(t.frm.get()));
     QTest::qWait(20);
-    QVERIFY(t.frm->state().entryInProgress);
-    QCOMPARE(t.frm->state().idleMs, 0);
+    QVERIFY(t.frm->terminal().state().entryInProgress);
+    QCOMPARE(t.frm->terminal().state().idleMs, 0);
 }
 
 QTEST_MAIN(TestFrmfac)

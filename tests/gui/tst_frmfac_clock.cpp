@@ -64,7 +64,7 @@ void TestFrmfacClock::shiftFromServerClock()
     QFETCH(QString, jobDate);
     MainScreen t(server, false);
     QVERIFY2(t.ok(), qPrintable(t.fx.error()));
-    t.frm->sbShowShift();
+    t.frm->terminal().sbShowShift();
     QCOMPARE(t.LBLDN()->text(), label);
     QCOMPARE(t.LBLDATE()->text(), jobDate);
     QCOMPARE(t.LBLDATE1()->text(), QString(jobDate).replace(QLatin1String("/"), QLatin1String(" / ")));
@@ -80,7 +80,7 @@ void TestFrmfacClock::evenSecondsBeforeMidnightKeepTheEvening()
     const QStringList before = {t.LBLDN()->text(), t.LBLDATE()->text(), t.LBLDATE1()->text()};
     QCOMPARE(before, (QStringList{"(Evening)", "2024/12/31", "2024 / 12 / 31"}));
     QVERIFY(t.fx.pinClock(at(2025, 1, 1, 0, 1)));
-    t.frm->sbShowShift();
+    t.frm->terminal().sbShowShift();
     QCOMPARE((QStringList{t.LBLDN()->text(), t.LBLDATE()->text(), t.LBLDATE1()->text()}), before);
 }
 
@@ -100,20 +100,20 @@ void TestFrmfacClock::shiftIsCurrent()
 {
     MainScreen t(at(2024, 3, 7, 13, 59, 59), false);
     QVERIFY(t.ok());
-    t.frm->sbShowShift();
-    QVERIFY(t.frm->fnShiftIsCurrent());
+    t.frm->terminal().sbShowShift();
+    QVERIFY(t.frm->terminal().fnShiftIsCurrent());
     // 14:00:00 already belongs to the next shift.
     QVERIFY(t.fx.pinClock(at(2024, 3, 7, 14, 0)));
-    QVERIFY(!t.frm->fnShiftIsCurrent());
+    QVERIFY(!t.frm->terminal().fnShiftIsCurrent());
     QCOMPARE(t.LBLDN()->text(), QStringLiteral("(Day)"));
     // The terminal's state decides, not the caption on screen.
     t.LBLDN()->setText(QStringLiteral("(Night)"));
-    QVERIFY(!t.frm->fnShiftIsCurrent());
-    t.frm->state().shiftLabel = QStringLiteral("(Night)");
-    QVERIFY(t.frm->fnShiftIsCurrent());
+    QVERIFY(!t.frm->terminal().fnShiftIsCurrent());
+    t.frm->terminal().state().shiftLabel = QStringLiteral("(Night)");
+    QVERIFY(t.frm->terminal().fnShiftIsCurrent());
     // Only the shift is compared, not the job date.
     QVERIFY(t.fx.pinClock(at(2024, 3, 9, 15, 0)));
-    QVERIFY(t.frm->fnShiftIsCurrent());
+    QVERIFY(t.frm->terminal().fnShiftIsCurrent());
     QCOMPARE(t.LBLDATE()->text(), QStringLiteral("2024/03/07"));
 }
 
@@ -124,19 +124,19 @@ void TestFrmfacClock::unreadableServerTime()
     t.ticks(1);
     QCOMPARE(t.LBLDATE()->text(), QStringLiteral("2024/03/07"));
     QVERIFY(t.fx.exec(QStringLiteral("UPDATE KT_SERVER_CLOCK SET PINNED_AT = '' WHERE ID = 1")));
-    QCOMPARE(t.frm->fnServerTime(), QString());
+    QCOMPARE(t.frm->terminal().fnServerTime(), QString());
 
     // The callers of the shift report it; the labels keep their values.
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, t.frm->sbShowShift());
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, t.frm->fnShiftIsCurrent());
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, t.frm->terminal().sbShowShift());
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, t.frm->terminal().fnShiftIsCurrent());
     QCOMPARE(t.LBLDN()->text(), QStringLiteral("(Day)"));
     QCOMPARE(t.LBLDATE()->text(), QStringLiteral("2024/03/07"));
 
     // The tick keeps counting but waits for a readable time before it returns home.
-    t.frm->ShowPanel(Panel::Board);
-    t.frm->state().idleMs = 59500;
+    t.frm->terminal().showPanel(Panel::Board);
+    t.frm->terminal().state().idleMs = 59500;
     t.ticks(3);
-    QCOMPARE(t.frm->state().idleMs, 61000);
+    QCOMPARE(t.frm->terminal().state().idleMs, 61000);
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP3")});
     QVERIFY(t.fx.pinClock(at(2024, 3, 8, 15, 0)));
     t.ticks(1);
@@ -162,7 +162,7 @@ void TestFrmfacClock::clockFailureEndsTheProgram()
     QCOMPARE(t.quits.size(), 1);
     QVERIFY(t.quits[0] != 0);
     QVERIFY(!t.frm->isVisible());
-    QVERIFY(!t.frm->session());
+    QVERIFY(!t.frm->terminal().session());
     QVERIFY(!t.Timer1()->isActive());
     // Nothing more happens after the end: no second message from a later tick.
     t.ticks(2);
@@ -195,7 +195,7 @@ void TestFrmfacClock::clockFailureDuringATouch()
     QCOMPARE(records[0].title, QStringLiteral("자료 관리"));
     QCOMPARE(t.quits.size(), 1);
     QVERIFY(t.quits[0] != 0);
-    QVERIFY(!t.frm->session());
+    QVERIFY(!t.frm->terminal().session());
     QVERIFY(t.panel(Panel::Board)->isHidden());
 }
 
@@ -210,10 +210,10 @@ void TestFrmfacClock::firstTickAfterActivationReturnsHome()
         t.BTN_HO(i)->show();
     }
     t.BTN_HO(2)->setBackColor(QColor(0xC0, 0xC0, 0xC0));
-    t.frm->ShowPanel(Panel::RollEntry);
+    t.frm->terminal().showPanel(Panel::RollEntry);
     t.rollEntry()->LBLWEIGHT()->setText(QStringLiteral("12.3"));
-    t.frm->state().entryInProgress = true;
-    t.frm->state().activeField = KeypadTarget::RollCounter;
+    t.frm->terminal().state().entryInProgress = true;
+    t.frm->terminal().state().activeField = KeypadTarget::RollCounter;
     t.TXTPW()->setText(QStringLiteral("74"));
     t.panel(Panel::Workers)->show();
 
@@ -225,7 +225,7 @@ void TestFrmfacClock::firstTickAfterActivationReturnsHome()
     QCOMPARE(t.LBLDATE1()->text(), QStringLiteral("2024 / 03 / 07"));
     QCOMPARE(t.rollEntry()->LBLWEIGHT()->text(), QStringLiteral("0.0"));
     QCOMPARE(t.shownPanels(), (QStringList{QStringLiteral("SP1"), QStringLiteral("SP7")}));
-    QCOMPARE(t.frm->state().idleMs, 0);
+    QCOMPARE(t.frm->terminal().state().idleMs, 0);
     for (int i = 1; i <= 70; ++i) {
         QVERIFY(t.BTN_HO(i)->isHidden());
         QCOMPARE(t.BTN_HO(i)->backColor(), QColor(0xEC, 0xEB, 0xD2));
@@ -234,7 +234,7 @@ void TestFrmfacClock::firstTickAfterActivationReturnsHome()
         QVERIFY(!t.BTN_S(i)->isHidden());
     }
     // Left alone by the return: the keypads' target and the exit code entry.
-    QCOMPARE(t.frm->state().activeField, KeypadTarget::RollCounter);
+    QCOMPARE(t.frm->terminal().state().activeField, KeypadTarget::RollCounter);
     QCOMPARE(t.TXTPW()->text(), QStringLiteral("74"));
 }
 
@@ -244,15 +244,15 @@ void TestFrmfacClock::returnAfterOneIdleMinute()
     QVERIFY(t.ok());
     t.ticks(1);
     t.BTN_S(5)->hide();
-    t.frm->ShowPanel(Panel::Board);
+    t.frm->terminal().showPanel(Panel::Board);
     t.ticks(119);
-    QCOMPARE(t.frm->state().idleMs, 59500);
+    QCOMPARE(t.frm->terminal().state().idleMs, 59500);
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP3")});
     QVERIFY(t.BTN_S(5)->isHidden());
     t.ticks(1);
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP1")});
     QVERIFY(!t.BTN_S(5)->isHidden());
-    QCOMPARE(t.frm->state().idleMs, 0);
+    QCOMPARE(t.frm->terminal().state().idleMs, 0);
 }
 
 void TestFrmfacClock::operatorActionsRestartTheMinute_data()
@@ -280,8 +280,8 @@ void TestFrmfacClock::operatorActionsRestartTheMinute()
     QVERIFY(t.ok());
     t.ticks(1);
     // Every control must be reachable: the exit panel for cmdEXIT, the roll entry for the rest.
-    t.frm->ShowPanel(action == QLatin1String("cmdEXIT") ? Panel::Exit : Panel::RollEntry);
-    t.frm->state().idleMs = 45000;
+    t.frm->terminal().showPanel(action == QLatin1String("cmdEXIT") ? Panel::Exit : Panel::RollEntry);
+    t.frm->terminal().state().idleMs = 45000;
     QWidget* w = t.find(action);
     QVERIFY(w);
     QVERIFY2(w->isVisible(), qPrintable(action));
@@ -290,7 +290,7 @@ void TestFrmfacClock::operatorActionsRestartTheMinute()
     } else {
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, 3));
     }
-    QCOMPARE(t.frm->state().idleMs, restarts ? 0 : 45000);
+    QCOMPARE(t.frm->terminal().state().idleMs, restarts ? 0 : 45000);
 }
 
 void TestFrmfacClock::openRollEntryNeverReturns()
@@ -298,12 +298,12 @@ void TestFrmfacClock::openRollEntryNeverReturns()
     MainScreen t;
     QVERIFY(t.ok());
     t.ticks(1);
-    t.frm->ShowPanel(Panel::RollEntry);
-    t.frm->state().entryInProgress = true;
-    t.frm->state().idleMs = 0;
+    t.frm->terminal().showPanel(Panel::RollEntry);
+    t.frm->terminal().state().entryInProgress = true;
+    t.frm->terminal().state().idleMs = 0;
     t.ticks(600); // five minutes
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP4")});
-    QCOMPARE(t.frm->state().idleMs, 0);
+    QCOMPARE(t.frm->terminal().state().idleMs, 0);
 }
 
 void TestFrmfacClock::exitPanelClosesByItself()

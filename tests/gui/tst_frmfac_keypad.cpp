@@ -28,7 +28,7 @@ namespace {
 // The roll entry as an order leaves it: SP4 shown, the order's counter as default.
 void openRollEntry(MainScreen& t, const QString& counter = QStringLiteral("555"))
 {
-    t.frm->ShowPanel(Panel::RollEntry);
+    t.frm->terminal().showPanel(Panel::RollEntry);
     t.rollEntry()->LBLROLL_COUNT()->setText(counter);
 }
 
@@ -44,7 +44,7 @@ void TestFrmfacKeypad::rollCounterTouchStartsItEmpty()
     QVERIFY(t.ok());
     openRollEntry(t);
     QTest::mouseClick(t.rollEntry()->LBLROLL_COUNT(), Qt::LeftButton);
-    QCOMPARE(t.frm->state().activeField, KeypadTarget::RollCounter);
+    QCOMPARE(t.frm->terminal().state().activeField, KeypadTarget::RollCounter);
     QCOMPARE(t.rollEntry()->LBLROLL_COUNT()->text(), QString());
     QCOMPARE(colour(t, "SPROLL_COUNT"), QColor(0xC7, 0xC8, 0x9B));
     for (const char* p : {"SPLOT_NO", "SPRPM", "SPWEIGHT"}) {
@@ -54,7 +54,7 @@ void TestFrmfacKeypad::rollCounterTouchStartsItEmpty()
     QCOMPARE(t.rollEntry()->LBLROLL_COUNT()->text(), QStringLiteral("120"));
 
     // Its panel does the same as the label.
-    t.rollEntry()->sbHighlightField(QString());
+    t.rollEntry()->highlight(KeypadTarget::None);
     QCOMPARE(colour(t, "SPROLL_COUNT"), QColor(Qt::white));
     QTest::mouseClick(t.rollEntry()->SPROLL_COUNT(), Qt::LeftButton, {}, QPoint(4, 4));
     QCOMPARE(t.rollEntry()->LBLROLL_COUNT()->text(), QString());
@@ -85,7 +85,7 @@ void TestFrmfacKeypad::passwordKeepsTheFocus()
     QVERIFY(t.ok());
     QVERIFY(t.active);
     t.doubleTouchLbl();
-    QCOMPARE(t.frm->state().activeField, KeypadTarget::Password);
+    QCOMPARE(t.frm->terminal().state().activeField, KeypadTarget::Password);
     t.typeKeys(QStringLiteral("74AB"));
     QCOMPARE(t.TXTPW()->text(), QStringLiteral("74AB"));
     t.clickKey(QStringLiteral("BTN_NUM_12"));
@@ -110,8 +110,8 @@ void TestFrmfacKeypad::lotSearchEditing()
     auto* search = new QLineEdit(t.panelContent(Panel::Lots));
     search->setObjectName(QStringLiteral("TxtLot_Search"));
     t.frm->setLotSearchBox(search);
-    t.frm->ShowPanel(Panel::Lots);
-    t.frm->state().activeField = KeypadTarget::LotSearch;
+    t.frm->terminal().showPanel(Panel::Lots);
+    t.frm->terminal().state().activeField = KeypadTarget::LotSearch;
     t.typeKeys(QStringLiteral("AB1,"));
     QCOMPARE(search->text(), QStringLiteral("AB1, "));
     t.clickKey(QStringLiteral("BTN_NUM_12")); // trailing blanks go first
@@ -145,18 +145,18 @@ void TestFrmfacKeypad::keysInertOnHomeAndWorkerPanel()
         t.panel(Panel::RollEntry)->hide();
         t.panel(Panel::Workers)->show();
     } else {
-        t.frm->ShowPanel(Panel::Home);
+        t.frm->terminal().showPanel(Panel::Home);
         t.rollEntry()->LBLROLL_COUNT()->setText(QStringLiteral("77"));
     }
     t.TXTPW()->setText(QStringLiteral("74"));
-    t.frm->state().activeField = target;
-    t.frm->state().idleMs = 20000;
+    t.frm->terminal().state().activeField = target;
+    t.frm->terminal().state().idleMs = 20000;
     t.typeKeys(QStringLiteral("9A"));
     t.clickKey(QStringLiteral("BTN_STR_26"));
     t.clickKey(QStringLiteral("BTN_NUM_12"));
     QCOMPARE(t.rollEntry()->LBLROLL_COUNT()->text(), QStringLiteral("77"));
     QCOMPARE(t.TXTPW()->text(), QStringLiteral("74"));
-    QCOMPARE(t.frm->state().idleMs, 0);
+    QCOMPARE(t.frm->terminal().state().idleMs, 0);
 }
 
 void TestFrmfacKeypad::hiddenTargetIsStillTyped()
@@ -164,9 +164,9 @@ void TestFrmfacKeypad::hiddenTargetIsStillTyped()
     MainScreen t;
     QVERIFY(t.ok());
     openRollEntry(t, QStringLiteral("5"));
-    t.frm->state().activeField = KeypadTarget::RollCounter;
+    t.frm->terminal().state().activeField = KeypadTarget::RollCounter;
     // Back on the board the counter is out of sight, yet a shown board makes the keys live.
-    t.frm->ShowPanel(Panel::Board);
+    t.frm->terminal().showPanel(Panel::Board);
     t.typeKeys(QStringLiteral("6"));
     QCOMPARE(t.rollEntry()->LBLROLL_COUNT()->text(), QStringLiteral("56"));
 }
@@ -181,7 +181,7 @@ void TestFrmfacKeypad::weightAndRpmTouchesChangeNothing()
     for (QWidget* w :
          std::initializer_list<QWidget*>{e->LBLWEIGHT(), e->SPWEIGHT(), e->LBLRPM(), e->SPRPM()}) {
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, 3));
-        QCOMPARE(t.frm->state().activeField, KeypadTarget::RollCounter);
+        QCOMPARE(t.frm->terminal().state().activeField, KeypadTarget::RollCounter);
         QCOMPARE(colour(t, "SPROLL_COUNT"), QColor(0xC7, 0xC8, 0x9B));
     }
 }
@@ -202,14 +202,14 @@ void TestFrmfacKeypad::departmentOrMachineFocusClearsTarget()
     openRollEntry(t);
     QTest::mouseClick(t.rollEntry()->LBLROLL_COUNT(), Qt::LeftButton);
     t.typeKeys(QStringLiteral("42"));
-    t.frm->state().idleMs = 20000;
+    t.frm->terminal().state().idleMs = 20000;
     QWidget* b = t.find(button);
     b->show();
     // The focus alone does it; the button's click is the board's business.
     b->setFocus(Qt::MouseFocusReason);
     QVERIFY(b->hasFocus());
-    QCOMPARE(t.frm->state().activeField, KeypadTarget::None);
-    QCOMPARE(t.frm->state().idleMs, 0);
+    QCOMPARE(t.frm->terminal().state().activeField, KeypadTarget::None);
+    QCOMPARE(t.frm->terminal().state().idleMs, 0);
     QCOMPARE(colour(t, "SPROLL_COUNT"), QColor(Qt::white));
     // The counter keeps what was typed; only the touch of the counter empties it.
     QCOMPARE(t.rollEntry()->LBLROLL_COUNT()->text(), QStringLiteral("42"));

@@ -65,7 +65,7 @@ void TestRequirementLogOpen::dateLabelOpensTheLogAndBringsItForward()
     QCOMPARE(log->windowModality(), Qt::NonModal);
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(log->session());
-    QCOMPARE(log->SS()->rowCount(), 1);
+    QCOMPARE(log->findChild<RequirementGrid*>(QStringLiteral("SS"))->rowCount(), 1);
     log->filterBar()->TXTBUY_NAME()->setText(QStringLiteral("typed"));
 
     // Back on the main screen, the next touch brings the same log to the front.
@@ -130,7 +130,7 @@ void TestRequirementLogOpen::mainScreenExitUnloadsTheOtherWindows()
     QVERIFY(!log);
     // Nothing of the log holds the connection any more; the main screen released its own session.
     QCOMPARE(connection.use_count(), base - 1);
-    QVERIFY(!t.frm->session());
+    QVERIFY(!t.frm->terminal().session());
 }
 
 void TestRequirementLogOpen::programEndClosesTheLog()

@@ -32,6 +32,13 @@ private:
         return {QStringLiteral("2024/03/05"), QStringLiteral("D"), QStringLiteral("01"),
                 QStringLiteral("M01")};
     }
+    // The list as the terminal reads it, shown on the panel.
+    ShiftList::Result::Status list(const ShiftList::Query& q)
+    {
+        const ShiftList::Result r = ShiftList::load(*m_session, q);
+        m_panel->showList(r);
+        return r.status;
+    }
     TouchGrid* grid() const { return m_panel->findChild<TouchGrid*>(QStringLiteral("SS1")); }
     QString caption(const char* name) const
     {
@@ -63,7 +70,6 @@ void TstShiftListPanel::init()
                            QStringLiteral("N01"), QStringLiteral("L-1"), 20));
     m_session = m_db->session();
     m_panel = std::make_unique<ShiftListPanel>();
-    m_panel->setSession(m_session.get());
     Twips::place(m_panel.get(), 0, 0, 8940, 7035);
     m_panel->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
@@ -100,7 +106,7 @@ void TstShiftListPanel::columns()
 
 void TstShiftListPanel::listAndTotals()
 {
-    QCOMPARE(m_panel->sbLoadShiftRolls(dayShift()), ShiftList::Result::Status::Listed);
+    QCOMPARE(list(dayShift()), ShiftList::Result::Status::Listed);
     QCOMPARE(grid()->rowCount(), 12);
     QCOMPARE(m_panel->rollCount(), 12);
     QCOMPARE(caption("SPCNT"), QStringLiteral("12"));
@@ -114,10 +120,10 @@ void TstShiftListPanel::listAndTotals()
 
 void TstShiftListPanel::emptyListShowsZeroTotals()
 {
-    m_panel->sbLoadShiftRolls(dayShift());
+    list(dayShift());
     ShiftList::Query q = dayShift();
     q.shiftCode = QStringLiteral("V");
-    QCOMPARE(m_panel->sbLoadShiftRolls(q), ShiftList::Result::Status::Empty);
+    QCOMPARE(list(q), ShiftList::Result::Status::Empty);
     QCOMPARE(grid()->rowCount(), 0);
     QCOMPARE(m_panel->rollCount(), 0);
     QCOMPARE(caption("SPCNT"), QStringLiteral("0"));
@@ -126,16 +132,10 @@ void TstShiftListPanel::emptyListShowsZeroTotals()
 
 void TstShiftListPanel::refusedQueryKeepsTheTotals()
 {
-    m_panel->sbLoadShiftRolls(dayShift());
+    list(dayShift());
     QVERIFY(m_db->exec(QStringLiteral("DROP TABLE TSL15")));
-    QCOMPARE(m_panel->sbLoadShiftRolls(dayShift()), ShiftList::Result::Status::Refused);
-    const auto records = MessageBox::takeRecords();
-    QCOMPARE(records.size(), 1);
-    QCOMPARE(records[0].text,
-             QStringLiteral("서버와의 연결이 원활하지 않습니다.  관리자에게 문의 하십시오.     \r\n\r\n"
-                            "Server not connected, please contact the administrator     "));
-    QCOMPARE(records[0].title, QStringLiteral("Server Error"));
-    QCOMPARE(records[0].icon, MessageBox::Critical);
+    // The server message is the terminal's (tst_terminal_road).
+    QCOMPARE(list(dayShift()), ShiftList::Result::Status::Refused);
     QCOMPARE(grid()->rowCount(), 0);
     QCOMPARE(caption("SPCNT"), QStringLiteral("12"));
     QCOMPARE(caption("SPKG"), QStringLiteral("1,234.50  (Kg)"));
@@ -143,7 +143,7 @@ void TstShiftListPanel::refusedQueryKeepsTheTotals()
 
 void TstShiftListPanel::chooseARow()
 {
-    m_panel->sbLoadShiftRolls(dayShift());
+    list(dayShift());
     QSignalSpy chosen(m_panel.get(), &ShiftListPanel::rollChosen);
     QVERIFY(touchCell(grid(), 17, 3));
     QCOMPARE(chosen.size(), 1);
@@ -162,7 +162,7 @@ void TstShiftListPanel::chooseARow()
 
 void TstShiftListPanel::headerTouchIsIgnored()
 {
-    m_panel->sbLoadShiftRolls(dayShift());
+    list(dayShift());
     QSignalSpy chosen(m_panel.get(), &ShiftListPanel::rollChosen);
     QHeaderView* header = grid()->horizontalHeader();
     QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,

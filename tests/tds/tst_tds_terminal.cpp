@@ -100,7 +100,7 @@ public:
         frm->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
         frm->setQuitHandler([this](int status) { quits.append(status); });
         frm->show();
-        frm->state().localAddress = settings.localAddress;
+        frm->terminal().state().localAddress = settings.localAddress;
         peer.clearEvents();
     }
     ~Terminal() { MessageBox::clear(); }
@@ -242,7 +242,7 @@ void TstTdsTerminal::droppedConnectionDuringAShift()
     QVERIFY(!records[0].text.isEmpty());
     QCOMPARE(t.quits.size(), 1);
     QVERIFY(t.quits[0] != 0);
-    QVERIFY(!t.frm->session());
+    QVERIFY(!t.frm->terminal().session());
     // Later ticks or touches do nothing more.
     t.tick();
     QVERIFY(MessageBox::records().isEmpty());

@@ -328,7 +328,7 @@ void TstTdsWriteFaults::faultKeepsNothingOfTheWrite()
         log->filterBar()->NOWDate()->setText(QStringLiteral("2024/05/31"));
         log->Data_Query();
         QVERIFY(MessageBox::takeRecords().isEmpty());
-        RequirementGrid* g = log->SS();
+        RequirementGrid* g = log->findChild<RequirementGrid*>(QStringLiteral("SS"));
         for (int row : {1, 4, 7}) {
             RequirementGridTouch::editMessage(g, row, QStringLiteral("new %1").arg(row));
             if (QTest::currentTestFailed())
@@ -369,7 +369,7 @@ void TstTdsWriteFaults::faultKeepsNothingOfTheWrite()
             auto* list = frm->findChild<TouchGrid*>(QStringLiteral("SS1"));
             QVERIFY(list);
             QCOMPARE(list->text(1, 1), QStringLiteral("K05-24030701"));
-            frm->SS1_Click(1);
+            frm->terminal().chooseListedRoll(1);
             QTest::mouseClick(entry->LBLROLL_COUNT(), Qt::LeftButton);
             click(QStringLiteral("BTN_NUM_5"));
             write = [&] {

@@ -131,7 +131,7 @@ private slots:
         QFETCH(float, weight);
         QFETCH(QString, customer);
         QFETCH(QString, recorded);
-        QCOMPARE(RollSave::numberText(RollSave::fnCalcWeight(weight, customer)), recorded);
+        QCOMPARE(RollSave::numberText(RollSave::recordedWeight(weight, customer)), recorded);
     }
 
     void numberText_data()
@@ -244,7 +244,7 @@ private slots:
         RollSave::Inputs in = ordinaryRoll();
         in.comCode = QStringLiteral("0002");
         in.weightCaption = QStringLiteral("20.0kg");
-        const RollSave::SavedRoll r = RollSave::savedRoll(in);
+        const CurrentRoll r = RollSave::savedRoll(in);
         QCOMPARE(r.JOB_DATE, QStringLiteral("2024/03/05"));
         QCOMPARE(r.ORDER_DATE, QStringLiteral("2024/03/05"));
         QCOMPARE(r.MACH_CODE, QStringLiteral("M01"));

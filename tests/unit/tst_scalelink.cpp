@@ -28,10 +28,10 @@ private slots:
         QVERIFY(pty.ok());
         ScaleLink link(pty.path());
         QSignalSpy status(&link, &ScaleLink::statusChanged);
-        QVERIFY(link.Rs232Conn());
+        QVERIFY(link.openPort());
         QVERIFY(link.portOpened());
-        QCOMPARE(link.lblConn(), kConnected);
-        QCOMPARE(link.lblConnEng(), kConnectedEng);
+        QCOMPARE(link.statusText(), kConnected);
+        QCOMPARE(link.statusTextEng(), kConnectedEng);
         QCOMPARE(status.size(), 1);
         QCOMPARE(status[0][0].toString(), kConnected);
         QCOMPARE(status[0][1].toString(), kConnectedEng);
@@ -48,9 +48,9 @@ private slots:
         QCOMPARE(tio.c_iflag & (IXON | IXOFF | ICRNL | IGNCR), tcflag_t(0));
 
         // Opening again closes the first port and opens it anew.
-        QVERIFY(link.Rs232Conn());
+        QVERIFY(link.openPort());
         QVERIFY(link.portOpened());
-        link.sbClosePort();
+        link.closePort();
         QVERIFY(!link.portOpened());
     }
 
@@ -59,14 +59,14 @@ private slots:
         Pty pty;
         QVERIFY(pty.ok());
         ScaleLink link(pty.path());
-        QVERIFY(link.Rs232Conn());
+        QVERIFY(link.openPort());
         // The device goes away between two activations.
         link.setDevice(QStringLiteral("/dev/knitterm-no-such-tty"));
         QSignalSpy status(&link, &ScaleLink::statusChanged);
-        QVERIFY(!link.Rs232Conn());
+        QVERIFY(!link.openPort());
         QVERIFY(!link.portOpened());
-        QCOMPARE(link.lblConn(), kNotConnected);
-        QCOMPARE(link.lblConnEng(), kNotConnectedEng);
+        QCOMPARE(link.statusText(), kNotConnected);
+        QCOMPARE(link.statusTextEng(), kNotConnectedEng);
         QCOMPARE(status.size(), 1);
         QCOMPARE(status[0][1].toString(), kNotConnectedEng);
     }
@@ -100,7 +100,7 @@ private slots:
         QVERIFY(pty.ok());
         ScaleLink link(pty.path());
         QSignalSpy accepted(&link, &ScaleLink::weightAccepted);
-        QVERIFY(link.Rs232Conn());
+        QVERIFY(link.openPort());
         for (const QByteArray& chunk : chunks) {
             // Each chunk is taken by the link before the next one is written: every chunk here
             // changes the held text or gives a weight.
@@ -126,7 +126,7 @@ private slots:
         bool spupVisible = true;
         link.setCorrectionVisible([&spupVisible] { return spupVisible; });
         QSignalSpy accepted(&link, &ScaleLink::weightAccepted);
-        QVERIFY(link.Rs232Conn());
+        QVERIFY(link.openPort());
 
         // Readings completed during the correction are dropped: only the line feed that starts
         // the next reading stays.
@@ -151,7 +151,7 @@ private slots:
         Pty pty;
         QVERIFY(pty.ok());
         ScaleLink link(pty.path());
-        QVERIFY(link.Rs232Conn());
+        QVERIFY(link.openPort());
         QVERIFY(pty.send("  12."));
         QTRY_COMPARE(link.recvBuffer(), QStringLiteral("  12."));
         QSignalSpy status(&link, &ScaleLink::statusChanged);
@@ -159,8 +159,8 @@ private slots:
         // The scale end of the line goes away, as when an adapter is pulled.
         pty.closeMaster();
         QTRY_VERIFY(!link.portOpened());
-        QCOMPARE(link.lblConn(), kNotConnected);
-        QCOMPARE(link.lblConnEng(), kNotConnectedEng);
+        QCOMPARE(link.statusText(), kNotConnected);
+        QCOMPARE(link.statusTextEng(), kNotConnectedEng);
         QCOMPARE(status.size(), 1);
         QCOMPARE(link.recvBuffer(), QString());
 
@@ -169,7 +169,7 @@ private slots:
         QVERIFY(fresh.ok());
         link.setDevice(fresh.path());
         QSignalSpy accepted(&link, &ScaleLink::weightAccepted);
-        QVERIFY(link.Rs232Conn());
+        QVERIFY(link.openPort());
         QVERIFY(fresh.send("  9.80kg\r\n"));
         QTRY_COMPARE(accepted.size(), 1);
         QCOMPARE(accepted[0][0].toString(), QStringLiteral("9.80kg"));

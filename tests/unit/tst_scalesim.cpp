@@ -73,8 +73,8 @@ private slots:
         QVERIFY(startSim(sim, {"--weight", "12.45", "--interval", "100"}, &device));
         ScaleLink link(device);
         QSignalSpy accepted(&link, &ScaleLink::weightAccepted);
-        QVERIFY(link.Rs232Conn());
-        QCOMPARE(link.lblConnEng(), QStringLiteral("CONNECTED\r\n"));
+        QVERIFY(link.openPort());
+        QCOMPARE(link.statusTextEng(), QStringLiteral("CONNECTED\r\n"));
         QTRY_VERIFY_WITH_TIMEOUT(accepted.size() >= 2, 5000);
         for (const auto& args : accepted) {
             QCOMPARE(args[0].toString(), QStringLiteral("12.45kg"));
@@ -123,7 +123,7 @@ private slots:
         QVERIFY(startSim(sim, {"--random", "8.0:25.0", "--interval", "50", "--count", "5"}, &device));
         ScaleLink link(device);
         QSignalSpy accepted(&link, &ScaleLink::weightAccepted);
-        QVERIFY(link.Rs232Conn());
+        QVERIFY(link.openPort());
         QTRY_VERIFY_WITH_TIMEOUT(accepted.size() >= 1, 5000);
         for (const auto& a : accepted) {
             QString w = a[0].toString();

@@ -17,6 +17,7 @@
 #include "screens/board/MachineBoard.h"
 #include "screens/board/OrderBoardView.h"
 #include "screens/main_screen/FRMFAC.h"
+#include "core/terminal/Terminal.h"
 #include "screens/rolls/RollEntryPanel.h"
 
 #include <QLabel>
@@ -31,9 +32,9 @@ namespace {
 
 QByteArray workOrderText(FRMFAC& frm, const QString& machineCode)
 {
-    return sqliteText(BoardStatements::workOrderQuery({machineCode, frm.state().deptCode,
-                                                       ShiftCalendar::slashedDate(frm.state().jobDate),
-                                                       frm.state().shiftLabel}));
+    return sqliteText(BoardStatements::workOrderQuery({machineCode, frm.terminal().state().deptCode,
+                                                       ShiftCalendar::slashedDate(frm.terminal().state().jobDate),
+                                                       frm.terminal().state().shiftLabel}));
 }
 
 void useHistoryMakeJan(sqlite3* db)
@@ -118,7 +119,7 @@ void addTakeOrder(BenchContext& ctx, const QString& machineCode)
     BenchTerminal& t = *ctx.terminal;
     RawDatabase& raw = *ctx.raw;
     chooseMachine(t, machineCode);
-    const OrderRecord& grid = t.frm().orders();
+    const OrderRecord& grid = t.frm().terminal().orders();
     const QByteArray next = sqliteText(BoardStatements::nextRollNoQuery(grid.text(7, 1), grid.text(24, 1)));
     const QByteArray clock = clockStatement();
 
@@ -149,7 +150,7 @@ void addSessionStatements(BenchContext& ctx, const QString& name, const QStringL
     a.name = name;
     a.iterations = ctx.iterations;
     a.program = [&t, statements] {
-        DbSession& session = *t.frm().session();
+        DbSession& session = *t.frm().terminal().session();
         for (const QString& s : statements) {
             if (!session.OpenQuery(s, 1, 3))
                 throw std::runtime_error(session.LastError().toStdString());
@@ -172,9 +173,9 @@ QStringList machineTouchStatements(BenchContext& ctx, const QString& machineCode
     chooseDepartment(*ctx.terminal, departmentOf(machineCode));
     FRMFAC& frm = ctx.terminal->frm();
     return {ServerTime::kStatement,
-            BoardStatements::workOrderQuery({machineCode, frm.state().deptCode,
-                                             ShiftCalendar::slashedDate(frm.state().jobDate),
-                                             frm.state().shiftLabel})};
+            BoardStatements::workOrderQuery({machineCode, frm.terminal().state().deptCode,
+                                             ShiftCalendar::slashedDate(frm.terminal().state().jobDate),
+                                             frm.terminal().state().shiftLabel})};
 }
 
 QStringList departmentTouchStatements(int department)
@@ -185,7 +186,7 @@ QStringList departmentTouchStatements(int department)
 QStringList takeOrderStatements(BenchContext& ctx, const QString& machineCode)
 {
     chooseMachine(*ctx.terminal, machineCode);
-    const OrderRecord& grid = ctx.terminal->frm().orders();
+    const OrderRecord& grid = ctx.terminal->frm().terminal().orders();
     return {ServerTime::kStatement, BoardStatements::nextRollNoQuery(grid.text(7, 1), grid.text(24, 1))};
 }
 
@@ -198,8 +199,8 @@ void addClockTick(BenchContext& ctx)
     a.name = QStringLiteral("clock tick (no idle return)");
     a.iterations = ctx.iterations * 5;
     a.setup = [&t] {
-        t.frm().state().idleMs = 0;
-        t.frm().state().entryInProgress = 0;
+        t.frm().terminal().state().idleMs = 0;
+        t.frm().terminal().state().entryInProgress = 0;
     };
     a.program = [&t] { t.frm().Timer1_Timer(); };
     a.floor = [&raw, clock] { raw.run(clock); };
@@ -285,9 +286,9 @@ void addHistoryComparisons(BenchContext& ctx, const QString& longMachine, const 
         [&raw, q = workOrder[0]] { raw.run(q); }, [&raw, q = workOrder[1]] { raw.run(q); });
 
     chooseDepartment(t, departmentOf(longMachine));
-    const QString tsql = BoardStatements::workOrderQuery({longMachine, t.frm().state().deptCode,
-                                                          ShiftCalendar::slashedDate(t.frm().state().jobDate),
-                                                          t.frm().state().shiftLabel});
+    const QString tsql = BoardStatements::workOrderQuery({longMachine, t.frm().terminal().state().deptCode,
+                                                          ShiftCalendar::slashedDate(t.frm().terminal().state().jobDate),
+                                                          t.frm().terminal().state().shiftLabel});
     auto rewrite = [tsql](bool cached) {
         QString out;
         QString error;
@@ -309,7 +310,7 @@ DayCounts runDay(BenchContext& ctx, int department, int orderCycles, int ticks, 
     QStringList machines;
     for (int i = 1; i <= MachineBoard::kMachineButtons; ++i) {
         if (!machineButton(t.frm(), i)->isHidden())
-            machines << machineButton(t.frm(), i)->tag();
+            machines << t.frm().terminal().machines().at(i - 1).code;
     }
     progress << "  a day at one terminal of department " << department << ": " << orderCycles
              << " rolls over " << machines.size() << " machines, " << ticks << " clock ticks ..." << Qt::endl;
@@ -337,7 +338,7 @@ DayCounts runDay(BenchContext& ctx, int department, int orderCycles, int ticks, 
     }
     idleReturn(t);
     for (int k = 0; k < ticks; ++k) {
-        t.frm().state().idleMs = 0;
+        t.frm().terminal().state().idleMs = 0;
         t.frm().Timer1_Timer();
     }
     day.ticks = ticks;

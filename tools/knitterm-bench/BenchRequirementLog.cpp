@@ -54,7 +54,7 @@ void addRequirementQuery(BenchContext& ctx)
     log.Data_Query();
     BenchTerminal::settle();
     t.failOnMessages(QStringLiteral("the requirement query"));
-    const int gridRows = log.SS()->rowCount();
+    const int gridRows = log.findChild<RequirementGrid*>(QStringLiteral("SS"))->rowCount();
     log.Data_Exit();
     BenchTerminal::settle();
 
@@ -73,7 +73,7 @@ void addRequirementQuery(BenchContext& ctx)
     a.program = [&t, window] {
         touch((*window)->BTNQUERY());
         BenchHarness::markHandled();
-        t.waitPainted((*window)->SS()->viewport());
+        t.waitPainted((*window)->findChild<RequirementGrid*>(QStringLiteral("SS"))->viewport());
     };
     a.floor = [&raw, statement] { raw.run(statement); };
     a.finish = [window] {

@@ -20,9 +20,10 @@
 #include "platform/TouchGrid.h"
 #include "screens/board/OrderBoardView.h"
 #include "screens/main_screen/FRMFAC.h"
+#include "core/terminal/Terminal.h"
 #include "screens/rolls/LotPanel.h"
 #include "screens/rolls/RollEntryPanel.h"
-#include "screens/rolls/RollListTexts.h"
+#include "core/rolls/RollListTexts.h"
 #include "screens/rolls/ShiftListPanel.h"
 #include "screens/workers/WorkerPanel.h"
 
@@ -70,8 +71,11 @@ void runAll(RawDatabase& raw, const QList<QByteArray>& texts)
 // Weighed and counted: the entry is ready to save.
 void fillEntry(FRMFAC& frm)
 {
-    rollEntry(frm)->LBLWEIGHT()->setText(QStringLiteral("12.31kg"));
-    rollEntry(frm)->LBLROLL_COUNT()->setText(QStringLiteral("130"));
+    frm.terminal().scaleReading(QStringLiteral("12.31kg"));
+    frm.terminal().touchRollCounter();
+    for (const QChar c : QStringLiteral("130")) {
+        frm.terminal().keyPress(KeypadRules::Pad::Numeric, c.digitValue());
+    }
 }
 
 ShiftListPanel* shiftList(FRMFAC& frm)
@@ -137,7 +141,7 @@ void expectUpdateDone()
 QString shiftListStatement(BenchTerminal& t, const QString& machineCode)
 {
     listPreviousShift(t, machineCode);
-    const TerminalState& s = t.frm().state();
+    const TerminalState& s = t.frm().terminal().state();
     const auto shift = ShiftList::previousShift(ShiftCalendar::slashedDate(s.jobDate), s.shiftLabel);
     return ShiftList::statement({shift->jobDate, shift->shiftCode, s.deptCode, machineCode});
 }
@@ -147,14 +151,14 @@ QString lotStatement(BenchTerminal& t, const QString& machineCode)
     takeFirstOrder(t, machineCode);
     FRMFAC& frm = t.frm();
     const LotList::QueryKey key = LotList::QueryKey::fromOrderRow(
-        [&frm](int column) { return frm.orders().text(column, frm.state().orderRow); });
-    return LotList::statement(key, ShiftCalendar::slashedDate(frm.state().jobDate), QString());
+        [&frm](int column) { return frm.terminal().orders().text(column, frm.terminal().state().orderRow); });
+    return LotList::statement(key, ShiftCalendar::slashedDate(frm.terminal().state().jobDate), QString());
 }
 
 QString workerStatement(BenchTerminal& t, const QString& machineCode, QString* team)
 {
     takeFirstOrder(t, machineCode);
-    *team = WorkerTeams::fnDeptTeamCode(t.frm().state().deptCode).teamCode;
+    *team = WorkerTeams::fnDeptTeamCode(t.frm().terminal().state().deptCode).teamCode;
     return WorkerList::statement(*team);
 }
 
@@ -163,7 +167,7 @@ WritePlan savePlanOnPanel(BenchTerminal& t, const QString& machineCode, RollSave
 {
     takeFirstOrder(t, machineCode);
     fillEntry(t.frm());
-    *in = t.frm().saveInputs();
+    *in = t.frm().terminal().saveInputs();
     const auto plan = RollSave::savePlan(*in);
     if (!plan)
         throw std::runtime_error("the entry does not make a roll");
@@ -174,10 +178,9 @@ WritePlan savePlanOnPanel(BenchTerminal& t, const QString& machineCode, RollSave
 WritePlan correctionPlanOnPanel(BenchTerminal& t, const QString& machineCode)
 {
     openFirstListedRoll(t, machineCode);
-    const RollEntryPanel& e = *rollEntry(t.frm());
-    const RollCorrection::Entry entry{e.LBLLOT_NO()->text(), e.LBLPASS_COM()->text(),
-                                      e.LBLROLL_COUNT()->text().trimmed(), e.iptIndex()};
-    const auto plan = RollCorrection::modifyPlan(shiftList(t.frm())->roll(1), entry);
+    const RollEntry& e = t.frm().terminal().entry();
+    const RollCorrection::Entry entry{e.lotNo, e.passCom, e.rollCount.trimmed(), e.iptIndex};
+    const auto plan = RollCorrection::modifyPlan(t.frm().terminal().listedRoll(1), entry);
     if (!plan)
         throw std::runtime_error("the listed roll makes no correction");
     return *plan;
@@ -194,7 +197,7 @@ void addSessionWrites(BenchContext& ctx, const QString& name, const WritePlan& p
     a.name = name;
     a.iterations = ctx.iterations;
     a.program = [&t, plan] {
-        const WriteOutcome outcome = runWritePlan(*t.frm().session(), plan);
+        const WriteOutcome outcome = runWritePlan(*t.frm().terminal().session(), plan);
         if (!outcome.done)
             throw std::runtime_error(outcome.reason.toStdString());
     };

@@ -9,6 +9,7 @@
 #include "screens/board/MachineBoard.h"
 #include "screens/board/OrderBoardView.h"
 #include "screens/main_screen/FRMFAC.h"
+#include "core/terminal/Terminal.h"
 #include "screens/rolls/RollEntryPanel.h"
 
 #include <QSqlQuery>
@@ -91,7 +92,7 @@ int departmentOf(const QString& machineCode)
 int buttonOf(FRMFAC& frm, const QString& machineCode)
 {
     for (int i = 1; i <= MachineBoard::kMachineButtons; ++i) {
-        if (!machineButton(frm, i)->isHidden() && machineButton(frm, i)->tag() == machineCode)
+        if (!machineButton(frm, i)->isHidden() && frm.terminal().machines().at(i - 1).code == machineCode)
             return i;
     }
     throw std::runtime_error(("no button for machine " + machineCode).toStdString());
@@ -99,8 +100,8 @@ int buttonOf(FRMFAC& frm, const QString& machineCode)
 
 void idleReturn(BenchTerminal& t)
 {
-    t.frm().state().idleMs = 60000;
-    t.frm().state().entryInProgress = 0;
+    t.frm().terminal().state().idleMs = 60000;
+    t.frm().terminal().state().entryInProgress = 0;
     t.frm().Timer1_Timer();
     BenchTerminal::settle();
 }

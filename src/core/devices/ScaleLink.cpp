@@ -34,9 +34,9 @@ QString ScaleLink::notConnectedTextEng()
     return QStringLiteral("NOT CONNECTED") + QStringLiteral("\r\n");
 }
 
-bool ScaleLink::Rs232Conn()
+bool ScaleLink::openPort()
 {
-    sbClosePort();
+    closePort();
     m_port.setPortName(m_device);
     m_port.setBaudRate(kBaudRate);
     m_port.setDataBits(QSerialPort::Data8);
@@ -53,7 +53,7 @@ bool ScaleLink::Rs232Conn()
     return true;
 }
 
-void ScaleLink::sbClosePort()
+void ScaleLink::closePort()
 {
     // Also closes a port whose link broke, which is already reported as not opened.
     if (m_portOpened || m_port.isOpen()) {
@@ -64,9 +64,9 @@ void ScaleLink::sbClosePort()
 
 void ScaleLink::setStatus(bool connected)
 {
-    m_lblConn = connected ? connectedText() : notConnectedText();
-    m_lblConnEng = connected ? connectedTextEng() : notConnectedTextEng();
-    emit statusChanged(m_lblConn, m_lblConnEng);
+    m_statusText = connected ? connectedText() : notConnectedText();
+    m_statusTextEng = connected ? connectedTextEng() : notConnectedTextEng();
+    emit statusChanged(m_statusText, m_statusTextEng);
 }
 
 void ScaleLink::onReadyRead()
@@ -84,7 +84,7 @@ void ScaleLink::onReadyRead()
 
 void ScaleLink::onError(QSerialPort::SerialPortError error)
 {
-    // Open failures are answered by Rs232Conn itself; here only a link that broke while open
+    // Open failures are answered by openPort itself; here only a link that broke while open
     // (unplugged adapter, scale gone) matters: show it in the status lines and stop reading.
     if (error == QSerialPort::NoError || error == QSerialPort::TimeoutError || !m_portOpened) {
         return;

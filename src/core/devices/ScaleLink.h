@@ -8,7 +8,7 @@
 
 #include <functional>
 
-// The serial link to the weighing scale (no widgets). The main screen calls Rs232Conn() on every
+// The serial link to the weighing scale (no widgets). The main screen calls openPort() on every
 // activation, shows the two status texts on its home panel, puts each accepted weight into
 // LBLWEIGHT and tells the link whether the correction buttons SPUP are shown.
 class ScaleLink : public QObject
@@ -24,13 +24,13 @@ public:
 
     // Closes the port if open, sets it up (9600 8N1, no flow control), opens it and shows the
     // link state. A port that cannot be opened gives the not-connected texts and false; no message.
-    bool Rs232Conn();
-    void sbClosePort();
+    bool openPort();
+    void closePort();
     bool portOpened() const { return m_portOpened; }
 
-    // Status lines of the home panel (LBLCONN, LBLCONN_ENG); empty until the first Rs232Conn().
-    QString lblConn() const { return m_lblConn; }
-    QString lblConnEng() const { return m_lblConnEng; }
+    // Status lines of the home panel (LBLCONN, LBLCONN_ENG); empty until the first openPort().
+    QString statusText() const { return m_statusText; }
+    QString statusTextEng() const { return m_statusTextEng; }
 
     // Whether SPUP is shown; readings completed while it is are dropped.
     void setCorrectionVisible(std::function<bool()> isVisible) { m_correctionVisible = std::move(isVisible); }
@@ -43,7 +43,7 @@ public:
     static QString notConnectedTextEng();
 
 signals:
-    void statusChanged(const QString& lblConn, const QString& lblConnEng);
+    void statusChanged(const QString& statusText, const QString& statusTextEng);
     void weightAccepted(const QString& weight);
 
 private:
@@ -54,8 +54,8 @@ private:
     QString m_device;
     QSerialPort m_port;
     bool m_portOpened = false;
-    QString m_lblConn;
-    QString m_lblConnEng;
+    QString m_statusText;
+    QString m_statusTextEng;
     std::function<bool()> m_correctionVisible;
     ScaleReceiveState m_receive;
 };

@@ -54,7 +54,7 @@ EntryCheck checkEntry(const QString& lotCaption, const QString& weightCaption)
     return EntryCheck::Ok;
 }
 
-float fnCalcWeight(float weight, const QString& comCode)
+float recordedWeight(float weight, const QString& comCode)
 {
     // Each product is taken in double, as the constants are, and stored back in single.
     const float x = comCode == kCustomerWithAllowance ? float(double(weight) * 1.0025) : weight;
@@ -90,9 +90,9 @@ QString iptCode(int optionIndex)
     return QStringLiteral("04");
 }
 
-SavedRoll savedRoll(const Inputs& in)
+CurrentRoll savedRoll(const Inputs& in)
 {
-    SavedRoll r;
+    CurrentRoll r;
     r.JOB_DATE = in.jobDate.trimmed();
     r.MACH_CODE = in.machCode.trimmed();
     r.ORD_SERL = in.ordSerl.trimmed();
@@ -100,7 +100,7 @@ SavedRoll savedRoll(const Inputs& in)
     r.LOT_NO = in.lotNo.trimmed();
     r.PASS_COM = in.passCom.trimmed();
     const float weight = weightOf(in.weightCaption).value_or(0.0f);
-    r.WEIGHT = numberText(fnCalcWeight(weight, in.comCode.trimmed()));
+    r.WEIGHT = numberText(recordedWeight(weight, in.comCode.trimmed()));
     r.REAL_KG = numberText(weight);
     r.WS_NAME = in.wsName.trimmed();
     r.ORDER_DATE = in.jobDate.trimmed();
@@ -109,6 +109,13 @@ SavedRoll savedRoll(const Inputs& in)
     r.SNAME = in.sname.trimmed();
     r.GUBUN_NAME = in.gubunName.trimmed();
     return r;
+}
+
+void fillRecord(CurrentRoll& record, const Inputs& in)
+{
+    const QString chimSu = record.CHIM_SU;
+    record = savedRoll(in);
+    record.CHIM_SU = chimSu;
 }
 
 std::optional<QString> insertStatement(const Inputs& in)
@@ -120,7 +127,7 @@ std::optional<QString> insertStatement(const Inputs& in)
     if (!weight || !ordSerl || !rpm || !count) {
         return std::nullopt;
     }
-    const SavedRoll r = savedRoll(in);
+    const CurrentRoll r = savedRoll(in);
     const QString worker = SqlLiteral::quoted(in.workerCode.trimmed());
     return QStringList{
         QStringLiteral("INSERT INTO MK_DAYMAKE "),

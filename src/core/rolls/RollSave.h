@@ -1,6 +1,7 @@
 #pragma once
 
 #include "WritePlan.h"
+#include "core/state/CurrentRoll.h"
 
 #include <QString>
 #include <optional>
@@ -23,7 +24,7 @@ EntryCheck checkEntry(const QString& lotCaption, const QString& weightCaption);
 // The recorded weight: a 0.25 % allowance for customer "0002", then up to the next tenth of a
 // kilogram, dropping an excess below 0.01 kg. Every step is kept in single precision, as the
 // recorded figures have always been computed.
-float fnCalcWeight(float weight, const QString& comCode);
+float recordedWeight(float weight, const QString& comCode);
 // A number as the roll record holds it: shortest form, at most 7 significant digits, no
 // grouping, no decimals for a whole number (20 -> "20", 12.31 -> "12.31").
 QString numberText(float value);
@@ -56,27 +57,10 @@ struct Inputs
     int iptIndex = 0;      // OPTIPT index chosen, 0 (or -1) for none
 };
 
-// The roll record after a save, field by field as the label form reads it (CHIM_SU is the
-// order's and is not touched by the save).
-struct SavedRoll
-{
-    QString JOB_DATE;
-    QString MACH_CODE;
-    QString ORD_SERL;
-    QString DAY_GUBUN;
-    QString LOT_NO;
-    QString PASS_COM;
-    QString WEIGHT;
-    QString REAL_KG;
-    QString WS_NAME;
-    QString ORDER_DATE;
-    QString ROLL_NUM;
-    QString STYLE_NO;
-    QString SNAME;
-    QString GUBUN_NAME;
-};
-
-SavedRoll savedRoll(const Inputs& in);
+// The roll record after a save, as the label form reads it; CHIM_SU is left empty.
+CurrentRoll savedRoll(const Inputs& in);
+// The saved roll into the roll record; CHIM_SU stays the order's, set when it was taken.
+void fillRecord(CurrentRoll& record, const Inputs& in);
 
 // The insert of one roll. nullopt when the order serial, RPM, roll counter or weight is not a
 // number: such a value would be statement text, so the save fails before any SQL is sent.

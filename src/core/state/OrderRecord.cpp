@@ -23,3 +23,8 @@ void OrderRecord::appendRow(QStringList row)
     }
     m_rows.append(row.mid(0, kColumns));
 }
+
+QStringList OrderRecord::row(int row) const
+{
+    return row >= 1 && row <= rowCount() ? m_rows[row - 1] : QStringList();
+}

@@ -14,6 +14,8 @@ public:
     int rowCount() const { return static_cast<int>(m_rows.size()); }
     // Empty text for a cell outside the record.
     QString text(int column, int row) const;
+    // The whole row; empty outside the record.
+    QStringList row(int row) const;
     // Writes outside the record are ignored.
     void setText(int column, int row, const QString& value);
     // Shorter rows are padded with empty cells, longer ones cut to kColumns.

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "core/state/KeypadTarget.h"
+#include "core/state/Panel.h"
+
+#include <array>
 
 #include <QDate>
 #include <QString>
 
-// The main screen's form-level state that the panels of several folders share.
+// The terminal's state that the screens render.
 struct TerminalState
 {
     KeypadTarget activeField = KeypadTarget::None;
@@ -29,4 +32,13 @@ struct TerminalState
     // invalid date means the clock has not been read yet.
     QDate jobDate;
     QString shiftLabel;
+    // Which panels of the stack are switched on (the worker panel lies over the roll entry).
+    std::array<bool, std::size(kAllPanels)> shown{true, false, false, false, false, false, false, false};
+    // The department button hidden as chosen (1..7); 0 = every department shown.
+    int chosenDepartment = 0;
+    // The machine button shown in the chosen colour; 0 = none.
+    int litMachine = 0;
+    // The entry field painted as the keypads' target (changed only by a touch on it or on a
+    // department or machine).
+    KeypadTarget highlighted = KeypadTarget::None;
 };

@@ -3,20 +3,18 @@
 #include "core/devices/LabelComponent.h"
 #include "core/devices/ScaleLink.h"
 #include "core/shift/IdleClock.h"
-#include "core/shift/ProgramEnding.h"
-#include "core/shift/ServerTime.h"
-#include "core/state/LocalAddress.h"
-#include "db/DbSession.h"
-#include "platform/MessageBox.h"
+#include "core/shift/ShiftCalendar.h"
+#include "core/terminal/Terminal.h"
 #include "platform/ThreeDButton.h"
 #include "platform/ThreeDPanel.h"
 #include "platform/TouchLabel.h"
 #include "platform/Twips.h"
 #include "screens/board/MachineBoard.h"
+#include "screens/label/FRMPRT.h"
+#include "screens/label/LabelPrinter.h"
 #include "screens/main_screen/ActivationTracker.h"
 #include "screens/main_screen/FrmfacTexts.h"
 #include "screens/rolls/Keypad.h"
-#include "screens/rolls/RollEntryPanel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,18 +22,33 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
-#include <stdexcept>
 
 FRMFAC::FRMFAC(std::shared_ptr<DbConnection> connection, DeploymentSettings settings, QWidget* parent)
-    : QWidget(parent), m_connection(std::move(connection)), m_clock(m_connection),
-      m_settings(std::move(settings))
+    : QWidget(parent), m_settings(std::move(settings))
 {
     setObjectName(QStringLiteral("FRMFAC"));
     setWindowTitle(FrmfacTexts::kWindowTitle);
     m_quit = [](int status) { QCoreApplication::exit(status); };
+    m_terminal = new Terminal(std::move(connection), m_settings, m_dialog, this);
     buildControls();
-    connect(m_keypad, &Keypad::keyPressed, this, &FRMFAC::keyPressed);
-    connect(m_rollEntry, &RollEntryPanel::rollCounterTouched, this, &FRMFAC::LBLROLL_COUNT_Click);
+
+    Terminal* t = m_terminal;
+    connect(m_keypad, &Keypad::keyPressed, t, &Terminal::keyPress);
+    connect(t, &Terminal::panelsChanged, this, &FRMFAC::renderPanels);
+    connect(t, &Terminal::shiftChanged, this, &FRMFAC::renderShift);
+    connect(t, &Terminal::keypadFocusWanted, this, [this](KeypadTarget target) { focusKeypadTarget(int(target)); });
+    connect(t, &Terminal::exitCodeChanged, this, [this](const QString& code) {
+        if (m_txtPw->text() != code) {
+            m_txtPw->setText(code);
+        }
+    });
+    connect(m_txtPw, &QLineEdit::textChanged, t, &Terminal::setExitCode);
+    connect(t, &Terminal::scaleStatusChanged, this, [this](const QString& kor, const QString& eng) {
+        m_lblConn->setText(kor);
+        m_lblConnEng->setText(eng);
+    });
+    connect(t, &Terminal::endRequested, this, &FRMFAC::endProgram);
+    connect(t, &Terminal::labelDue, this, &FRMFAC::printLabel);
 
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
@@ -44,39 +57,19 @@ FRMFAC::FRMFAC(std::shared_ptr<DbConnection> connection, DeploymentSettings sett
 
     m_activation = new ActivationTracker(this);
     connect(m_activation, &ActivationTracker::activated, this, &FRMFAC::Form_Activate);
-    Form_Load();
+    for (ThreeDPanel* p : m_panels) {
+        Twips::move(p, 3071, 990);
+    }
+    renderPanels();
+    // A placeholder in the pattern with blanks until the first tick shows the server's job date.
+    m_lblDate->setText(ShiftCalendar::spacedDate(QDate::currentDate()));
     attachBoard();
-    attachScale();
-    attachRolls();
-    attachLotsAndWorkers();
+    attachRollPanels();
+    m_timer1->start();
     resize(1024, 768);
 }
 
 FRMFAC::~FRMFAC() = default;
-
-void FRMFAC::Form_Load()
-{
-    m_session = std::make_unique<DbSession>();
-    m_session->SetConnection(m_connection);
-
-    for (ThreeDPanel* p : m_panels) {
-        Twips::move(p, 3071, 990);
-    }
-    for (Panel p : kAllPanels) {
-        m_panels[int(p)]->setVisible(p == Panel::Home);
-    }
-    // A placeholder in the pattern with blanks until the first tick shows the server's job date.
-    m_lblDate->setText(ShiftCalendar::spacedDate(QDate::currentDate()));
-    for (ThreeDButton* b : m_btnHo) {
-        b->hide();
-    }
-    m_timer1->start();
-}
-
-DbSession* FRMFAC::session() const
-{
-    return m_sessionReleased ? nullptr : m_session.get();
-}
 
 void FRMFAC::showTerminal()
 {
@@ -105,16 +98,24 @@ void FRMFAC::resizeEvent(QResizeEvent* event)
     updateCoveredMachines();
 }
 
-// --- panel stack ---
+// --- rendering ---
 
-void FRMFAC::ShowPanel(Panel shown)
+void FRMFAC::renderPanels()
 {
     for (Panel p : kAllPanels) {
-        if (p != shown && p != Panel::Workers) {
+        if (!m_terminal->isShown(p)) {
             m_panels[int(p)]->hide();
         }
     }
-    m_panels[int(shown)]->show();
+    for (Panel p : kAllPanels) {
+        if (m_terminal->isShown(p)) {
+            m_panels[int(p)]->show();
+        }
+    }
+    // The worker panel lies over the roll entry.
+    if (m_terminal->isShown(Panel::Workers)) {
+        m_panels[int(Panel::Workers)]->raise();
+    }
     updateCoveredMachines();
 }
 
@@ -123,7 +124,7 @@ void FRMFAC::updateCoveredMachines()
     // A panel is read whole: machine buttons it would lie on step aside while it is shown.
     QRect covered;
     for (Panel p : kAllPanels) {
-        if (p != Panel::Home && isShown(p)) {
+        if (p != Panel::Home && !m_panels[int(p)]->isHidden()) {
             covered |= m_panels[int(p)]->geometry();
         }
     }
@@ -132,142 +133,97 @@ void FRMFAC::updateCoveredMachines()
     }
 }
 
-bool FRMFAC::isShown(Panel panel) const
+void FRMFAC::renderShift()
 {
-    return !m_panels[int(panel)]->isHidden();
+    const TerminalState& s = m_terminal->state();
+    m_lblDn->setText(s.shiftLabel);
+    m_lblDate1->setText(ShiftCalendar::spacedDate(s.jobDate));
+    m_lblDate->setText(ShiftCalendar::slashedDate(s.jobDate));
 }
 
-void FRMFAC::clearExitCode()
+void FRMFAC::focusKeypadTarget(int target)
 {
-    m_txtPw->clear();
-}
-
-void FRMFAC::sbHighlightField(const QString& name)
-{
-    m_rollEntry->sbHighlightField(name);
-}
-
-void FRMFAC::Rs232Conn()
-{
-    m_scale->Rs232Conn();
-}
-
-// --- server clock and shift ---
-
-QString FRMFAC::fnServerTime()
-{
-    if (isEnding()) {
-        return QString();
+    if (KeypadTarget(target) == KeypadTarget::Password) {
+        m_txtPw->setFocus();
+    } else if (KeypadTarget(target) == KeypadTarget::LotSearch && m_lotSearchBox) {
+        m_lotSearchBox->setFocus();
     }
-    const ShiftClock::Reading reading = m_clock.read();
-    if (reading.failed) {
-        // One message, not one per tick while it is open.
-        m_timer1->stop();
-        MessageBox::show(reading.error, FrmfacTexts::kDataTitle, MessageBox::Exclamation, MessageBox::Ok,
-                         this);
-        endProgram(1);
-        return QString();
-    }
-    return reading.text;
 }
 
-void FRMFAC::showShift(const ShiftInfo& shift)
+void FRMFAC::setLotSearchBox(QLineEdit* box)
 {
-    m_state.jobDate = shift.jobDate;
-    m_state.shiftLabel = shift.label;
-    m_lblDn->setText(shift.label);
-    m_lblDate1->setText(ShiftCalendar::spacedDate(shift.jobDate));
-    m_lblDate->setText(ShiftCalendar::slashedDate(shift.jobDate));
+    if (m_lotSearchBox) {
+        disconnect(m_lotSearchBox, nullptr, m_terminal, nullptr);
+    }
+    m_lotSearchBox = box;
+    connect(box, &QLineEdit::textChanged, m_terminal, &Terminal::setLotSearch);
+    m_terminal->setLotSearch(box->text());
 }
 
-void FRMFAC::sbShowShift()
+// --- the label ---
+
+void FRMFAC::setLabelComponent(LabelComponent* component)
 {
-    const QString text = fnServerTime();
-    if (isEnding()) {
-        throw ProgramEnding{};
-    }
-    const auto t = ServerTime::parse(text);
-    if (!t) {
-        throw std::runtime_error(FrmfacTexts::kBadServerTime.arg(text).toStdString());
-    }
-    showShift(ShiftCalendar::classify(*t));
+    m_labelOverride = component;
+    // The form holds the component it was made with.
+    delete m_labelForm;
 }
 
-bool FRMFAC::fnShiftIsCurrent()
+void FRMFAC::setLabelWaitClock(std::function<qint64()> nowMs)
 {
-    const QString text = fnServerTime();
-    if (isEnding()) {
-        throw ProgramEnding{};
-    }
-    const auto t = ServerTime::parse(text);
-    if (!t) {
-        throw std::runtime_error(FrmfacTexts::kBadServerTime.arg(text).toStdString());
-    }
-    return ShiftCalendar::classify(*t).label == m_state.shiftLabel;
+    m_labelWaitClock = std::move(nowMs);
+    delete m_labelForm;
 }
 
-// --- clock tick and idle return ---
+LabelComponent& FRMFAC::labelComponent()
+{
+    if (m_labelOverride) {
+        return *m_labelOverride;
+    }
+    if (!m_labelPrinter) {
+        m_labelPrinter = std::make_unique<LabelPrinter>(LabelPrinterOptions::fromSettings(m_settings));
+    }
+    return *m_labelPrinter;
+}
+
+void FRMFAC::printLabel()
+{
+    if (!m_labelForm) {
+        m_labelForm = new FRMPRT(m_terminal->currentRoll(), labelComponent(), this);
+        if (m_labelWaitClock) {
+            m_labelForm->setWaitClock(m_labelWaitClock);
+        }
+    }
+    m_labelForm->exec();
+}
+
+// --- clock, activation, exit panel and exit ---
 
 void FRMFAC::Timer1_Timer()
 {
-    const QString text = fnServerTime();
-    if (isEnding()) {
-        return;
-    }
-    const auto t = ServerTime::parse(text);
-    if (!IdleClock::tick(m_state, t.has_value(), m_timer1->interval())) {
-        return;
-    }
-    showShift(ShiftCalendar::classify(*t));
-    m_rollEntry->LBLWEIGHT()->setText(QStringLiteral("0.0"));
-    ShowPanel(Panel::Home);
-    m_state.idleMs = 0;
-    m_board->clearChoice();
+    m_terminal->clockTick(m_timer1->interval());
 }
-
-// --- activation, exit panel and exit ---
 
 void FRMFAC::Form_Activate()
 {
-    m_state.idleMs = IdleClock::kIdleLimitMs;
-    m_state.entryInProgress = false;
-    Rs232Conn();
-    m_state.localAddress = LocalAddress::detect(m_settings.localAddress);
+    m_terminal->activate();
 }
 
 void FRMFAC::LBL_DblClick()
 {
-    m_state.idleMs = 0;
-    m_state.entryInProgress = false;
-    m_board->resetMachineColours();
-    m_state.activeField = KeypadTarget::None;
-    if (isShown(Panel::Exit)) {
-        for (Panel p : {Panel::ShiftList, Panel::Printing, Panel::RollEntry, Panel::Board, Panel::Exit}) {
-            m_panels[int(p)]->hide();
-        }
-        m_panels[int(Panel::Home)]->show();
-        m_panels[int(Panel::Lots)]->hide();
-        updateCoveredMachines();
-        m_txtPw->clear();
-        return;
+    m_terminal->toggleExitPanel();
+}
+
+void FRMFAC::LBLDATE1_Click()
+{
+    if (m_openRequirementLog) {
+        m_openRequirementLog();
     }
-    m_panels[int(Panel::Home)]->hide();
-    m_panels[int(Panel::Exit)]->show();
-    for (Panel p : {Panel::Board, Panel::RollEntry, Panel::Printing, Panel::ShiftList, Panel::Lots}) {
-        m_panels[int(p)]->hide();
-    }
-    updateCoveredMachines();
-    m_txtPw->clear();
-    m_txtPw->setFocus();
 }
 
 void FRMFAC::cmdEXIT_Click()
 {
-    m_state.idleMs = 0;
-    // Exact comparison: a blank before or after the code is a wrong code.
-    if (!m_settings.exitCodeMatches(m_txtPw->text())) {
-        ShowPanel(Panel::Home);
-        m_board->resetMachineColours();
+    if (!m_terminal->submitExitCode()) {
         return;
     }
     // From here on the program is ending: the other forms closing is no return to this one.
@@ -287,6 +243,7 @@ void FRMFAC::endProgram(int exitStatus)
     if (m_life == Lifecycle::Running) {
         m_life = Lifecycle::Ending;
     }
+    m_terminal->markEnding();
     m_activation->stop();
     m_timer1->stop();
     if (!m_closing) {
@@ -302,6 +259,7 @@ void FRMFAC::closeEvent(QCloseEvent* event)
     if (m_life == Lifecycle::Running) {
         m_life = Lifecycle::Ending;
     }
+    m_terminal->markEnding();
     m_activation->stop();
     m_timer1->stop();
     Data_Exit();
@@ -316,16 +274,10 @@ void FRMFAC::Data_Exit()
         return;
     }
     m_life = Lifecycle::Exited;
+    m_terminal->markEnding();
     m_activation->stop();
     m_timer1->stop();
-    try {
-        // The object stays until the window goes: a handler still on the stack may hold it.
-        m_session->CloseQuery();
-        m_session->SetConnection(nullptr);
-        m_sessionReleased = true;
-    } catch (const std::exception& e) {
-        MessageBox::show(QString::fromUtf8(e.what()), FrmfacTexts::kDataTitle, MessageBox::Exclamation,
-                         MessageBox::Ok, this);
+    if (!m_terminal->releaseSession()) {
         return;
     }
     quit(m_exitStatus);
@@ -345,89 +297,14 @@ void FRMFAC::quit(int exitStatus)
     }
 }
 
-void FRMFAC::LBLDATE1_Click()
-{
-    if (m_openRequirementLog) {
-        m_openRequirementLog();
-    }
-}
-
-// --- keypads and the roll counter ---
-
-void FRMFAC::LBLROLL_COUNT_Click()
-{
-    m_state.idleMs = 0;
-    m_state.activeField = KeypadTarget::RollCounter;
-    sbHighlightField(QStringLiteral("SPROLL_COUNT"));
-}
-
-void FRMFAC::BTN_NUM_Click(int index)
-{
-    keyPressed(KeypadRules::Pad::Numeric, index);
-}
-
-void FRMFAC::BTN_STR_Click(int index)
-{
-    keyPressed(KeypadRules::Pad::Letter, index);
-}
-
-bool FRMFAC::keypadsLive() const
-{
-    for (Panel p :
-         {Panel::Exit, Panel::Board, Panel::RollEntry, Panel::Printing, Panel::ShiftList, Panel::Lots}) {
-        if (isShown(p)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void FRMFAC::keyPressed(KeypadRules::Pad pad, int index)
-{
-    m_state.idleMs = 0;
-    // Inert while only the home or the worker panel is shown.
-    if (!keypadsLive()) {
-        return;
-    }
-    const KeypadTarget target = m_state.activeField;
-    switch (target) {
-    case KeypadTarget::Password: {
-        const auto edit = KeypadRules::apply(target, pad, index, m_txtPw->text());
-        m_txtPw->setText(edit.text);
-        m_txtPw->setFocus();
-        break;
-    }
-    case KeypadTarget::RollCounter: {
-        QLabel* counter = m_rollEntry->LBLROLL_COUNT();
-        counter->setText(KeypadRules::apply(target, pad, index, counter->text()).text);
-        break;
-    }
-    case KeypadTarget::LotSearch: {
-        if (!m_lotSearchBox) {
-            break;
-        }
-        const auto edit = KeypadRules::apply(target, pad, index, m_lotSearchBox->text());
-        m_lotSearchBox->setText(edit.text);
-        if (edit.refocus) {
-            m_lotSearchBox->setFocus();
-        }
-        break;
-    }
-    case KeypadTarget::None:
-        break;
-    }
-}
-
 bool FRMFAC::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
         if (watched == m_txtPw) {
-            m_state.activeField = KeypadTarget::Password;
+            m_terminal->touchExitCode();
         } else if (auto* b = qobject_cast<ThreeDButton*>(watched);
                    b && (m_btnS.contains(b) || m_btnHo.contains(b))) {
-            m_state.idleMs = 0;
-            m_state.activeField = KeypadTarget::None;
-            sbHighlightField(QString());
+            m_terminal->touchChoiceButton();
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -48,14 +48,8 @@ public:
     // Null once Data_Exit released it.
     DbSession* session() const { return m_session.get(); }
     RequirementFilterBar* filterBar() const { return m_bar; }
-    RequirementGrid* SS() const { return m_grid; }
     CommandButton* BTNQUERY() const { return m_btnQuery; }
     CommandButton* BTNEXIT() const { return m_btnExit; }
-    QLabel* lblTALLOC() const { return m_totals[0]; }
-    QLabel* lblTDCHUL() const { return m_totals[1]; }
-    QLabel* lblTTCHUL() const { return m_totals[2]; }
-    QLabel* lblTJAN() const { return m_totals[3]; }
-    QFrame* xPanel3() const { return m_waitPanel; }
 
     static inline const QColor kBackColor{0xE0, 0xE0, 0xE0};
     static inline const QColor kNegativeTotal{0xFF, 0x00, 0x00};

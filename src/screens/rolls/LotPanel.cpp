@@ -1,6 +1,6 @@
 #include "LotPanel.h"
 
-#include "RollListTexts.h"
+#include "core/rolls/RollListTexts.h"
 #include "platform/MessageBox.h"
 #include "platform/PlacedControls.h"
 #include "platform/ThreeDButton.h"

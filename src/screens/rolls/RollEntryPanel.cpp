@@ -2,6 +2,7 @@
 
 #include "core/board/OrderEntry.h"
 #include "core/rolls/RollEntryTexts.h"
+#include "core/state/RollEntry.h"
 #include "platform/ThreeDButton.h"
 #include "platform/TouchLabel.h"
 #include "platform/Twips.h"
@@ -90,6 +91,8 @@ RollEntryPanel::RollEntryPanel(QWidget* parent) : ThreeDPanel(parent, QStringLit
     m_btnDel = makeButton(m_spUp, QStringLiteral("BTNDEL"), kDelete, 5340, 2580);
     m_spUp->hide();
 
+    connect(m_iptGroup, &QButtonGroup::idToggled, this,
+            [this] { emit inspectionRoomChosen(m_iptGroup->checkedId()); });
     connect(m_spRollCount, &ThreeDPanel::clicked, this, &RollEntryPanel::rollCounterTouched);
     connect(m_lblRollCount, &TouchLabel::clicked, this, &RollEntryPanel::rollCounterTouched);
     connect(m_spLotNo, &ThreeDPanel::clicked, this, &RollEntryPanel::lotFieldTouched);
@@ -160,51 +163,36 @@ QRadioButton* RollEntryPanel::OPTIPT(int index) const
 
 void RollEntryPanel::showOrder(const OrderEntry& entry)
 {
-    m_spIns->show();
-    m_spUp->hide();
     m_sspanel23->setBackColor(entry.ownCompany ? kFabricOwnCompany : kFabricOther);
-    m_lblMakeDate->setText(entry.makeDate);
-    m_lblWorker->setText(entry.worker);
-    m_lblSname->setText(entry.fabricName);
     Twips::setFontPoints(m_lblSname, entry.fabricNamePoints);
-    m_lblRpm->setText(entry.rpm);
-    m_lblLotNo->setText(entry.lotNo);
     if (entry.smallLotFont) {
         Twips::setFontPoints(m_lblLotNo, 8);
     }
+}
+
+void RollEntryPanel::showEntry(const RollEntry& entry, bool correction)
+{
+    m_spIns->setVisible(!correction);
+    m_spUp->setVisible(correction);
+    m_lblSname->setText(entry.fabricName);
+    m_lblMakeDate->setText(entry.makeDate);
+    m_lblWorker->setText(entry.worker);
+    m_lblRpm->setText(entry.rpm);
+    m_lblLotNo->setText(entry.lotNo);
     m_lblPassCom->setText(entry.passCom);
     m_lblRollCount->setText(entry.rollCount);
+    m_lblRollNo->setText(entry.rollNo);
+    m_lblWeight->setText(entry.weightText);
+    setIptIndex(entry.iptIndex);
 }
 
-void RollEntryPanel::showListedRoll(const RollCorrection::EntryView& view)
-{
-    m_spIns->hide();
-    m_spUp->show();
-    m_lblSname->setText(view.sname);
-    m_lblMakeDate->setText(view.makeDate);
-    m_lblWorker->setText(view.worker);
-    m_lblRpm->setText(view.rpm);
-    m_lblLotNo->setText(view.lotNo);
-    m_lblPassCom->setText(view.passCom);
-    m_lblRollCount->setText(view.rollCount);
-    m_lblRollNo->setText(view.rollNo);
-    m_lblWeight->setText(view.weight);
-    setIptIndex(view.iptIndex);
-}
-
-void RollEntryPanel::showRollNumber(const QString& rollNo)
-{
-    m_lblRollNo->setText(rollNo);
-}
-
-void RollEntryPanel::sbHighlightField(const QString& name)
+void RollEntryPanel::highlight(KeypadTarget target)
 {
     for (ThreeDPanel* p : {m_spLotNo, m_spRpm, m_spRollCount, m_spWeight}) {
         p->setBackColor(kFieldNormal);
     }
-    if (name == QLatin1String("SPROLL_COUNT")) {
+    if (target == KeypadTarget::RollCounter) {
         m_spRollCount->setBackColor(kFieldActive);
-        m_lblRollCount->setText(QString());
     }
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "core/rolls/RollCorrection.h"
+#include "core/state/KeypadTarget.h"
 #include "platform/ThreeDPanel.h"
 #include "platform/TouchLabel.h"
 
 #include <QColor>
 
 struct OrderEntry;
+struct RollEntry;
 class QButtonGroup;
 class QRadioButton;
 class ThreeDButton;
@@ -27,7 +28,6 @@ public:
 
     explicit RollEntryPanel(QWidget* parent = nullptr);
 
-    ThreeDPanel* SSPanel23() const { return m_sspanel23; }
     TouchLabel* LBLSNAME() const { return m_lblSname; }
     ThreeDPanel* SSPanel31() const { return m_sspanel31; }
     TouchLabel* LBLMAKEDATE() const { return m_lblMakeDate; }
@@ -57,15 +57,12 @@ public:
     ThreeDButton* BTNMOD() const { return m_btnMod; }
     ThreeDButton* BTNDEL() const { return m_btnDel; }
 
-    // A taken order in new-roll mode: its values in the fields, the new-roll buttons shown.
+    // A taken order's look: the fabric name's colour and size, a long lot in a small font.
     void showOrder(const OrderEntry& entry);
-    void showRollNumber(const QString& rollNo);
-    // A listed roll in correction mode: its values in the fields, the correction buttons shown.
-    void showListedRoll(const RollCorrection::EntryView& view);
-
-    // Paints the four entry panels white and, for "SPROLL_COUNT", marks the roll counter as the
-    // keypad's target and empties it, so a touched counter always starts blank.
-    void sbHighlightField(const QString& name);
+    // The entry's values, with the buttons of its mode (correction: SPUP, else SPINS).
+    void showEntry(const RollEntry& entry, bool correction);
+    // Paints the four entry panels white, the roll counter marked when it is the keypads' target.
+    void highlight(KeypadTarget target);
 
     // "01".."03" for inspection rooms 1..3; room 4 or no room chosen gives "04".
     QString iptCode() const;
@@ -81,6 +78,8 @@ signals:
     void lotFieldTouched();
     // LBLWORKER or SPWORKER touched.
     void workerFieldTouched();
+    // The inspection room chosen now, 1..4; -1 when none is.
+    void inspectionRoomChosen(int index);
 
 private:
     ThreeDPanel* makeField(const QString& name, int left, int top, int width, int height, const QString& kor,

@@ -1,8 +1,7 @@
 #include "ShiftListPanel.h"
 
-#include "RollListTexts.h"
+#include "core/rolls/RollListTexts.h"
 #include "core/rolls/ShiftListLayout.h"
-#include "platform/MessageBox.h"
 #include "platform/PlacedControls.h"
 #include "platform/ThreeDButton.h"
 #include "platform/TouchGrid.h"
@@ -89,31 +88,23 @@ ShiftListPanel::ShiftListPanel(QWidget* parent) : ThreeDPanel(parent, QStringLit
     connect(m_before, &ThreeDButton::clicked, this, &ShiftListPanel::backRequested);
 }
 
-ShiftList::Result::Status ShiftListPanel::sbLoadShiftRolls(const ShiftList::Query& query)
+void ShiftListPanel::showList(const ShiftList::Result& list)
 {
     using Status = ShiftList::Result::Status;
     m_grid->setRows(0);
     m_rolls.clear();
-    if (!m_session) {
-        return Status::Failed;
-    }
-    const ShiftList::Result r = ShiftList::load(*m_session, query);
-    switch (r.status) {
+    switch (list.status) {
     case Status::Refused:
-        MessageBox::show(RollListTexts::kServerError, RollListTexts::kServerErrorTitle, MessageBox::Critical,
-                         MessageBox::Ok, this);
-        return r.status;
     case Status::Failed:
-        MessageBox::show(r.error, RollListTexts::kErrorTitle, MessageBox::Exclamation, MessageBox::Ok, this);
-        return r.status;
+        return;
     case Status::Empty:
         // Zero totals rather than the last list's, which would belong to another shift or machine.
         showTotals(0, 0);
-        return r.status;
+        return;
     case Status::Listed:
         break;
     }
-    m_rolls = r.rolls;
+    m_rolls = list.rolls;
     m_grid->setUpdatesEnabled(false);
     m_grid->setRows(int(m_rolls.size()));
     for (int row = 1; row <= m_rolls.size(); ++row) {
@@ -123,8 +114,7 @@ ShiftList::Result::Status ShiftListPanel::sbLoadShiftRolls(const ShiftList::Quer
         }
     }
     m_grid->setUpdatesEnabled(true);
-    showTotals(int(m_rolls.size()), r.totalKg);
-    return r.status;
+    showTotals(int(m_rolls.size()), list.totalKg);
 }
 
 ShiftRoll ShiftListPanel::roll(int row) const

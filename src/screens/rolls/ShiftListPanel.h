@@ -5,7 +5,6 @@
 
 #include <QVector>
 
-class DbSession;
 class QLabel;
 class ThreeDButton;
 class TouchGrid;
@@ -21,12 +20,9 @@ class ShiftListPanel : public ThreeDPanel
 public:
     explicit ShiftListPanel(QWidget* parent = nullptr);
 
-    void setSession(DbSession* session) { m_session = session; }
-
-    // Empties SS1 and lists the rolls of a shift. A refused query shows the server message and
-    // leaves the totals as they were; an unreadable value shows its text; an empty list shows
-    // zero totals.
-    ShiftList::Result::Status sbLoadShiftRolls(const ShiftList::Query& query);
+    // Empties SS1 and shows a list's rolls and totals. A list that could not be read leaves the
+    // totals as they were; an empty list shows zero totals.
+    void showList(const ShiftList::Result& list);
 
     int rollCount() const { return int(m_rolls.size()); }
     // 1-based row of SS1; rows outside the list give an empty roll.
@@ -47,7 +43,6 @@ signals:
 private:
     void showTotals(int rolls, double kg);
 
-    DbSession* m_session = nullptr;
     QVector<ShiftRoll> m_rolls;
     TouchGrid* m_grid = nullptr;
     ThreeDPanel* m_count = nullptr;

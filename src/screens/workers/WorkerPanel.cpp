@@ -1,6 +1,6 @@
 #include "WorkerPanel.h"
 
-#include "WorkerTexts.h"
+#include "core/workers/WorkerTexts.h"
 #include "core/workers/WorkerTeams.h"
 #include "platform/MessageBox.h"
 #include "platform/PlacedControls.h"

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// The roll on the entry panel: a new roll of the order taken, or a listed roll under correction.
+// The panel shows these values; the save and the correction read them from here.
+struct RollEntry
+{
+    QString fabricName;
+    QString makeDate;
+    // Name and code on two lines, as shown.
+    QString worker;
+    QString rpm;
+    QString rollNo;
+    QString lotNo;
+    QString passCom;
+    QString rollCount;
+    // The weight as shown and as a number; nullopt when the shown text is not a number.
+    QString weightText = QStringLiteral("0.0");
+    std::optional<float> weight = 0.0f;
+    // Inspection room 1..4; -1 when none is chosen.
+    int iptIndex = -1;
+};

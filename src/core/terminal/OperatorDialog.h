@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// How the terminal tells the operator something and asks a yes/no question. The main screen
+// answers with message boxes; tests answer from a table.
+class OperatorDialog
+{
+public:
+    enum class Icon { Information, Exclamation, Critical, Question };
+
+    virtual ~OperatorDialog() = default;
+
+    virtual void tell(const QString& text, const QString& title, Icon icon) = 0;
+    // True when the operator answers yes.
+    virtual bool ask(const QString& text, const QString& title, Icon icon) = 0;
+};

@@ -1,0 +1,284 @@
+#include "core/terminal/RollDesk.h"
+
+#include "core/rolls/RollCorrection.h"
+#include "core/rolls/RollListTexts.h"
+#include "core/shift/ShiftCalendar.h"
+#include "core/terminal/Terminal.h"
+#include "db/DbSession.h"
+
+using Icon = OperatorDialog::Icon;
+
+namespace {
+// The order record's columns a chosen lot, its PASS_COM and a chosen worker go to.
+constexpr int kOrderLot = 4;
+constexpr int kOrderPassCom = 38;
+constexpr int kOrderWorker = 26;
+} // namespace
+
+RollDesk::RollDesk(Terminal& terminal) : m_t(terminal) {}
+
+// --- roll save ---
+
+void RollDesk::save()
+{
+    // A second touch while the first is still saving or printing, or once the entry has gone,
+    // must not write the roll twice.
+    if (m_t.m_saving || !m_t.isShown(Panel::RollEntry) || m_t.m_state.correctionMode) {
+        return;
+    }
+    const RollSave::Inputs in = saveInputs();
+    switch (RollSave::checkEntry(in.lotNo, in.weightCaption)) {
+    case RollSave::EntryCheck::NoLot:
+        m_t.m_dialog.tell(RollListTexts::kNoLot, RollListTexts::kSaveTitle, Icon::Exclamation);
+        return;
+    case RollSave::EntryCheck::BadWeight:
+        m_t.m_dialog.tell(RollListTexts::kBadWeight, RollListTexts::kSaveTitle, Icon::Exclamation);
+        return;
+    case RollSave::EntryCheck::Ok:
+        break;
+    }
+    m_t.acted();
+    m_t.m_state.entryInProgress = false;
+    m_t.m_saving = true;
+    // A value that is not a number fails like a refused statement, before any SQL is sent.
+    const auto plan = RollSave::savePlan(in);
+    if (!plan || !runWritePlan(*m_t.m_session, *plan).done) {
+        m_t.m_dialog.tell(RollListTexts::kSaveFailed, RollListTexts::kSaveTitle, Icon::Exclamation);
+        m_t.showPanel(Panel::Home);
+        m_t.m_saving = false;
+        return;
+    }
+    m_t.showPanel(Panel::Printing);
+    RollSave::fillRecord(m_t.m_currentRoll, in);
+    emit m_t.labelDue();
+    m_t.resetMachineColours();
+    m_t.m_state.machineIndex = 0;
+    m_t.showPanel(Panel::Home);
+    m_t.clearWeight();
+    m_t.m_saving = false;
+}
+
+void RollDesk::cancelEntry()
+{
+    m_t.acted();
+    m_t.m_state.entryInProgress = false;
+    m_t.showPanel(Panel::Home);
+    m_t.resetMachineColours();
+    m_t.m_state.machineIndex = 0;
+}
+
+// --- production list ---
+
+void RollDesk::loadShiftRolls(const ShiftList::ShiftKey& shift)
+{
+    using Status = ShiftList::Result::Status;
+    ShiftList::Result r;
+    r.status = Status::Failed;
+    if (DbSession* session = m_t.session()) {
+        r = ShiftList::load(*session, {shift.jobDate, shift.shiftCode, m_t.m_state.deptCode,
+                                       m_t.m_orderDesk.chosenMachineCode()});
+        if (r.status == Status::Refused) {
+            m_t.m_dialog.tell(RollListTexts::kServerError, RollListTexts::kServerErrorTitle, Icon::Critical);
+        } else if (r.status == Status::Failed) {
+            m_t.m_dialog.tell(r.error, RollListTexts::kErrorTitle, Icon::Exclamation);
+        }
+    }
+    m_t.m_listed = r.rolls;
+    emit m_t.shiftListed(r);
+}
+
+void RollDesk::listShift()
+{
+    m_t.acted();
+    m_t.showPanel(Panel::ShiftList);
+    loadShiftRolls(ShiftList::currentShift(ShiftCalendar::slashedDate(m_t.m_state.jobDate), m_t.m_state.shiftLabel));
+}
+
+void RollDesk::listPreviousShift()
+{
+    m_t.acted();
+    const auto previous =
+        ShiftList::previousShift(ShiftCalendar::slashedDate(m_t.m_state.jobDate), m_t.m_state.shiftLabel);
+    m_t.showPanel(Panel::ShiftList);
+    if (previous) {
+        loadShiftRolls(*previous);
+    }
+}
+
+void RollDesk::leaveShiftList()
+{
+    m_t.m_state.entryInProgress = false;
+    m_t.acted();
+    m_t.showPanel(Panel::Board);
+}
+
+// --- correction and deletion ---
+
+void RollDesk::chooseListedRoll(int row)
+{
+    m_t.acted();
+    m_t.m_state.entryInProgress = true;
+    m_t.showPanel(Panel::RollEntry);
+    m_t.m_state.editRow = row;
+    m_t.m_state.correctionMode = true;
+    const RollCorrection::EntryView view = RollCorrection::entryView(m_t.listedRoll(row));
+    m_t.m_entry.fabricName = view.sname;
+    m_t.m_entry.makeDate = view.makeDate;
+    m_t.m_entry.worker = view.worker;
+    m_t.m_entry.rpm = view.rpm;
+    m_t.m_entry.lotNo = view.lotNo;
+    m_t.m_entry.passCom = view.passCom;
+    m_t.m_entry.rollCount = view.rollCount;
+    m_t.m_entry.rollNo = view.rollNo;
+    m_t.m_entry.iptIndex = view.iptIndex;
+    m_t.scaleReading(view.weight);
+}
+
+ShiftRoll RollDesk::listedRollIntoRecord()
+{
+    // The chosen roll's four key fields go into the roll record before it is changed or deleted.
+    const ShiftRoll roll = m_t.listedRoll(m_t.m_state.editRow);
+    const RollCorrection::RollKey key = RollCorrection::rollKey(roll);
+    m_t.m_currentRoll.MACH_CODE = key.MACH_CODE;
+    m_t.m_currentRoll.ORD_SERL = key.ORD_SERL;
+    m_t.m_currentRoll.DAY_GUBUN = key.DAY_GUBUN;
+    m_t.m_currentRoll.JOB_DATE = key.JOB_DATE;
+    return roll;
+}
+
+void RollDesk::correct()
+{
+    m_t.acted();
+    m_t.m_state.entryInProgress = false;
+    if (!m_t.m_dialog.ask(RollListTexts::kUpdateQuestion, RollListTexts::kUpdateTitle, Icon::Exclamation)) {
+        return;
+    }
+    const ShiftRoll roll = listedRollIntoRecord();
+    const RollCorrection::Entry entry{m_t.m_entry.lotNo, m_t.m_entry.passCom, m_t.m_entry.rollCount.trimmed(),
+                                      m_t.m_entry.iptIndex};
+    // Both statements in one transaction; a roll changed or gone meanwhile is a failure.
+    const auto plan = RollCorrection::modifyPlan(roll, entry);
+    if (!plan || !runWritePlan(*m_t.m_session, *plan).done) {
+        m_t.m_dialog.tell(RollListTexts::kUpdateFailed, RollListTexts::kUpdateTitle, Icon::Exclamation);
+        return;
+    }
+    m_t.m_dialog.tell(RollListTexts::kUpdateDone, RollListTexts::kUpdateTitle, Icon::Information);
+    m_t.clearWeight();
+    m_t.showPanel(Panel::Home);
+}
+
+void RollDesk::remove()
+{
+    m_t.acted();
+    m_t.m_state.entryInProgress = false;
+    if (!m_t.m_dialog.ask(RollListTexts::kDeleteQuestion, RollListTexts::kDeleteTitle, Icon::Exclamation)) {
+        return;
+    }
+    const auto plan = RollCorrection::deletePlan(listedRollIntoRecord());
+    if (!plan || !runWritePlan(*m_t.m_session, *plan).done) {
+        m_t.m_dialog.tell(RollListTexts::kDeleteFailed, RollListTexts::kDeleteTitle, Icon::Exclamation);
+        return;
+    }
+    m_t.m_dialog.tell(RollListTexts::kDeleteDone, RollListTexts::kDeleteTitle, Icon::Information);
+    m_t.clearWeight();
+    m_t.showPanel(Panel::Home);
+}
+
+void RollDesk::cancelCorrection()
+{
+    m_t.acted();
+    m_t.m_state.entryInProgress = false;
+    m_t.showPanel(Panel::Board);
+    m_t.clearWeight();
+}
+
+// --- lots and workers: what they list comes from the row the roll came from, and a choice goes
+// back into that row (the order record for a new roll, the production list for a correction) ---
+
+void RollDesk::openLots()
+{
+    m_t.acted();
+    const LotList::QueryKey key =
+        m_t.m_state.correctionMode
+            ? LotList::QueryKey::fromShiftRoll(m_t.listedRoll(m_t.m_state.editRow))
+            : LotList::QueryKey::fromOrderRow([this](int column) { return m_t.m_orders.text(column, m_t.m_state.orderRow); });
+    // The keypads do nothing until a list has been loaded.
+    m_t.m_state.activeField = KeypadTarget::None;
+    emit m_t.lotsRequested(key, ShiftCalendar::slashedDate(m_t.m_state.jobDate), m_t.m_entry.lotNo.trimmed());
+    m_t.showOnly({Panel::Lots}, {Panel::RollEntry});
+}
+
+void RollDesk::setListedCell(int column, const QString& value)
+{
+    const int row = m_t.m_state.editRow;
+    if (row >= 1 && row <= m_t.m_listed.size()) {
+        m_t.m_listed[row - 1].setCell(column, value);
+        emit m_t.listedRollChanged(row, column, value);
+    }
+}
+
+void RollDesk::chooseLot(const QString& lotNo, const QString& passCom)
+{
+    m_t.m_entry.lotNo = lotNo;
+    m_t.m_entry.passCom = passCom;
+    if (m_t.m_state.correctionMode) {
+        setListedCell(ShiftRollColumn::LOT_NO, lotNo);
+        setListedCell(ShiftRollColumn::PASS_COM, passCom);
+    } else {
+        m_t.m_orders.setText(kOrderLot, m_t.m_state.orderRow, lotNo);
+        m_t.m_orders.setText(kOrderPassCom, m_t.m_state.orderRow, passCom);
+    }
+    emit m_t.entryChanged();
+}
+
+void RollDesk::closeLots()
+{
+    m_t.showOnly({Panel::RollEntry}, {Panel::Lots});
+}
+
+void RollDesk::openWorkers()
+{
+    emit m_t.workersRequested(m_t.m_state.deptCode, m_t.m_entry.worker.trimmed());
+    m_t.showOnly({Panel::Workers}, {Panel::RollEntry});
+}
+
+void RollDesk::chooseWorker(const QString& code, const QString& shownText)
+{
+    if (m_t.m_state.correctionMode) {
+        setListedCell(ShiftRollColumn::INS_SCODE, code);
+    } else {
+        m_t.m_orders.setText(kOrderWorker, m_t.m_state.orderRow, code);
+    }
+    m_t.m_entry.worker = shownText;
+    emit m_t.entryChanged();
+}
+
+void RollDesk::closeWorkers()
+{
+    m_t.showOnly({Panel::RollEntry}, {Panel::Workers});
+}
+
+RollSave::Inputs RollDesk::saveInputs() const
+{
+    const int r = m_t.m_state.orderRow;
+    const auto cell = [this, r](int column) { return m_t.m_orders.text(column, r).trimmed(); };
+    RollSave::Inputs in;
+    in.jobDate = cell(24);
+    in.machCode = cell(7);
+    in.styleNo = cell(8);
+    in.comCode = cell(9);
+    in.wsName = cell(10);
+    in.dayGubun = cell(12);
+    in.ordSerl = cell(13);
+    in.workerCode = cell(26);
+    in.sname = cell(30);
+    in.gubunName = cell(31);
+    in.rollNo = m_t.m_entry.rollNo.trimmed();
+    in.lotNo = m_t.m_entry.lotNo.trimmed();
+    in.passCom = m_t.m_entry.passCom.trimmed();
+    in.rpm = m_t.m_entry.rpm.trimmed();
+    in.rollCount = m_t.m_entry.rollCount.trimmed();
+    in.weightCaption = m_t.m_entry.weightText;
+    in.iptIndex = m_t.m_entry.iptIndex;
+    return in;
+}

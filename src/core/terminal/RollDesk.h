@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/rolls/RollSave.h"
+#include "core/rolls/ShiftList.h"
+#include "core/rolls/ShiftRoll.h"
+
+#include <QString>
+
+class Terminal;
+
+// The terminal's roll entry: saving a new roll, the shift's production list, correcting or
+// deleting a listed roll, and the lot and worker chosen for it. Part of Terminal, which offers
+// these actions; it works on the terminal's state and session.
+class RollDesk
+{
+public:
+    explicit RollDesk(Terminal& terminal);
+
+    void save();
+    void cancelEntry();
+    void listShift();
+    void listPreviousShift();
+    void leaveShiftList();
+    void chooseListedRoll(int row);
+    void correct();
+    void remove();
+    void cancelCorrection();
+    void openLots();
+    void chooseLot(const QString& lotNo, const QString& passCom);
+    void closeLots();
+    void openWorkers();
+    void chooseWorker(const QString& code, const QString& shownText);
+    void closeWorkers();
+    // What the save reads from the order's row and the entry.
+    RollSave::Inputs saveInputs() const;
+
+private:
+    void loadShiftRolls(const ShiftList::ShiftKey& shift);
+    ShiftRoll listedRollIntoRecord();
+    // A cell of the roll under correction, in the production list.
+    void setListedCell(int column, const QString& value);
+
+    Terminal& m_t;
+};

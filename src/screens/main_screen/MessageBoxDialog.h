@@ -1,0 +1,18 @@
+#pragma once
+
+#include "core/terminal/OperatorDialog.h"
+
+class QWidget;
+
+// The terminal's messages and questions as message boxes over a window.
+class MessageBoxDialog : public OperatorDialog
+{
+public:
+    explicit MessageBoxDialog(QWidget* parent) : m_parent(parent) {}
+
+    void tell(const QString& text, const QString& title, Icon icon) override;
+    bool ask(const QString& text, const QString& title, Icon icon) override;
+
+private:
+    QWidget* m_parent;
+};

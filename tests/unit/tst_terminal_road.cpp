@@ -1,0 +1,283 @@
+// The terminal without a screen on the real embedded database: the whole road of a roll from the
+// department to the order close, its messages answered from a table.
+
+#include "DbTestFixture.h"
+#include "ExpectedTexts.h"
+#include "RollSeed.h"
+#include "core/rolls/LotList.h"
+#include "core/terminal/Terminal.h"
+#include "core/workers/WorkerList.h"
+#include "core/workers/WorkerTeams.h"
+#include "db/DbSession.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+const QString kCrLf2 = QStringLiteral("\r\n\r\n");
+const QString kBadWeight =
+    QStringLiteral("중량을 입력하여 주십시오.     ") + kCrLf2 + QStringLiteral("Enter the weight.     ");
+const QString kNoLot =
+    QStringLiteral("LOT NO를 입력하여 주십시오.     ") + kCrLf2 + QStringLiteral("Enter the LOT NO.     ");
+const QString kUpdateQuestion =
+    QStringLiteral("선택하신 자료를 수정하시겠습니까?  수정하신자료는 복구할 수 없습니다.     ") + kCrLf2 +
+    QStringLiteral("Do you want to update? You can not recover updated data.     ");
+const QString kUpdateDone =
+    QStringLiteral("자료를 수정하였습니다.     ") + kCrLf2 + QStringLiteral("Update complete ");
+const QString kUpdateFailed = QStringLiteral("자료가 수정되지 않았습니다. 다시 수정하여주십시오.     ") +
+                              kCrLf2 + QStringLiteral("Update error.     ");
+const QString kDeleteQuestion =
+    QStringLiteral("선택하신 자료를 삭제하시겠습니까? 삭제하신자료는 복구할 수 없습니다.     ") + kCrLf2 +
+    QStringLiteral("Do you want to delete? You can not recover deleted data.     ");
+const QString kDeleteDone =
+    QStringLiteral("자료를 삭제하였습니다.     ") + kCrLf2 + QStringLiteral("Delete complete.     ");
+// An address that may close orders.
+const QString kBoardAddress = QStringLiteral("192.168.0.21");
+
+// Records what the terminal tells and asks; a question is answered from the table (yes when it
+// is not in it).
+class TableDialog : public OperatorDialog
+{
+public:
+    QMap<QString, bool> answers;
+    QStringList told;
+
+    void tell(const QString& text, const QString& title, Icon) override { told << title + u'|' + text; }
+    bool ask(const QString& text, const QString& title, Icon) override
+    {
+        told << title + u'|' + text;
+        return answers.value(text, true);
+    }
+};
+
+QString line(const QString& title, const QString& text)
+{
+    return title + u'|' + text;
+}
+} // namespace
+
+class TstTerminalRoad : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void wholeRoad();
+    void saveRefusals_data();
+    void saveRefusals();
+    void refusedListShowsTheServerMessage();
+
+private:
+    QString value(const QString& sql) { return RollSeed::rows(*m_db, sql).join(u'/'); }
+    // Department 1, machine 1, its order taken (its question answered yes) with the roll number.
+    void takeOrder(const QString& rollNo = QStringLiteral("K-01-24030701"));
+    // The lot panel's first lot of the order, as it would list it.
+    void chooseFirstLot(int index);
+    // The shift's list, the roll numbered rollNo chosen for correction.
+    void chooseListed(const QString& rollNo);
+    void typeCounter(const QString& digits);
+
+    std::unique_ptr<DbTestFixture> m_db;
+    std::unique_ptr<TableDialog> m_dialog;
+    std::unique_ptr<Terminal> m_terminal;
+};
+
+void TstTerminalRoad::init()
+{
+    m_db = std::make_unique<DbTestFixture>();
+    QVERIFY2(m_db->ok(), qPrintable(m_db->error()));
+    QVERIFY(m_db->pinClock(QDateTime(QDate(2024, 3, 7), QTime(10, 0))));
+    QVERIFY(RollSeed::savableOrder(*m_db, 3));
+    // A roll of another number on the same machine and shift: a write that reaches it is wrong.
+    QVERIFY(RollSeed::roll(*m_db, QStringLiteral("M01"), QStringLiteral("2024/03/07"), QStringLiteral("D"), 1,
+                           QStringLiteral("K-01-24030700"), QStringLiteral("L09"), 20));
+    m_dialog = std::make_unique<TableDialog>();
+    DeploymentSettings settings;
+    settings.scaleDevice = QStringLiteral("/nonexistent/knitterm-test-scale");
+    settings.localAddress = kBoardAddress;
+    m_terminal = std::make_unique<Terminal>(m_db->connection(), settings, *m_dialog);
+    m_terminal->activate();
+}
+
+void TstTerminalRoad::cleanup()
+{
+    m_terminal.reset();
+    m_db.reset();
+}
+
+void TstTerminalRoad::takeOrder(const QString& rollNo)
+{
+    Terminal& t = *m_terminal;
+    t.chooseDepartment(1);
+    QCOMPARE(t.state().deptCode, QStringLiteral("01"));
+    QCOMPARE(t.machinesInUse(), 2);
+    QCOMPARE(t.machines().at(0).name, QStringLiteral("K-01"));
+    t.chooseMachine(1);
+    QVERIFY(t.isShown(Panel::Board));
+    QCOMPARE(t.orders().rowCount(), 1);
+    t.takeOrder(1);
+    QVERIFY(t.isShown(Panel::RollEntry));
+    QCOMPARE(t.entry().rollNo, rollNo);
+}
+
+void TstTerminalRoad::chooseFirstLot(int index)
+{
+    Terminal& t = *m_terminal;
+    QSignalSpy requested(&t, &Terminal::lotsRequested);
+    t.openLots();
+    QVERIFY(t.isShown(Panel::Lots));
+    QVERIFY(!t.isShown(Panel::RollEntry));
+    QCOMPARE(requested.size(), 1);
+    const LotList::Result lots =
+        LotList::load(*t.session(), requested[0][0].value<LotList::QueryKey>(), requested[0][1].toString(),
+                      QString(), requested[0][2].toString());
+    QCOMPARE(lots.status, LotList::Result::Status::Listed);
+    t.lotsListed();
+    QCOMPARE(t.state().activeField, KeypadTarget::LotSearch);
+    const LotList::Lot lot = lots.listing.lots.at(index);
+    t.chooseLot(lot.lotNo, lot.passCom);
+    t.closeLots();
+    QVERIFY(t.isShown(Panel::RollEntry));
+}
+
+void TstTerminalRoad::typeCounter(const QString& digits)
+{
+    m_terminal->touchRollCounter();
+    QCOMPARE(m_terminal->entry().rollCount, QString());
+    for (const QChar c : digits) {
+        m_terminal->keyPress(KeypadRules::Pad::Numeric, c.digitValue());
+    }
+    QCOMPARE(m_terminal->entry().rollCount, digits);
+}
+
+void TstTerminalRoad::chooseListed(const QString& rollNo)
+{
+    Terminal& t = *m_terminal;
+    t.chooseMachine(1);
+    t.listShift();
+    QVERIFY(t.isShown(Panel::ShiftList));
+    int row = 0;
+    for (int r = 1; r <= t.listedRolls().size(); ++r) {
+        if (t.listedRoll(r).cell(ShiftRollColumn::ROLL_NUM) == rollNo) {
+            row = r;
+        }
+    }
+    QVERIFY2(row > 0, qPrintable(rollNo));
+    t.chooseListedRoll(row);
+    QVERIFY(t.state().correctionMode);
+    QVERIFY(t.isShown(Panel::RollEntry));
+}
+
+void TstTerminalRoad::wholeRoad()
+{
+    Terminal& t = *m_terminal;
+    QSignalSpy labels(&t, &Terminal::labelDue);
+    takeOrder();
+    chooseFirstLot(0);
+    QCOMPARE(t.entry().lotNo, QStringLiteral("L01"));
+    QCOMPARE(t.orders().text(4, 1), QStringLiteral("L01"));
+
+    QSignalSpy workersAsked(&t, &Terminal::workersRequested);
+    t.openWorkers();
+    QVERIFY(t.isShown(Panel::Workers));
+    QCOMPARE(workersAsked.size(), 1);
+    const WorkerList::Result workers = WorkerList::load(
+        *t.session(), WorkerTeams::fnDeptTeamCode(workersAsked[0][0].toString()).teamCode, QString());
+    QCOMPARE(workers.status, WorkerList::Result::Status::Listed);
+    const WorkerList::Worker lee = workers.listing.workers.at(1);
+    t.chooseWorker(lee.code.trimmed(), lee.display);
+    t.closeWorkers();
+    QVERIFY(!t.isShown(Panel::Workers));
+
+    t.scaleReading(QStringLiteral("12.31"));
+    QCOMPARE(t.entry().weight, std::optional<float>(12.31f));
+    typeCounter(QStringLiteral("130"));
+    t.save();
+    QCOMPARE(labels.size(), 1);
+    QVERIFY(t.isShown(Panel::Home));
+    // Recorded up to the next tenth; the scale's own figure kept beside it.
+    QCOMPARE(value("SELECT LOT_NO, PASS_COM, THIS_COUNT, WEIGHT, REAL_KG, INS_SCODE, RPM FROM MK_DAYMAKE "
+                   "WHERE ROLL_NUM = 'K-01-24030701'"),
+             QStringLiteral("L01|P1|130|12.4|12.31|E002|25"));
+    QCOMPARE(t.currentRoll().WEIGHT, QStringLiteral("12.4"));
+    QCOMPARE(t.currentRoll().CHIM_SU, QStringLiteral("2400"));
+    QCOMPARE(t.entry().weightText, QStringLiteral("0.0"));
+
+    // The next roll of the order cannot take the saved roll's weight.
+    takeOrder(QStringLiteral("K-01-24030702"));
+    t.save();
+    QCOMPARE(m_dialog->told.last(), line(QStringLiteral("Save"), kBadWeight));
+    QCOMPARE(value("SELECT COUNT(*) FROM MK_DAYMAKE"), QStringLiteral("2"));
+    t.cancelEntry();
+
+    // Correction: the listed roll alone changes.
+    chooseListed(QStringLiteral("K-01-24030701"));
+    QCOMPARE(t.entry().weightText, QStringLiteral("12.4"));
+    chooseFirstLot(1);
+    typeCounter(QStringLiteral("140"));
+    t.correct();
+    QCOMPARE(m_dialog->told.last(), line(QStringLiteral("Update"), kUpdateDone));
+    QCOMPARE(value("SELECT ROLL_NUM, LOT_NO, THIS_COUNT, WEIGHT FROM MK_DAYMAKE ORDER BY ROLL_NUM"),
+             QStringLiteral("K-01-24030700|L09|100|20/K-01-24030701|L02|140|12.4"));
+    QCOMPARE(t.currentRoll().MACH_CODE, QStringLiteral("M01"));
+    QVERIFY(t.isShown(Panel::Home));
+
+    // Deletion: the listed roll alone goes.
+    chooseListed(QStringLiteral("K-01-24030701"));
+    t.remove();
+    QCOMPARE(m_dialog->told.last(), line(QStringLiteral("Delete"), kDeleteDone));
+    QCOMPARE(value("SELECT ROLL_NUM FROM MK_DAYMAKE"), QStringLiteral("K-01-24030700"));
+
+    // The order closed: the machine has nothing left for the shift.
+    t.chooseMachine(1);
+    t.closeOrder(1);
+    QCOMPARE(value("SELECT HIDE_YN FROM MK_ROLL_ORDER WHERE MACH_CODE = 'M01'"), QStringLiteral("Y"));
+    QVERIFY(m_dialog->told.at(m_dialog->told.size() - 2).endsWith(Expected::kCloseQuestion));
+    QVERIFY(m_dialog->told.last().endsWith(Expected::kNoSchedule));
+}
+
+void TstTerminalRoad::saveRefusals_data()
+{
+    QTest::addColumn<bool>("withLot");
+    QTest::addColumn<QString>("reading");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no lot") << false << "12.0" << kNoLot;
+    QTest::newRow("below 1 kg") << true << "0.9" << kBadWeight;
+    QTest::newRow("above 40 kg") << true << "40.1" << kBadWeight;
+    QTest::newRow("not a number") << true << "1e1" << kBadWeight;
+}
+
+void TstTerminalRoad::saveRefusals()
+{
+    QFETCH(bool, withLot);
+    QFETCH(QString, reading);
+    QFETCH(QString, message);
+    Terminal& t = *m_terminal;
+    takeOrder();
+    if (!withLot) {
+        t.chooseLot(QString(), QString());
+    }
+    t.scaleReading(reading);
+    t.save();
+    QCOMPARE(m_dialog->told.last(), line(QStringLiteral("Save"), message));
+    QVERIFY(t.isShown(Panel::RollEntry));
+    QCOMPARE(value("SELECT COUNT(*) FROM MK_DAYMAKE"), QStringLiteral("1"));
+}
+
+void TstTerminalRoad::refusedListShowsTheServerMessage()
+{
+    Terminal& t = *m_terminal;
+    t.chooseDepartment(1);
+    t.chooseMachine(1);
+    QSignalSpy listed(&t, &Terminal::shiftListed);
+    QVERIFY(m_db->exec(QStringLiteral("DROP TABLE TSL15")));
+    t.listShift();
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed[0][0].value<ShiftList::Result>().status, ShiftList::Result::Status::Refused);
+    QCOMPARE(m_dialog->told.last(), line(QStringLiteral("Server Error"), Expected::kServerError));
+    QVERIFY(t.listedRolls().isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TstTerminalRoad)
+#include "tst_terminal_road.moc"
