@@ -324,7 +324,9 @@ void TestBoardOrders::overProducedOrderIsRefused()
     s.chooseMachine(1, 1);
     QCOMPARE(backColour(s.view()->BTNORD(1)), BoardColours::alert());
     QCOMPARE(s.SS().text(33, 1), QStringLiteral(" [생산잔량 : 10.00 KG]"));
-    s.rollEntry()->LBLROLL_NO()->setText("before");
+    // The roll number shown is the terminal's; none is made for this order.
+    const QString before = s.rollEntry()->LBLROLL_NO()->text();
+    QSignalSpy made(&s.frm->terminal(), &Terminal::rollNumberMade);
 
     s.click("BTNORD_1");
     const auto records = MessageBox::takeRecords();
@@ -334,7 +336,8 @@ void TestBoardOrders::overProducedOrderIsRefused()
     QCOMPARE(s.shownPanel(), QStringLiteral("SP3"));
     // The entry fields were already overwritten; no roll number was made.
     QVERIFY(s.rollEntry()->LBLSNAME()->text().startsWith("[ST-1]"));
-    QCOMPARE(s.rollEntry()->LBLROLL_NO()->text(), QStringLiteral("before"));
+    QCOMPARE(s.rollEntry()->LBLROLL_NO()->text(), before);
+    QCOMPARE(made.size(), 0);
     QVERIFY(s.frm->terminal().state().entryInProgress);
 }
 
@@ -447,7 +450,8 @@ void TestBoardOrders::rollNumberWithNonDigitTail()
     s.machineWithOneOrder(1000);
     s.roll("M05", "2024/03/07", "D", 1, "K05-2403070X", 10);
     s.chooseMachine(1, 1);
-    s.rollEntry()->LBLROLL_NO()->setText("previous");
+    const QString previous = s.rollEntry()->LBLROLL_NO()->text();
+    QSignalSpy made(&s.frm->terminal(), &Terminal::rollNumberMade);
 
     s.click("BTNORD_1");
     const auto records = MessageBox::takeRecords();
@@ -455,7 +459,8 @@ void TestBoardOrders::rollNumberWithNonDigitTail()
     QCOMPARE(records[0].title, QStringLiteral("자료 관리"));
     QCOMPARE(records[0].icon, MessageBox::Exclamation);
     QVERIFY(records[0].text.contains("K05-2403070X"));
-    QCOMPARE(s.rollEntry()->LBLROLL_NO()->text(), QStringLiteral("previous"));
+    QCOMPARE(s.rollEntry()->LBLROLL_NO()->text(), previous);
+    QCOMPARE(made.size(), 0);
     // The inspection room is still preset after the roll-number error.
     QVERIFY(s.rollEntry()->OPTIPT(4)->isChecked());
 }

@@ -241,8 +241,7 @@ void TestFrmfac::showPanelLeavesWorkerPanelAlone()
     t.frm->terminal().showPanel(Panel::Lots);
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("sspLot")});
     // The worker panel is switched only against SP4, by its own buttons.
-    t.panel(Panel::RollEntry)->hide();
-    t.panel(Panel::Workers)->show();
+    t.frm->terminal().openWorkers();
     t.frm->terminal().showPanel(Panel::Home);
     QCOMPARE(t.shownPanels(), (QStringList{QStringLiteral("SP1"), QStringLiteral("SP7")}));
 }

@@ -215,7 +215,7 @@ void TestFrmfacClock::firstTickAfterActivationReturnsHome()
     t.frm->terminal().state().entryInProgress = true;
     t.frm->terminal().state().activeField = KeypadTarget::RollCounter;
     t.TXTPW()->setText(QStringLiteral("74"));
-    t.panel(Panel::Workers)->show();
+    t.frm->terminal().openWorkers();
 
     t.frm->show();
     QVERIFY(QTest::qWaitForWindowExposed(t.frm.get()));

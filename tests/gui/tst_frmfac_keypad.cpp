@@ -28,8 +28,13 @@ namespace {
 // The roll entry as an order leaves it: SP4 shown, the order's counter as default.
 void openRollEntry(MainScreen& t, const QString& counter = QStringLiteral("555"))
 {
-    t.frm->terminal().showPanel(Panel::RollEntry);
-    t.rollEntry()->LBLROLL_COUNT()->setText(counter);
+    t.machine("M05", "K05", "01");
+    t.order({.unitCount = counter.toInt()});
+    t.dayOrder({.kg = 100});
+    t.chooseMachine(1, 1);
+    t.click(QStringLiteral("BTNORD_1"));
+    QCOMPARE(t.shownPanel(), QStringLiteral("SP4"));
+    QCOMPARE(t.rollEntry()->LBLROLL_COUNT()->text(), counter);
 }
 
 QColor colour(MainScreen& t, const char* panel)
@@ -142,8 +147,7 @@ void TestFrmfacKeypad::keysInertOnHomeAndWorkerPanel()
     QVERIFY(t.ok());
     if (workerPanel) {
         openRollEntry(t, QStringLiteral("77"));
-        t.panel(Panel::RollEntry)->hide();
-        t.panel(Panel::Workers)->show();
+        t.frm->terminal().openWorkers();
     } else {
         t.frm->terminal().showPanel(Panel::Home);
         t.rollEntry()->LBLROLL_COUNT()->setText(QStringLiteral("77"));

@@ -177,8 +177,10 @@ void TstFrmfacRolls::failedSaveWritesAndPrintsNothing()
     if (!refusal.isEmpty()) {
         QVERIFY(t.fx.exec(refusal));
     }
+    // The order's RPM as the day order holds it.
+    QVERIFY(t.fx.exec(QStringLiteral("UPDATE MK_DAY_ORDER SET RPM = %1").arg(q(rpm))));
     takeOrder(t, counter);
-    t.rollEntry()->LBLRPM()->setText(rpm);
+    QCOMPARE(t.rollEntry()->LBLRPM()->text(), rpm);
     weigh(t, pty, "12.31kg");
     t.click(QStringLiteral("BTNSAVE"));
 

@@ -42,7 +42,7 @@ private slots:
         QVERIFY(pty.send("  12.45kg\r\n"));
         QTRY_COMPARE(weight->text(), QStringLiteral("12.45kg"));
 
-        t.rollEntry()->SPUP()->setVisible(true);
+        t.frm->terminal().state().correctionMode = true;
         QVERIFY(pty.send("  20.0"));
         QTRY_COMPARE(t.scale()->recvBuffer(), QStringLiteral("\n  20.0"));
         QVERIFY(pty.send("0kg\r"));
@@ -50,7 +50,7 @@ private slots:
         QTRY_COMPARE(t.scale()->recvBuffer(), QString());
         QCOMPARE(weight->text(), QStringLiteral("12.45kg"));
 
-        t.rollEntry()->SPUP()->setVisible(false);
+        t.frm->terminal().state().correctionMode = false;
         QVERIFY(pty.send("  8.10kg\r"));
         QTRY_COMPARE(weight->text(), QStringLiteral("8.10kg"));
     }

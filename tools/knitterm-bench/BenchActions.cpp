@@ -9,6 +9,7 @@
 #include "core/board/BoardStatements.h"
 #include "core/shift/ServerTime.h"
 #include "core/shift/ShiftCalendar.h"
+#include "core/terminal/Terminal.h"
 #include "db/DbSession.h"
 #include "db/embedded/EmbeddedDatabase.h"
 #include "db/embedded/TsqlAdapter.h"
@@ -17,7 +18,6 @@
 #include "screens/board/MachineBoard.h"
 #include "screens/board/OrderBoardView.h"
 #include "screens/main_screen/FRMFAC.h"
-#include "core/terminal/Terminal.h"
 #include "screens/rolls/RollEntryPanel.h"
 
 #include <QLabel>
@@ -32,9 +32,9 @@ namespace {
 
 QByteArray workOrderText(FRMFAC& frm, const QString& machineCode)
 {
-    return sqliteText(BoardStatements::workOrderQuery({machineCode, frm.terminal().state().deptCode,
-                                                       ShiftCalendar::slashedDate(frm.terminal().state().jobDate),
-                                                       frm.terminal().state().shiftLabel}));
+    return sqliteText(BoardStatements::workOrderQuery(
+        {machineCode, frm.terminal().state().deptCode,
+         ShiftCalendar::slashedDate(frm.terminal().state().jobDate), frm.terminal().state().shiftLabel}));
 }
 
 void useHistoryMakeJan(sqlite3* db)
@@ -286,9 +286,10 @@ void addHistoryComparisons(BenchContext& ctx, const QString& longMachine, const 
         [&raw, q = workOrder[0]] { raw.run(q); }, [&raw, q = workOrder[1]] { raw.run(q); });
 
     chooseDepartment(t, departmentOf(longMachine));
-    const QString tsql = BoardStatements::workOrderQuery({longMachine, t.frm().terminal().state().deptCode,
-                                                          ShiftCalendar::slashedDate(t.frm().terminal().state().jobDate),
-                                                          t.frm().terminal().state().shiftLabel});
+    const QString tsql =
+        BoardStatements::workOrderQuery({longMachine, t.frm().terminal().state().deptCode,
+                                         ShiftCalendar::slashedDate(t.frm().terminal().state().jobDate),
+                                         t.frm().terminal().state().shiftLabel});
     auto rewrite = [tsql](bool cached) {
         QString out;
         QString error;

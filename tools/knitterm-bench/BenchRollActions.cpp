@@ -9,9 +9,11 @@
 
 #include "core/rolls/LotList.h"
 #include "core/rolls/RollCorrection.h"
+#include "core/rolls/RollListTexts.h"
 #include "core/rolls/RollSave.h"
 #include "core/rolls/ShiftList.h"
 #include "core/shift/ShiftCalendar.h"
+#include "core/terminal/Terminal.h"
 #include "core/workers/WorkerList.h"
 #include "core/workers/WorkerTeams.h"
 #include "db/SqlLiteral.h"
@@ -20,10 +22,8 @@
 #include "platform/TouchGrid.h"
 #include "screens/board/OrderBoardView.h"
 #include "screens/main_screen/FRMFAC.h"
-#include "core/terminal/Terminal.h"
 #include "screens/rolls/LotPanel.h"
 #include "screens/rolls/RollEntryPanel.h"
-#include "core/rolls/RollListTexts.h"
 #include "screens/rolls/ShiftListPanel.h"
 #include "screens/workers/WorkerPanel.h"
 

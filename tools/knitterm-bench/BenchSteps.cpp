@@ -3,13 +3,13 @@
 #include "BenchTerminal.h"
 
 #include "core/shift/ServerTime.h"
+#include "core/terminal/Terminal.h"
 #include "db/DbConnection.h"
 #include "db/embedded/TsqlAdapter.h"
 #include "platform/ThreeDButton.h"
 #include "screens/board/MachineBoard.h"
 #include "screens/board/OrderBoardView.h"
 #include "screens/main_screen/FRMFAC.h"
-#include "core/terminal/Terminal.h"
 #include "screens/rolls/RollEntryPanel.h"
 
 #include <QSqlQuery>

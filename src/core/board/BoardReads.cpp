@@ -77,7 +77,8 @@ bool closeOrder(DbSession& session, const BoardStatements::OrderKey& key)
     return false;
 }
 
-QString departmentOf(DbSession& session, const QString& comCode, const QString& styleNo, const QString& wsName)
+QString departmentOf(DbSession& session, const QString& comCode, const QString& styleNo,
+                     const QString& wsName)
 {
     session.OpenQuery(BoardStatements::findDeptQuery(comCode, styleNo, wsName));
     const QString dept = session.FieldText(0);

@@ -45,6 +45,7 @@ QString highestRollNo(DbSession& session, const QString& machineCode, const QStr
 bool closeOrder(DbSession& session, const BoardStatements::OrderKey& key);
 
 // Department code of a worksheet.
-QString departmentOf(DbSession& session, const QString& comCode, const QString& styleNo, const QString& wsName);
+QString departmentOf(DbSession& session, const QString& comCode, const QString& styleNo,
+                     const QString& wsName);
 
 } // namespace BoardReads

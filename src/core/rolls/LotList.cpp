@@ -1,7 +1,6 @@
 #include "LotList.h"
 
-#include "db/DbError.h"
-#include "db/DbSession.h"
+#include "db/QueryRows.h"
 #include "db/SqlLiteral.h"
 
 namespace LotList {
@@ -116,30 +115,20 @@ Result load(DbSession& session, const QueryKey& key, const QString& jobDate, con
             const QString& currentLot)
 {
     Result r;
-    if (!session.OpenQuery(statement(key, jobDate, search), 1, 3)) {
-        r.status = Result::Status::Refused;
-        r.error = session.LastError();
+    const QueryRows read = queryRows(session, statement(key, jobDate, search), 2);
+    if (takeFailure(read, r)) {
         return r;
     }
-    try {
-        if (session.IsEof()) {
-            session.CloseQuery();
-            r.status = Result::Status::Empty;
-            return r;
-        }
-        QVector<Lot> lots;
-        lots.reserve(session.RecordCount());
-        for (session.MoveFirst(); !session.IsEof(); session.MoveNext()) {
-            lots.append({session.FieldText(0), session.FieldText(1)});
-        }
-        session.CloseQuery();
-        r.listing = place(lots, currentLot);
-    } catch (const DbError& e) {
-        session.CloseQuery();
-        r.status = Result::Status::Failed;
-        r.error = e.text();
+    if (read.rows.isEmpty()) {
+        r.status = Result::Status::Empty;
         return r;
     }
+    QVector<Lot> lots;
+    lots.reserve(read.rows.size());
+    for (const QStringList& row : read.rows) {
+        lots.append({row.at(0), row.at(1)});
+    }
+    r.listing = place(lots, currentLot);
     r.status = Result::Status::Listed;
     return r;
 }

@@ -1,7 +1,6 @@
 #include "ShiftList.h"
 
-#include "db/DbError.h"
-#include "db/DbSession.h"
+#include "db/QueryRows.h"
 #include "db/SqlLiteral.h"
 
 #include <QDate>
@@ -122,45 +121,30 @@ QString statement(const Query& q)
 Result load(DbSession& session, const Query& q)
 {
     Result r;
-    if (!session.OpenQuery(statement(q), 1, 3)) {
-        r.status = Result::Status::Refused;
-        r.error = session.LastError();
+    const QueryRows read = queryRows(session, statement(q), ShiftRollColumn::kCount);
+    if (takeFailure(read, r)) {
         return r;
     }
-    try {
-        if (session.IsEof()) {
-            session.CloseQuery();
-            r.status = Result::Status::Empty;
+    if (read.rows.isEmpty()) {
+        r.status = Result::Status::Empty;
+        return r;
+    }
+    r.rolls.reserve(read.rows.size());
+    for (const QStringList& values : read.rows) {
+        const QString weight = values.at(ShiftRollColumn::WEIGHT - 1);
+        bool ok = false;
+        const double kg = weight.trimmed().toDouble(&ok);
+        if (!ok) {
+            r.status = Result::Status::Failed;
+            r.rolls.clear();
+            r.totalKg = 0;
+            r.error = QStringLiteral("Type mismatch: the weight of roll %1 is '%2'.")
+                          .arg(values.at(ShiftRollColumn::ROLL_NUM - 1), weight);
             return r;
         }
-        const int n = session.RecordCount();
-        r.rolls.reserve(n);
-        session.MoveFirst();
-        for (int i = 0; i < n; ++i) {
-            QStringList values;
-            for (int c = 0; c < ShiftRollColumn::kCount; ++c) {
-                values.append(session.FieldText(c));
-            }
-            const QString weight = values.at(ShiftRollColumn::WEIGHT - 1);
-            bool ok = false;
-            const double kg = weight.trimmed().toDouble(&ok);
-            if (!ok) {
-                throw DbError(QStringLiteral("Type mismatch: the weight of roll %1 is '%2'.")
-                                  .arg(values.at(ShiftRollColumn::ROLL_NUM - 1), weight));
-            }
-            r.totalKg += kg;
-            r.rolls.append(ShiftRoll(values));
-            session.MoveNext();
-        }
-    } catch (const DbError& e) {
-        session.CloseQuery();
-        r.status = Result::Status::Failed;
-        r.rolls.clear();
-        r.totalKg = 0;
-        r.error = e.text();
-        return r;
+        r.totalKg += kg;
+        r.rolls.append(ShiftRoll(values));
     }
-    session.CloseQuery();
     r.status = Result::Status::Listed;
     return r;
 }

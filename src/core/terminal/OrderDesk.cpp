@@ -10,7 +10,6 @@ using Icon = OperatorDialog::Icon;
 
 OrderDesk::OrderDesk(Terminal& terminal) : m_t(terminal) {}
 
-
 void OrderDesk::chooseDepartment(int index)
 {
     try {
@@ -35,8 +34,8 @@ void OrderDesk::loadMachines(int department)
     try {
         m_t.m_machinesInUse = 0;
         emit m_t.machinesChanged();
-        const BoardReads::Machines read = BoardReads::machines(*m_t.m_session, QString::number(department),
-                                                               Terminal::kMachineButtons);
+        const BoardReads::Machines read =
+            BoardReads::machines(*m_t.m_session, QString::number(department), Terminal::kMachineButtons);
         if (read.refused) {
             m_t.m_dialog.tell(BoardTexts::serverError(), BoardTexts::serverErrorTitle(), Icon::Critical);
             return;
@@ -48,8 +47,8 @@ void OrderDesk::loadMachines(int department)
         m_t.m_machinesInUse = int(read.machines.size());
         emit m_t.machinesChanged();
         if (read.total > Terminal::kMachineButtons) {
-            m_t.m_dialog.tell(BoardTexts::tooManyMachines(Terminal::kMachineButtons, read.total), BoardTexts::warningTitle(),
-                          Icon::Exclamation);
+            m_t.m_dialog.tell(BoardTexts::tooManyMachines(Terminal::kMachineButtons, read.total),
+                              BoardTexts::warningTitle(), Icon::Exclamation);
         }
     } catch (const std::exception& e) {
         m_t.tellError(e);
@@ -80,10 +79,11 @@ void OrderDesk::loadOrders(const QString& machineCode)
         m_t.setExitCode(QString());
         m_t.showPanel(Panel::Board);
         emit m_t.ordersCleared();
-        const BoardReads::WorkOrders read = BoardReads::workOrders(
-            *m_t.m_session,
-            {machineCode, m_t.m_state.deptCode, ShiftCalendar::slashedDate(m_t.m_state.jobDate), m_t.m_state.shiftLabel},
-            OrderRecord::kColumns);
+        const BoardReads::WorkOrders read =
+            BoardReads::workOrders(*m_t.m_session,
+                                   {machineCode, m_t.m_state.deptCode,
+                                    ShiftCalendar::slashedDate(m_t.m_state.jobDate), m_t.m_state.shiftLabel},
+                                   OrderRecord::kColumns);
         if (read.refused) {
             m_t.m_dialog.tell(BoardTexts::serverError(), BoardTexts::serverErrorTitle(), Icon::Critical);
             return;
@@ -159,8 +159,8 @@ void OrderDesk::makeNextRollNo(int row)
     try {
         const QString highest =
             BoardReads::highestRollNo(*m_t.m_session, m_t.m_orders.text(7, row), m_t.m_orders.text(24, row));
-        const QString prefix =
-            BoardRules::rollNoPrefix(m_t.m_orders.text(29, row), ShiftCalendar::slashedDate(m_t.m_state.jobDate));
+        const QString prefix = BoardRules::rollNoPrefix(m_t.m_orders.text(29, row),
+                                                        ShiftCalendar::slashedDate(m_t.m_state.jobDate));
         m_t.m_entry.rollNo = BoardRules::nextRollNo(prefix, highest);
         emit m_t.rollNumberMade(m_t.m_entry.rollNo);
         emit m_t.entryChanged();
@@ -179,8 +179,9 @@ void OrderDesk::closeOrder(int row)
     if (!m_t.m_dialog.ask(BoardTexts::closeQuestion(), BoardTexts::questionTitle(), Icon::Question)) {
         return;
     }
-    const BoardStatements::OrderKey key{m_t.m_orders.text(7, row),  m_t.m_orders.text(34, row), m_t.m_orders.text(9, row),
-                                        m_t.m_orders.text(35, row), m_t.m_orders.text(11, row), m_t.m_orders.text(36, row),
+    const BoardStatements::OrderKey key{m_t.m_orders.text(7, row),  m_t.m_orders.text(34, row),
+                                        m_t.m_orders.text(9, row),  m_t.m_orders.text(35, row),
+                                        m_t.m_orders.text(11, row), m_t.m_orders.text(36, row),
                                         m_t.m_orders.text(37, row)};
     if (!BoardReads::closeOrder(*m_t.m_session, key)) {
         m_t.m_dialog.tell(BoardTexts::closeFailed(), BoardTexts::warningTitle(), Icon::Exclamation);

@@ -91,7 +91,8 @@ void RollDesk::listShift()
 {
     m_t.acted();
     m_t.showPanel(Panel::ShiftList);
-    loadShiftRolls(ShiftList::currentShift(ShiftCalendar::slashedDate(m_t.m_state.jobDate), m_t.m_state.shiftLabel));
+    loadShiftRolls(
+        ShiftList::currentShift(ShiftCalendar::slashedDate(m_t.m_state.jobDate), m_t.m_state.shiftLabel));
 }
 
 void RollDesk::listPreviousShift()
@@ -148,38 +149,37 @@ ShiftRoll RollDesk::listedRollIntoRecord()
 
 void RollDesk::correct()
 {
-    m_t.acted();
-    m_t.m_state.entryInProgress = false;
-    if (!m_t.m_dialog.ask(RollListTexts::kUpdateQuestion, RollListTexts::kUpdateTitle, Icon::Exclamation)) {
-        return;
-    }
-    const ShiftRoll roll = listedRollIntoRecord();
-    const RollCorrection::Entry entry{m_t.m_entry.lotNo, m_t.m_entry.passCom, m_t.m_entry.rollCount.trimmed(),
-                                      m_t.m_entry.iptIndex};
     // Both statements in one transaction; a roll changed or gone meanwhile is a failure.
-    const auto plan = RollCorrection::modifyPlan(roll, entry);
-    if (!plan || !runWritePlan(*m_t.m_session, *plan).done) {
-        m_t.m_dialog.tell(RollListTexts::kUpdateFailed, RollListTexts::kUpdateTitle, Icon::Exclamation);
-        return;
-    }
-    m_t.m_dialog.tell(RollListTexts::kUpdateDone, RollListTexts::kUpdateTitle, Icon::Information);
-    m_t.clearWeight();
-    m_t.showPanel(Panel::Home);
+    writeListedRoll(
+        {RollListTexts::kUpdateQuestion, RollListTexts::kUpdateTitle, RollListTexts::kUpdateFailed,
+         RollListTexts::kUpdateDone},
+        [this](const ShiftRoll& roll) {
+            const RollEntry& e = m_t.m_entry;
+            return RollCorrection::modifyPlan(roll, {e.lotNo, e.passCom, e.rollCount.trimmed(), e.iptIndex});
+        });
 }
 
 void RollDesk::remove()
 {
+    writeListedRoll({RollListTexts::kDeleteQuestion, RollListTexts::kDeleteTitle,
+                     RollListTexts::kDeleteFailed, RollListTexts::kDeleteDone},
+                    &RollCorrection::deletePlan);
+}
+
+void RollDesk::writeListedRoll(const WriteTexts& texts,
+                               const std::function<std::optional<WritePlan>(const ShiftRoll&)>& planOf)
+{
     m_t.acted();
     m_t.m_state.entryInProgress = false;
-    if (!m_t.m_dialog.ask(RollListTexts::kDeleteQuestion, RollListTexts::kDeleteTitle, Icon::Exclamation)) {
+    if (!m_t.m_dialog.ask(texts.question, texts.title, Icon::Exclamation)) {
         return;
     }
-    const auto plan = RollCorrection::deletePlan(listedRollIntoRecord());
+    const auto plan = planOf(listedRollIntoRecord());
     if (!plan || !runWritePlan(*m_t.m_session, *plan).done) {
-        m_t.m_dialog.tell(RollListTexts::kDeleteFailed, RollListTexts::kDeleteTitle, Icon::Exclamation);
+        m_t.m_dialog.tell(texts.failed, texts.title, Icon::Exclamation);
         return;
     }
-    m_t.m_dialog.tell(RollListTexts::kDeleteDone, RollListTexts::kDeleteTitle, Icon::Information);
+    m_t.m_dialog.tell(texts.done, texts.title, Icon::Information);
     m_t.clearWeight();
     m_t.showPanel(Panel::Home);
 }
@@ -198,10 +198,11 @@ void RollDesk::cancelCorrection()
 void RollDesk::openLots()
 {
     m_t.acted();
-    const LotList::QueryKey key =
-        m_t.m_state.correctionMode
-            ? LotList::QueryKey::fromShiftRoll(m_t.listedRoll(m_t.m_state.editRow))
-            : LotList::QueryKey::fromOrderRow([this](int column) { return m_t.m_orders.text(column, m_t.m_state.orderRow); });
+    const LotList::QueryKey key = m_t.m_state.correctionMode
+                                      ? LotList::QueryKey::fromShiftRoll(m_t.listedRoll(m_t.m_state.editRow))
+                                      : LotList::QueryKey::fromOrderRow([this](int column) {
+                                            return m_t.m_orders.text(column, m_t.m_state.orderRow);
+                                        });
     // The keypads do nothing until a list has been loaded.
     m_t.m_state.activeField = KeypadTarget::None;
     emit m_t.lotsRequested(key, ShiftCalendar::slashedDate(m_t.m_state.jobDate), m_t.m_entry.lotNo.trimmed());

@@ -5,6 +5,8 @@
 #include "core/rolls/ShiftRoll.h"
 
 #include <QString>
+#include <functional>
+#include <optional>
 
 class Terminal;
 
@@ -35,6 +37,17 @@ public:
     RollSave::Inputs saveInputs() const;
 
 private:
+    struct WriteTexts
+    {
+        QString question;
+        QString title;
+        QString failed;
+        QString done;
+    };
+
+    // Asks, takes the listed roll's key into the roll record, runs its plan and tells how it went.
+    void writeListedRoll(const WriteTexts& texts,
+                         const std::function<std::optional<WritePlan>(const ShiftRoll&)>& planOf);
     void loadShiftRolls(const ShiftList::ShiftKey& shift);
     ShiftRoll listedRollIntoRecord();
     // A cell of the roll under correction, in the production list.

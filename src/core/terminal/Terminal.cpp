@@ -18,8 +18,8 @@
 
 using Icon = OperatorDialog::Icon;
 
-Terminal::Terminal(std::shared_ptr<DbConnection> connection, DeploymentSettings settings, OperatorDialog& dialog,
-                   QObject* parent)
+Terminal::Terminal(std::shared_ptr<DbConnection> connection, DeploymentSettings settings,
+                   OperatorDialog& dialog, QObject* parent)
     : QObject(parent), m_settings(std::move(settings)), m_dialog(dialog), m_connection(std::move(connection)),
       m_session(std::make_unique<DbSession>()), m_clock(m_connection)
 {
@@ -75,13 +75,13 @@ void Terminal::toggleExitPanel()
     resetMachineColours();
     m_state.activeField = KeypadTarget::None;
     if (isShown(Panel::Exit)) {
-        showOnly({Panel::Home},
-                 {Panel::ShiftList, Panel::Printing, Panel::RollEntry, Panel::Board, Panel::Exit, Panel::Lots});
+        showOnly({Panel::Home}, {Panel::ShiftList, Panel::Printing, Panel::RollEntry, Panel::Board,
+                                 Panel::Exit, Panel::Lots});
         setExitCode(QString());
         return;
     }
-    showOnly({Panel::Exit}, {Panel::Home, Panel::Board, Panel::RollEntry, Panel::Printing, Panel::ShiftList,
-                             Panel::Lots});
+    showOnly({Panel::Exit},
+             {Panel::Home, Panel::Board, Panel::RollEntry, Panel::Printing, Panel::ShiftList, Panel::Lots});
     setExitCode(QString());
     emit keypadFocusWanted(KeypadTarget::Password);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "config/DeploymentSettings.h"
+#include "core/board/BoardReads.h"
 #include "core/board/OrderEntry.h"
 #include "core/rolls/KeypadRules.h"
+#include "core/rolls/LotList.h"
 #include "core/rolls/ShiftList.h"
 #include "core/shift/ShiftCalendar.h"
 #include "core/shift/ShiftClock.h"
@@ -11,8 +13,6 @@
 #include "core/state/Panel.h"
 #include "core/state/RollEntry.h"
 #include "core/state/TerminalState.h"
-#include "core/board/BoardReads.h"
-#include "core/rolls/LotList.h"
 #include "core/terminal/OperatorDialog.h"
 #include "core/terminal/OrderDesk.h"
 #include "core/terminal/RollDesk.h"
@@ -126,7 +126,10 @@ public:
     void chooseLot(const QString& lotNo, const QString& passCom) { m_rollDesk.chooseLot(lotNo, passCom); }
     void closeLots() { m_rollDesk.closeLots(); }
     void openWorkers() { m_rollDesk.openWorkers(); }
-    void chooseWorker(const QString& code, const QString& shownText) { m_rollDesk.chooseWorker(code, shownText); }
+    void chooseWorker(const QString& code, const QString& shownText)
+    {
+        m_rollDesk.chooseWorker(code, shownText);
+    }
     void closeWorkers() { m_rollDesk.closeWorkers(); }
 
 signals:

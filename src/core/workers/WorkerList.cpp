@@ -1,7 +1,6 @@
 #include "WorkerList.h"
 
-#include "db/DbError.h"
-#include "db/DbSession.h"
+#include "db/QueryRows.h"
 #include "db/SqlLiteral.h"
 
 #include <QStringList>
@@ -78,27 +77,16 @@ Listing place(const QVector<Worker>& workers, int recordCount, const QString& cu
 Result load(DbSession& session, const QString& teamCode, const QString& currentWorker)
 {
     Result r;
-    if (!session.OpenQuery(statement(teamCode), 1, 3)) {
-        r.status = Result::Status::Refused;
-        r.error = session.LastError();
+    const QueryRows read = queryRows(session, statement(teamCode), 3);
+    if (takeFailure(read, r)) {
         return r;
     }
-    try {
-        QVector<Worker> workers;
-        const int n = session.RecordCount();
-        session.MoveFirst();
-        for (int i = 0; i < n && i < kMaxWorkers; ++i) {
-            const QString code = session.FieldText(1);
-            workers.append({code, displayText(session.FieldText(2), code)});
-            session.MoveNext();
-        }
-        session.CloseQuery();
-        r.listing = place(workers, n, currentWorker);
-    } catch (const DbError& e) {
-        session.CloseQuery();
-        r.status = Result::Status::Failed;
-        r.error = e.text();
+    QVector<Worker> workers;
+    for (int i = 0; i < read.rows.size() && i < kMaxWorkers; ++i) {
+        const QString code = read.rows.at(i).at(1);
+        workers.append({code, displayText(read.rows.at(i).at(2), code)});
     }
+    r.listing = place(workers, int(read.rows.size()), currentWorker);
     return r;
 }
 

@@ -79,6 +79,8 @@ void MachineBoard::renderMachines()
         ThreeDButton* b = m_machines[k - 1];
         if (k <= inUse && k <= machines.size()) {
             b->setText(machines.at(k - 1).name);
+            // The control keeps its machine's code as its tag; nothing reads it back.
+            b->setTag(machines.at(k - 1).code);
         }
         b->setVisible(k <= inUse && !m_covered.intersects(b->geometry()));
     }

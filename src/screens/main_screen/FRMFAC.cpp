@@ -36,7 +36,8 @@ FRMFAC::FRMFAC(std::shared_ptr<DbConnection> connection, DeploymentSettings sett
     connect(m_keypad, &Keypad::keyPressed, t, &Terminal::keyPress);
     connect(t, &Terminal::panelsChanged, this, &FRMFAC::renderPanels);
     connect(t, &Terminal::shiftChanged, this, &FRMFAC::renderShift);
-    connect(t, &Terminal::keypadFocusWanted, this, [this](KeypadTarget target) { focusKeypadTarget(int(target)); });
+    connect(t, &Terminal::keypadFocusWanted, this,
+            [this](KeypadTarget target) { focusKeypadTarget(int(target)); });
     connect(t, &Terminal::exitCodeChanged, this, [this](const QString& code) {
         if (m_txtPw->text() != code) {
             m_txtPw->setText(code);

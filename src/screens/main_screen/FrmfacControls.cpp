@@ -1,5 +1,8 @@
-// Construction of the main screen's controls at their design positions (twips).
+// Construction of the main screen's controls at their design positions (twips), and the wiring of
+// its panels to the terminal.
 #include "screens/main_screen/FRMFAC.h"
+
+#include "core/terminal/Terminal.h"
 
 #include "platform/PlacedControls.h"
 #include "platform/ThreeDButton.h"
@@ -7,6 +10,8 @@
 #include "platform/TouchLabel.h"
 #include "platform/Twips.h"
 #include "screens/board/BoardColours.h"
+#include "screens/board/MachineBoard.h"
+#include "screens/board/OrderBoardView.h"
 #include "screens/main_screen/FrmfacTexts.h"
 #include "screens/rolls/Keypad.h"
 #include "screens/rolls/LotPanel.h"
@@ -246,4 +251,56 @@ void FRMFAC::buildMachineButtons()
             m_btnHo.append(button);
         }
     }
+}
+
+void FRMFAC::attachBoard()
+{
+    ThreeDPanel* content = m_contents[int(Panel::Board)];
+    auto* view = new OrderBoardView(content);
+    const QRect area = Twips::designRect(content);
+    Twips::place(view, 0, 0, area.width(), area.height());
+    m_board = new MachineBoard(*m_terminal, m_btnS, m_btnHo, view, this);
+    connect(view->BTNSNOW(), &ThreeDButton::clicked, m_terminal, &Terminal::listShift);
+    connect(view->BTNSBEFORE(), &ThreeDButton::clicked, m_terminal, &Terminal::listPreviousShift);
+}
+
+void FRMFAC::attachRollPanels()
+{
+    Terminal* t = m_terminal;
+    connect(t, &Terminal::orderTaken, m_rollEntry, &RollEntryPanel::showOrder);
+    connect(t, &Terminal::entryChanged, m_rollEntry,
+            [this] { m_rollEntry->showEntry(m_terminal->entry(), m_terminal->state().correctionMode); });
+    connect(t, &Terminal::highlightChanged, m_rollEntry,
+            [this] { m_rollEntry->highlight(m_terminal->state().highlighted); });
+    connect(m_rollEntry, &RollEntryPanel::inspectionRoomChosen, t, &Terminal::setInspectionRoom);
+    connect(m_rollEntry, &RollEntryPanel::rollCounterTouched, t, &Terminal::touchRollCounter);
+    connect(m_rollEntry->BTNSAVE(), &ThreeDButton::clicked, t, &Terminal::save);
+    connect(m_rollEntry->BTNCANCEL(), &ThreeDButton::clicked, t, &Terminal::cancelEntry);
+    connect(m_rollEntry->BTNMOD(), &ThreeDButton::clicked, t, &Terminal::correct);
+    connect(m_rollEntry->BTNDEL(), &ThreeDButton::clicked, t, &Terminal::remove);
+    connect(m_rollEntry->BTNCAN(), &ThreeDButton::clicked, t, &Terminal::cancelCorrection);
+    connect(m_rollEntry, &RollEntryPanel::lotFieldTouched, t, &Terminal::openLots);
+    connect(m_rollEntry, &RollEntryPanel::workerFieldTouched, t, &Terminal::openWorkers);
+
+    connect(t, &Terminal::shiftListed, m_shiftList, &ShiftListPanel::showList);
+    connect(t, &Terminal::listedRollChanged, m_shiftList, &ShiftListPanel::setRollCell);
+    connect(m_shiftList, &ShiftListPanel::backRequested, t, &Terminal::leaveShiftList);
+    connect(m_shiftList, &ShiftListPanel::rollChosen, t, &Terminal::chooseListedRoll);
+
+    m_lotPanel->setSession(t->session());
+    setLotSearchBox(m_lotPanel->TxtLot_Search());
+    connect(t, &Terminal::lotsRequested, m_lotPanel, &LotPanel::open);
+    connect(t, &Terminal::lotSearchChanged, this, [this](const QString& text) {
+        if (m_lotSearchBox && m_lotSearchBox->text() != text) {
+            m_lotSearchBox->setText(text);
+        }
+    });
+    connect(m_lotPanel, &LotPanel::lotsListed, t, &Terminal::lotsListed);
+    connect(m_lotPanel, &LotPanel::lotChosen, t, &Terminal::chooseLot);
+    connect(m_lotPanel, &LotPanel::closeRequested, t, &Terminal::closeLots);
+
+    m_workerPanel->setSession(t->session());
+    connect(t, &Terminal::workersRequested, m_workerPanel, &WorkerPanel::open);
+    connect(m_workerPanel, &WorkerPanel::workerChosen, t, &Terminal::chooseWorker);
+    connect(m_workerPanel, &WorkerPanel::closeRequested, t, &Terminal::closeWorkers);
 }

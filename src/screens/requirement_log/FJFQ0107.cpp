@@ -4,6 +4,7 @@
 #include "Fjfq0107Texts.h"
 #include "RequirementFilterBar.h"
 #include "RequirementGrid.h"
+#include "RequirementTotalsRow.h"
 #include "core/requirement_log/RequirementColumns.h"
 #include "core/requirement_log/RequirementRules.h"
 #include "core/requirement_log/RequirementStatements.h"
@@ -76,35 +77,9 @@ void FJFQ0107::buildControls()
     // The grid's cell touch puts the pointer back to the arrow.
     connect(m_grid, &SpreadView::cellClicked, this, [this] { unsetCursor(); });
 
-    buildTotals();
+    m_totals = std::make_unique<RequirementTotalsRow>(this);
     buildKeyLegend();
     buildWaitPanel();
-}
-
-void FJFQ0107::buildTotals()
-{
-    const QString names[4] = {QStringLiteral("lblTALLOC"), QStringLiteral("lblTDCHUL"),
-                              QStringLiteral("lblTTCHUL"), QStringLiteral("lblTJAN")};
-    const QString titles[4] = {T::kOrderTotalTitle, T::kShippedTodayTitle, T::kShippedSoFarTitle,
-                               T::kRemainingTitle};
-    for (int i = 0; i < 4; ++i) {
-        const int left = 4320 + i * 2700;
-        auto* title = new QLabel(titles[i], this);
-        title->setAlignment(Qt::AlignCenter);
-        title->setFrameShape(QFrame::Panel);
-        title->setFrameShadow(QFrame::Raised);
-        Twips::place(title, left, 9780, 950, 360);
-        m_totals[i] = new QLabel(T::kZeroTotal, this);
-        m_totals[i]->setObjectName(names[i]);
-        m_totals[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        m_totals[i]->setFrameShape(QFrame::Panel);
-        m_totals[i]->setFrameShadow(QFrame::Sunken);
-        m_totals[i]->setAutoFillBackground(true);
-        QPalette p = m_totals[i]->palette();
-        p.setColor(QPalette::Window, Qt::white);
-        m_totals[i]->setPalette(p);
-        Twips::place(m_totals[i], left + 950, 9780, 1700, 360);
-    }
 }
 
 void FJFQ0107::buildKeyLegend()
@@ -171,7 +146,7 @@ void FJFQ0107::sbForm_Default()
 {
     m_bar->sbCombo_Default();
     m_bar->setDefaults(QDate::currentDate());
-    resetTotals();
+    m_totals->reset();
     m_waitPanel->hide();
 }
 
@@ -298,7 +273,7 @@ void FJFQ0107::fnDataSSQuery()
     try {
         m_grid->setRedraw(false);
         m_grid->setRowCount(0);
-        resetTotals();
+        m_totals->reset();
         if (m_session->IsEof()) {
             m_grid->setRowCount(1);
         } else {
@@ -325,7 +300,7 @@ void FJFQ0107::fnDataSSQuery()
                 }
             }
             fill.finish();
-            showTotals(fill.grandTotals());
+            m_totals->show(fill.grandTotals());
         }
         m_grid->setRedraw(true);
         m_session->CloseQuery();
@@ -337,27 +312,6 @@ void FJFQ0107::fnDataSSQuery()
         m_grid->setRedraw(true);
         m_session->CloseQuery();
         showError(QString::fromStdString(e.what()));
-    }
-}
-
-void FJFQ0107::resetTotals()
-{
-    for (QLabel* label : m_totals) {
-        label->setText(T::kZeroTotal);
-        QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, Qt::black);
-        label->setPalette(p);
-    }
-}
-
-void FJFQ0107::showTotals(const RequirementTotals& totals)
-{
-    for (int i = 0; i < 4; ++i) {
-        m_totals[i]->setText(RequirementRules::formatQuantity(totals[i]));
-        QPalette p = m_totals[i]->palette();
-        p.setColor(QPalette::WindowText,
-                   RequirementRules::totalIsRed(totals[i]) ? kNegativeTotal : QColor(Qt::black));
-        m_totals[i]->setPalette(p);
     }
 }
 

@@ -13,6 +13,7 @@ class QLabel;
 class QFrame;
 class RequirementFilterBar;
 class RequirementGrid;
+class RequirementTotalsRow;
 
 // The customer daily requirement log: a second, non-modal window with its filter bar, the
 // requirement grid with three total levels, the four grand totals and the standard operation set,
@@ -52,7 +53,6 @@ public:
     CommandButton* BTNEXIT() const { return m_btnExit; }
 
     static inline const QColor kBackColor{0xE0, 0xE0, 0xE0};
-    static inline const QColor kNegativeTotal{0xFF, 0x00, 0x00};
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -62,12 +62,9 @@ protected:
 
 private:
     void buildControls();
-    void buildTotals();
     void buildWaitPanel();
     void buildKeyLegend();
     void Form_Load();
-    void resetTotals();
-    void showTotals(const RequirementTotals& totals);
     // Enter outside the grid: a lookup field resolves, then the focus moves to the next control.
     bool enterPressed(QWidget* focus);
     void endWait();
@@ -79,7 +76,7 @@ private:
     RequirementGrid* m_grid = nullptr;
     CommandButton* m_btnQuery = nullptr;
     CommandButton* m_btnExit = nullptr;
-    QLabel* m_totals[4] = {};
+    std::unique_ptr<RequirementTotalsRow> m_totals;
     QFrame* m_waitPanel = nullptr;
     bool m_closing = false;
 };

@@ -1,7 +1,7 @@
 #include "WorkerPanel.h"
 
-#include "core/workers/WorkerTexts.h"
 #include "core/workers/WorkerTeams.h"
+#include "core/workers/WorkerTexts.h"
 #include "platform/MessageBox.h"
 #include "platform/PlacedControls.h"
 #include "platform/ThreeDButton.h"
