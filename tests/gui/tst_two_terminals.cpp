@@ -38,10 +38,10 @@ private:
 };
 
 // One terminal: the main screen with its own scale line and label seam.
-class Terminal
+class TerminalScreen
 {
 public:
-    Terminal(std::shared_ptr<DbConnection> connection, const QString& address)
+    TerminalScreen(std::shared_ptr<DbConnection> connection, const QString& address)
     {
         DeploymentSettings settings;
         settings.fullScreen = false;
@@ -128,8 +128,8 @@ void TstTwoTerminals::sameRollNumberSavedOnce()
     }
     QVERIFY(second.Connection() != fx.connection());
 
-    Terminal a(fx.connection(), QStringLiteral("10.20.30.165"));
-    Terminal b(second.Connection(), QStringLiteral("10.20.30.166"));
+    TerminalScreen a(fx.connection(), QStringLiteral("10.20.30.165"));
+    TerminalScreen b(second.Connection(), QStringLiteral("10.20.30.166"));
     QVERIFY(a.pty.ok() && b.pty.ok());
     QCOMPARE(a.takeOrder('1', "12.31kg"), QStringLiteral("K-01-24030701"));
     QCOMPARE(b.takeOrder('2', "15.02kg"), QStringLiteral("K-01-24030701"));

@@ -58,10 +58,10 @@ QJsonArray textColumns(int n)
 
 // The main screen connected to the TDS server, its clock at 10:00 on 2024-03-07 (day shift), with
 // department 1 holding machines K05 and K06 and machine K05 two orders.
-class Terminal
+class TerminalScreen
 {
 public:
-    Terminal()
+    TerminalScreen()
     {
         MessageBox::setTestMode(true);
         MessageBox::clear();
@@ -103,7 +103,7 @@ public:
         frm->terminal().state().localAddress = settings.localAddress;
         peer.clearEvents();
     }
-    ~Terminal() { MessageBox::clear(); }
+    ~TerminalScreen() { MessageBox::clear(); }
 
     bool ok() const { return frm != nullptr; }
 
@@ -154,7 +154,7 @@ private slots:
 // and the screen answers the next touch.
 void TstTdsTerminal::touchPastTheTimeLimitShowsTheServerMessage()
 {
-    Terminal t;
+    TerminalScreen t;
     QVERIFY(t.ok());
     QVERIFY(t.peer.rule({{"contains", "From MK_MACHINE"}, {"delay", 5}, {"times", 1}}));
 
@@ -184,7 +184,7 @@ void TstTdsTerminal::touchPastTheTimeLimitShowsTheServerMessage()
 // error, within twice the clock limit (the driver waits as long again for its cancel).
 void TstTdsTerminal::clockReadThatHangsEndsTheProgram()
 {
-    Terminal t;
+    TerminalScreen t;
     QVERIFY(t.ok());
     QVERIFY(t.peer.rule({{"sql", kClock}, {"hang", true}}));
     t.frm->findChild<QTimer*>(QStringLiteral("Timer1"))->start();
@@ -217,7 +217,7 @@ void TstTdsTerminal::droppedConnectionDuringAShift_data()
 void TstTdsTerminal::droppedConnectionDuringAShift()
 {
     QFETCH(QString, next);
-    Terminal t;
+    TerminalScreen t;
     QVERIFY(t.ok());
     t.department(1);
     QCOMPARE(t.visibleMachines(), 2);
@@ -259,7 +259,7 @@ void TstTdsTerminal::orderClose_data()
 void TstTdsTerminal::orderClose()
 {
     QFETCH(int, changed);
-    Terminal t;
+    TerminalScreen t;
     QVERIFY(t.ok());
     QVERIFY(t.peer.rule({{"contains", "UPDATE MK_ROLL_ORDER SET"}, {"rowcount", changed}}));
     t.department(1);
