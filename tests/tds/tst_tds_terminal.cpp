@@ -5,6 +5,7 @@
 #include "TdsPeer.h"
 
 #include "config/DeploymentSettings.h"
+#include "core/terminal/Terminal.h"
 #include "db/DbConnector.h"
 #include "platform/MessageBox.h"
 #include "platform/ThreeDButton.h"
