@@ -1,5 +1,6 @@
 #include "DbConnection.h"
 
+#include "OdbcStatement.h"
 #include "PreparedStatementCache.h"
 #include "db/embedded/TsqlAdapter.h"
 
@@ -8,6 +9,9 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <sqlite3.h>
+
+#include <sql.h>
+#include <sqlext.h>
 
 namespace {
 // How long the busy handler sleeps between looks at a locked database.
@@ -156,8 +160,22 @@ bool DbConnection::rollbackTransaction(QString* error)
     }
     QSqlDatabase db = database();
     const bool ok = db.rollback();
-    if (!ok)
+    if (!ok) {
         *error = db.lastError().text();
+        // The server may have ended the transaction itself (deadlock victim, XACT_ABORT): it then
+        // refuses the rollback, and the driver stays in manual-commit mode, so the next write
+        // would run outside any transaction. A transaction opened only to be rolled back lets the
+        // driver return to autocommit.
+        if (void* dbc = odbcHandle()) {
+            OdbcStatement::Result ignored;
+            QString reason;
+            if (OdbcStatement::run(dbc, QStringLiteral("BEGIN TRANSACTION"), m_limits.statement, &ignored,
+                                   &reason)) {
+                SQLSetConnectAttr(static_cast<SQLHDBC>(dbc), SQL_ATTR_AUTOCOMMIT,
+                                  reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER);
+            }
+        }
+    }
     // Whatever the driver answered, the transaction is over: SQLite ends it on a failed
     // rollback, and ODBC returns to autocommit.
     m_inTransaction = false;

@@ -278,8 +278,9 @@ void MachineBoard::BTNEND_Click(int i)
         const auto sql = BoardStatements::closeOrderStatement(
             {m_orders.text(7, i), m_orders.text(34, i), m_orders.text(9, i), m_orders.text(35, i),
              m_orders.text(11, i), m_orders.text(36, i), m_orders.text(37, i)});
-        // An update that matches no row closed nothing: a failure, not a success.
-        if (!sql || !m_db.Execute(*sql) || m_db.RowsAffected() == 0 || !m_db.CommitTrans()) {
+        // An update that matches no row closed nothing, and one without a count is unconfirmed:
+        // a failure, not a success.
+        if (!sql || !m_db.Execute(*sql) || m_db.RowsAffected() <= 0 || !m_db.CommitTrans()) {
             closeFailed();
             return;
         }
