@@ -10,6 +10,7 @@
 #include "TdsMillRows.h"
 #include "TdsPeer.h"
 
+#include "platform/TouchGrid.h"
 #include "screens/requirement_log/DateField.h"
 #include "screens/requirement_log/FJFQ0107.h"
 #include "screens/requirement_log/RequirementFilterBar.h"
@@ -373,6 +374,9 @@ void TstTdsRoad::serverEndsTheWrite()
     QVERIFY(!r.serverHoldsAnOpenTransaction());
     QVERIFY(!r.connector->Connection()->inTransaction());
 
+    if (path != QStringLiteral("save")) {
+        r.click(QStringLiteral("BTNCAN")); // a refused correction stays on the roll
+    }
     r.peer.clearEvents();
     r.save();
     QVERIFY(!QTest::currentTestFailed());
@@ -380,7 +384,10 @@ void TstTdsRoad::serverEndsTheWrite()
     QCOMPARE(r.labels.finished, 1);
     QCOMPARE(r.kept(kInsertRoll), 1);
     for (const QJsonObject& e : r.peer.events(QStringLiteral("kept"))) {
-        QVERIFY2(!e.value("auto").toBool(), "the save ran outside its transaction");
+        for (const QJsonValue& sql : e.value("statements").toArray()) {
+            QVERIFY2(!sql.toString().contains(kInsertRoll) || !e.value("auto").toBool(),
+                     "the save ran outside its transaction");
+        }
     }
     QVERIFY(!r.serverHoldsAnOpenTransaction());
 }

@@ -254,6 +254,8 @@ void TstTdsTerminal::orderClose_data()
     QTest::addColumn<int>("changed");
     QTest::newRow("no row changed") << 0;
     QTest::newRow("one row changed") << 1;
+    // A session with NOCOUNT on: the close is not confirmed.
+    QTest::newRow("no count given") << -1;
 }
 
 void TstTdsTerminal::orderClose()
@@ -261,7 +263,9 @@ void TstTdsTerminal::orderClose()
     QFETCH(int, changed);
     Terminal t;
     QVERIFY(t.ok());
-    QVERIFY(t.peer.rule({{"contains", "UPDATE MK_ROLL_ORDER SET"}, {"rowcount", changed}}));
+    QVERIFY(t.peer.rule(changed < 0
+                            ? QJsonObject{{"contains", "UPDATE MK_ROLL_ORDER SET"}}
+                            : QJsonObject{{"contains", "UPDATE MK_ROLL_ORDER SET"}, {"rowcount", changed}}));
     t.department(1);
     t.frm->findChild<MachineBoard*>()->BTN_HO_Click(1);
     QVERIFY(MessageBox::takeRecords().isEmpty());
@@ -276,7 +280,7 @@ void TstTdsTerminal::orderClose()
         requests << e.value("request").toString();
     }
     QCOMPARE(t.batchesWith(QStringLiteral(" AND NAME_NO = 2 ")), 1);
-    if (changed == 0) {
+    if (changed <= 0) {
         QCOMPARE(records.size(), 2);
         QCOMPARE(records[1].text, kCloseFailed);
         QCOMPARE(records[1].title, QStringLiteral("Warning"));
