@@ -73,8 +73,7 @@ bool DbSession::run(const QString& sql, bool keepRows)
     }
     bool ok = false;
     const bool server = connection->engine() == DbConnection::Engine::SqlServer && connection->odbcHandle();
-    // A write's count is read past a trigger's counts, which Qt's driver does not do.
-    if (server && (limit != defaultLimit || !keepRows)) {
+    if (server && limit != defaultLimit) {
         ok = runDirect(*connection, statement, limit, keepRows);
     } else {
         ok = runWithQt(*connection, statement, keepRows);

@@ -158,29 +158,6 @@ bool readValue(SQLHSTMT st, SQLUSMALLINT column, SQLSMALLINT sqlType, QVariant* 
     }
 }
 
-// A trigger's statements report their counts before the statement that fired it, and the driver
-// gives each count as a result of its own: the statement's count is the last one. An error in a
-// later result (a trigger refused) fails the statement.
-bool readLastCount(SQLHSTMT st, Result* out, QString* error)
-{
-    for (;;) {
-        SQLLEN count = -1;
-        if (!SQL_SUCCEEDED(SQLRowCount(st, &count))) {
-            count = -1;
-        }
-        out->rowsAffected = count;
-        const SQLRETURN more = SQLMoreResults(st);
-        if (more == SQL_NO_DATA) {
-            return true;
-        }
-        if (!SQL_SUCCEEDED(more)) {
-            *error = diagnostics(SQL_HANDLE_STMT, st);
-            out->rowsAffected = -1;
-            return false;
-        }
-    }
-}
-
 } // namespace
 
 bool run(void* connectionHandle, const QString& sql, int timeoutSeconds, Result* out, QString* error)
@@ -206,8 +183,8 @@ bool run(void* connectionHandle, const QString& sql, int timeoutSeconds, Result*
     const SQLRETURN executed =
         SQLExecDirectW(st, reinterpret_cast<SQLWCHAR*>(text.data()), SQLINTEGER(text.size()));
     if (executed == SQL_NO_DATA) {
-        // No row changed by the first count; it may still be a trigger's.
-        return readLastCount(st, out, error);
+        out->rowsAffected = 0;
+        return true;
     }
     if (!SQL_SUCCEEDED(executed)) {
         *error = diagnostics(SQL_HANDLE_STMT, st);
@@ -217,7 +194,11 @@ bool run(void* connectionHandle, const QString& sql, int timeoutSeconds, Result*
     SQLSMALLINT columns = 0;
     SQLNumResultCols(st, &columns);
     if (columns <= 0) {
-        return readLastCount(st, out, error);
+        SQLLEN count = -1;
+        if (SQL_SUCCEEDED(SQLRowCount(st, &count))) {
+            out->rowsAffected = count;
+        }
+        return true;
     }
     QVector<SQLSMALLINT> types(columns);
     for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(columns); ++c) {

@@ -9,9 +9,8 @@
 // Qt's ODBC driver allocates its statement handle and executes in the same call, so there is no
 // moment to set SQL_ATTR_QUERY_TIMEOUT on it, and preparing would send the text as sp_prepexec
 // instead of as written. Statements whose limit differs from the connection's default therefore
-// run here, on the same connection handle and as the same plain batch; so do writes, whose own
-// count comes after a trigger's counts as further results, which Qt's driver does not read. Values come back
-// as the Qt driver gives them: date-times as QDateTime, whole numbers as qlonglong, other numbers as double,
+// run here, on the same connection handle and as the same plain batch. Values come back as the Qt
+// driver gives them: date-times as QDateTime, whole numbers as qlonglong, other numbers as double,
 // text as QString, NULL as an invalid QVariant.
 namespace OdbcStatement {
 
@@ -19,7 +18,6 @@ struct Result
 {
     int columns = 0; // 0: the statement gave no rows
     QVector<QVector<QVariant>> rows;
-    // The last count of the batch (the statement's own); -1 when it gave none.
     qint64 rowsAffected = -1;
 };
 
