@@ -32,7 +32,7 @@ namespace {
 
 const QString kSaveFailed = QStringLiteral("자료가 저장되지 않았습니다. 다시시도하여주십시오.     \r\n\r\n"
                                            "Could not be saved. Please try again.     ");
-constexpr int kStatementLimitS = 2;
+constexpr int kStatementLimitS = 1;
 constexpr int kClockLimitS = 1;
 
 // Another process holds a write transaction (BEGIN EXCLUSIVE) on the same file, as a second
@@ -50,10 +50,10 @@ c.execute('ROLLBACK')
 class LockHolder
 {
 public:
-    LockHolder(const QString& file, const QString& mode, double seconds)
+    LockHolder(const QString& file, double seconds)
     {
-        m_process.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(kHolder), file,
-                                                    mode, QString::number(seconds)});
+        m_process.start(QStringLiteral("python3"),
+                        {QStringLiteral("-c"), QString::fromLatin1(kHolder), file, QString::number(seconds)});
         m_locked = m_process.waitForReadyRead(10000) && m_process.readLine().trimmed() == "locked";
     }
     ~LockHolder()
@@ -273,13 +273,14 @@ void TstLockWaits::clockReadOfALockedFileFails()
         QCOMPARE(q.value(0).toString(), QStringLiteral("2024-03-07 10:00:00.000"));
     }
     {
-        LockHolder holder(file, kClockLimitS + 3);
+        LockHolder holder(file, kClockLimitS + 2);
         QVERIFY(holder.locked());
         QElapsedTimer timer;
         timer.start();
         QSqlQuery q(db);
         const bool answered = q.exec(QStringLiteral("SELECT GETDATE()")) && q.next();
-        QVERIFY2(!answered, qPrintable(q.value(0).toString()));
+        const QString answer = answered ? q.value(0).toString() : QString();
+        QVERIFY2(!answered, qPrintable(answer));
         QVERIFY2(timer.elapsed() < kClockLimitS * 1000 + 1000, qPrintable(QString::number(timer.elapsed())));
         QVERIFY2(q.lastError().text().contains(
                      QStringLiteral("The server clock cannot be read: database is locked")),
@@ -301,10 +302,10 @@ void TstLockWaits::touchesQueuedDuringAWaitChangeNothing()
     QWidget* machine = t.find(QStringLiteral("BTN_HO_1"));
     QWidget* save = t.find(QStringLiteral("BTNSAVE"));
 
-    LockHolder holder(t.fx.databasePath(), kStatementLimitS + 0.8);
+    LockHolder holder(t.fx.databasePath(), kStatementLimitS + 0.6);
     QVERIFY(holder.locked());
     std::thread touches([machine, save] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         postClick(save);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         postClick(machine);
@@ -322,7 +323,7 @@ void TstLockWaits::touchesQueuedDuringAWaitChangeNothing()
     QVERIFY2(afterFailure.startsWith(QStringLiteral("SP1 ")), qPrintable(afterFailure));
 
     // The event loop runs on past the lock's end: the queued touches must have gone.
-    QTest::qWait(1500);
+    QTest::qWait(1000);
     QCOMPARE(t.screen(), afterFailure);
     QVERIFY(MessageBox::takeRecords().isEmpty());
     QCOMPARE(t.savedRolls(), 0);
