@@ -144,7 +144,14 @@ bool DbConnection::commitTransaction(QString* error)
         return false;
     }
     QSqlDatabase db = database();
-    if (!db.commit()) {
+    // A commit may wait for the file's lock like any statement, and within the same limit.
+    const bool armed = m_armed;
+    if (!armed)
+        armDeadline(m_engine == Engine::Sqlite ? m_limits.statement : 0);
+    const bool committed = db.commit();
+    if (!armed)
+        disarmDeadline();
+    if (!committed) {
         *error = db.lastError().text();
         return false;
     }
@@ -196,6 +203,40 @@ void DbConnection::armDeadline(int seconds)
 {
     m_armed = seconds > 0;
     m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    waitStarted();
+}
+
+void DbConnection::disarmDeadline()
+{
+    m_armed = false;
+    waitEnded();
+}
+
+void DbConnection::setWaitObserver(const void* owner, WaitObserver observer)
+{
+    m_waitObserverOwner = owner;
+    m_waitObserver = std::move(observer);
+}
+
+void DbConnection::clearWaitObserver(const void* owner)
+{
+    if (m_waitObserverOwner != owner)
+        return;
+    m_waitObserverOwner = nullptr;
+    m_waitObserver = nullptr;
+}
+
+void DbConnection::waitStarted()
+{
+    // Statements nest (the adapter's look-ups): one wait from the first start to the last end.
+    if (m_waitDepth++ == 0 && m_waitObserver)
+        m_waitObserver(true);
+}
+
+void DbConnection::waitEnded()
+{
+    if (m_waitDepth > 0 && --m_waitDepth == 0 && m_waitObserver)
+        m_waitObserver(false);
 }
 
 bool DbConnection::deadlinePassed() const

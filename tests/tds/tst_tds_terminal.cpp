@@ -170,7 +170,9 @@ void TstTdsTerminal::touchPastTheTimeLimitShowsTheServerMessage()
     QCOMPARE(t.visibleMachines(), 0);
     QVERIFY(t.quits.isEmpty());
 
-    // The same touch again, now answered in time; the clock goes on too.
+    // The same touch again once the screen is back (touches queued during the wait are dropped),
+    // now answered in time; the clock goes on too.
+    QTest::qWait(50);
     t.department(1);
     QVERIFY(MessageBox::takeRecords().isEmpty());
     QCOMPARE(t.visibleMachines(), 2);

@@ -149,6 +149,19 @@ private slots:
             << QByteArray("[Terminal]\nExitCodeHash=sha256:00ff:abcd\n") << "[Terminal] ExitCodeHash";
         QTest::newRow("second error not hidden by a good first key")
             << QByteArray("[Database]\nEngine=sqlserver\n[Odbc]\nOdbcIni=\n") << "[Odbc] OdbcIni";
+        QTest::newRow("long value quoted short")
+            << "[Database]\nPort=" + QByteArray(50000, '7') + "\n"
+            << "[Database] Port: \"7777777777777777777777777777777777777777… (50000 characters)\" is not a "
+               "whole "
+               "number";
+        QTest::newRow("stray long line quoted short")
+            << "[Database]\n" + QByteArray(3000, 'x') + "\n"
+            << "line 2 is neither [Section], Key=Value nor a comment: "
+               "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx… (3000 "
+               "characters)";
+        QTest::newRow("file larger than a settings file")
+            << "[Label]\nPrinter=" + QByteArray(70 * 1024, 'p') + "\n"
+            << "knitterm.ini: is larger than 64 KB; a settings file is a few short lines";
         QTest::newRow("stray line")
             << QByteArray("[Database]\nPort 1433\n")
             << "knitterm.ini: line 2 is neither [Section], Key=Value nor a comment: Port 1433";

@@ -29,8 +29,11 @@ FRMPRT::FRMPRT(const CurrentRoll& roll, LabelComponent& printer, QWidget* parent
 
 QString FRMPRT::noPrinterText()
 {
+    // The roll is already saved: said plainly, so nobody saves it a second time.
     return QStringLiteral("설치된 프린터가 없습니다.") + QStringLiteral("\r\n") +
-           QStringLiteral("프린터를 설치한 후 시도해주십시오.");
+           QStringLiteral("프린터를 설치한 후 시도해주십시오.") + QStringLiteral("\r\n") +
+           QStringLiteral("\r\n") + QStringLiteral("롤은 저장되었습니다.") + QStringLiteral("\r\n") +
+           QStringLiteral("\r\n") + QStringLiteral("The roll is saved.");
 }
 
 QString FRMPRT::notPrintedText(const QString& reason)

@@ -15,6 +15,7 @@
 #include "screens/board/MachineBoard.h"
 #include "screens/main_screen/ActivationTracker.h"
 #include "screens/main_screen/FrmfacTexts.h"
+#include "screens/main_screen/InputGate.h"
 #include "screens/rolls/Keypad.h"
 #include "screens/rolls/RollEntryPanel.h"
 
@@ -42,6 +43,8 @@ FRMFAC::FRMFAC(std::shared_ptr<DbConnection> connection, DeploymentSettings sett
     m_timer1->setInterval(IdleClock::kIntervalMs);
     connect(m_timer1, &QTimer::timeout, this, &FRMFAC::Timer1_Timer);
 
+    // Touches queued while a statement waits are dropped, not replayed onto the next screen.
+    new InputGate(m_connection, this);
     m_activation = new ActivationTracker(this);
     connect(m_activation, &ActivationTracker::activated, this, &FRMFAC::Form_Activate);
     Form_Load();
