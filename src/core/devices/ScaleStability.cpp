@@ -13,17 +13,17 @@ const QString kUnit = QStringLiteral("kg");
 ScaleMark scaleMark(const QString& reading)
 {
     const QString text = reading.trimmed();
-    if (const auto m = kHeader.match(text); m.hasMatch()) {
-        const QString code = m.captured(1);
+    if (const auto header = kHeader.match(text); header.hasMatch()) {
+        const QString code = header.captured(1);
         if (code == QLatin1String("ST")) {
-            return {ScaleStability::Stable, text.mid(m.capturedLength())};
+            return {ScaleStability::Stable, text.mid(header.capturedLength())};
         }
         if (code == QLatin1String("US") || code == QLatin1String("OL")) {
-            return {ScaleStability::Unstable, text.mid(m.capturedLength())};
+            return {ScaleStability::Unstable, text.mid(header.capturedLength())};
         }
-    } else if (const auto m = kStatusPair.match(text); m.hasMatch()) {
-        const bool settled = m.captured(1) == QLatin1String("S");
-        return {settled ? ScaleStability::Stable : ScaleStability::Unstable, text.mid(m.capturedLength())};
+    } else if (const auto pair = kStatusPair.match(text); pair.hasMatch()) {
+        const bool settled = pair.captured(1) == QLatin1String("S");
+        return {settled ? ScaleStability::Stable : ScaleStability::Unstable, text.mid(pair.capturedLength())};
     }
     // A "?" after the unit marks a moving reading; its absence says nothing.
     const qsizetype unitAt = text.indexOf(kUnit);
