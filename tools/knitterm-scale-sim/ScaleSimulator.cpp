@@ -55,7 +55,7 @@ QByteArray ScaleSimulator::reading(double kg)
 
 QByteArray ScaleSimulator::markedReading(double kg, bool stable)
 {
-    return (stable ? "ST,GS," : "US,GS,") + QByteArray::asprintf("%+08.2f", kg) + "kg\r\n";
+    return (stable ? "ST,GS," : "US,GS,") + QString::asprintf("%+08.2f", kg).toLatin1() + "kg\r\n";
 }
 
 double ScaleSimulator::swing(int i, int n)
