@@ -81,7 +81,7 @@ for elf in usr/bin/knitterm usr/bin/knitterm-config usr/bin/knitterm-scale-sim u
   [ -n "$id" ] || fail "$elf has no build id"
   debug="$symbols/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug"
   [ -f "$debug" ] || fail "the dbgsym package lacks the symbols of $elf (build id $id)"
-  readelf -S -W "$debug" | grep -q ' \.debug_info ' || fail "$debug holds no .debug_info"
+  readelf -S -W "$debug" 2>/dev/null | grep -q ' \.debug_info ' || fail "$debug holds no .debug_info"
 done
 echo "the programs are stripped; their debug symbols are in $(basename "$dbgsym") by build id"
 help="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/knitterm" --help)" ||
