@@ -6,8 +6,10 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${KNITTERM_BUILD_DIR:-$here/build}"
-# Paths below the clone are hashed relative to it, so a clone in another folder hits the cache.
-export CCACHE_BASEDIR="$here"
+# Paths below the clone are hashed relative to it, and the build folder's path is left out of
+# the hash, so a clone in another folder hits the cache (debug info from a hit then names the
+# folder that filled it).
+export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
 "$here/scripts/install-deps.sh"
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE="${KNITTERM_BUILD_TYPE:-RelWithDebInfo}" \
   -DKNITTERM_WERROR="${KNITTERM_WERROR:-OFF}" -DKNITTERM_SANITIZE="${KNITTERM_SANITIZE:-OFF}" >/dev/null
