@@ -74,14 +74,16 @@ symbols="$out/dbgsym"
 dpkg-deb -x "$dbgsym" "$symbols"
 for elf in usr/bin/knitterm usr/bin/knitterm-config usr/bin/knitterm-scale-sim usr/lib/knitterm/libknitterm_sqlext.so; do
   sections="$(readelf -S -W "$root/$elf")"
-  if echo "$sections" | grep -qE ' \.(debug_info|symtab) '; then
+  if grep -qE ' \.(debug_info|symtab) ' <<<"$sections"; then
     fail "$elf is not stripped"
   fi
   id="$(readelf -n "$root/$elf" | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p')"
   [ -n "$id" ] || fail "$elf has no build id"
   debug="$symbols/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug"
   [ -f "$debug" ] || fail "the dbgsym package lacks the symbols of $elf (build id $id)"
-  readelf -S -W "$debug" 2>/dev/null | grep -q ' \.debug_info ' || fail "$debug holds no .debug_info"
+  # Read whole before grep: with pipefail, grep -q stopping early would fail a pipe from readelf.
+  debugsections="$(readelf -S -W "$debug" 2>/dev/null)"
+  grep -q ' \.debug_info ' <<<"$debugsections" || fail "$debug holds no .debug_info"
 done
 echo "the programs are stripped; their debug symbols are in $(basename "$dbgsym") by build id"
 help="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/knitterm" --help)" ||
