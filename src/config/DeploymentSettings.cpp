@@ -264,6 +264,7 @@ bool DeploymentSettings::load(const QString& configDir, DeploymentSettings* out,
 
         ini.beginGroup(QStringLiteral("Scale"));
         r.text(QStringLiteral("Device"), &s.scaleDevice);
+        r.boolean(QStringLiteral("SteadyOnly"), &s.scaleSteadyOnly);
         ini.endGroup();
 
         ini.beginGroup(QStringLiteral("Label"));

@@ -11,6 +11,7 @@
 //            LoginTimeout, QueryTimeout (seconds a statement may run, default 15),
 //            ClockTimeout (the same for the server-clock read, default 3), SqliteOdbcDriver, ExtensionPath
 // [Scale]    Device                      (default /dev/ttyS1: the port that stands for COM2)
+//            SteadyOnly                  (default false: true saves only readings marked stable)
 // [Label]    Printer                     ("default" = CUPS default printer, "pdf", or a CUPS name)
 //            PdfFolder, WidthMm, HeightMm (PDF folder relative to the configuration directory)
 // [Terminal] ExitCodeHash                ("sha256:<salt hex>:<digest hex>"; default = the original code)
@@ -23,6 +24,7 @@ struct DeploymentSettings
     DbEngineOptions database;
 
     QString scaleDevice = QStringLiteral("/dev/ttyS1");
+    bool scaleSteadyOnly = false;
 
     QString labelPrinter = QStringLiteral("default");
     QString labelPdfFolder; // absolute after load()

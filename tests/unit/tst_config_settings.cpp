@@ -45,6 +45,7 @@ private slots:
         QCOMPARE(s.database.statementTimeoutSeconds, 15);
         QCOMPARE(s.database.clockTimeoutSeconds, 3);
         QCOMPARE(s.scaleDevice, QStringLiteral("/dev/ttyS1"));
+        QVERIFY(!s.scaleSteadyOnly);
         QCOMPARE(s.labelPrinter, QStringLiteral("default"));
         QCOMPARE(s.labelPdfFolder, QDir(m_dir.path()).filePath("labels"));
         QVERIFY(s.fullScreen);
@@ -71,6 +72,7 @@ private slots:
                  "ClockTimeout=2\r\n"
                  "[Scale]\r\n"
                  "Device=/dev/ttyUSB0\r\n"
+                 "SteadyOnly=Yes\r\n"
                  "[Label]\r\n"
                  "Printer=Zebra_ZT230\r\n"
                  "PdfFolder=/var/spool/labels\r\n"
@@ -96,6 +98,7 @@ private slots:
         QCOMPARE(s.database.statementTimeoutSeconds, 30);
         QCOMPARE(s.database.clockTimeoutSeconds, 2);
         QCOMPARE(s.scaleDevice, QStringLiteral("/dev/ttyUSB0"));
+        QVERIFY(s.scaleSteadyOnly);
         QCOMPARE(s.labelPrinter, QStringLiteral("Zebra_ZT230"));
         QCOMPARE(s.labelPdfFolder, QStringLiteral("/var/spool/labels"));
         QCOMPARE(s.labelWidthMm, 80.5);
@@ -138,6 +141,8 @@ private slots:
             << "[Database] ClockTimeout: \"610\" is not a whole number from 1 to 60";
         QTest::newRow("empty device")
             << QByteArray("[Scale]\nDevice=\n") << "[Scale] Device: \"\" must not be empty";
+        QTest::newRow("steady only") << QByteArray("[Scale]\nSteadyOnly=maybe\n")
+                                     << "[Scale] SteadyOnly: \"maybe\" is not true or false";
         QTest::newRow("label width") << QByteArray("[Label]\nWidthMm=wide\n") << "[Label] WidthMm";
         QTest::newRow("full screen") << QByteArray("[Terminal]\nFullScreen=sometimes\n")
                                      << "[Terminal] FullScreen";

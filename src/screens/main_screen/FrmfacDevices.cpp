@@ -4,6 +4,7 @@
 #include "screens/main_screen/FRMFAC.h"
 
 #include "core/devices/ScaleLink.h"
+#include "core/devices/ScaleStability.h"
 #include "screens/rolls/RollEntryPanel.h"
 
 #include <QLabel>
@@ -16,6 +17,12 @@ void FRMFAC::attachScale()
     m_scale->setCorrectionVisible([this] { return !m_rollEntry->SPUP()->isHidden(); });
     connect(m_scale, &ScaleLink::weightAccepted, this,
             [this](const QString& weight) { m_rollEntry->LBLWEIGHT()->setText(weight); });
+    // [Scale] SteadyOnly: an unsteady reading is shown greyed and refused by the save.
+    m_scale->setReadMarks(m_settings.scaleSteadyOnly);
+    connect(m_scale, &ScaleLink::weightAccepted, this, [this] {
+        m_rollEntry->showWeightSteady(
+            scaleWeightSavable(m_scale->lastStability(), m_settings.scaleSteadyOnly));
+    });
     connect(m_scale, &ScaleLink::statusChanged, this, [this](const QString& kor, const QString& eng) {
         m_lblConn->setText(kor);
         m_lblConnEng->setText(eng);

@@ -3,6 +3,7 @@
 
 #include "screens/main_screen/FRMFAC.h"
 
+#include "core/devices/ScaleLink.h"
 #include "core/rolls/RollCorrection.h"
 #include "core/rolls/WritePlan.h"
 #include "core/shift/ShiftCalendar.h"
@@ -16,6 +17,7 @@
 #include "screens/rolls/RollEntryPanel.h"
 #include "screens/rolls/RollListTexts.h"
 #include "screens/rolls/ShiftListPanel.h"
+#include "screens/rolls/SteadyWeightTexts.h"
 
 #include <QLabel>
 
@@ -136,6 +138,12 @@ void FRMFAC::BTNSAVE_Click()
         return;
     case RollSave::EntryCheck::Ok:
         break;
+    }
+    // [Scale] SteadyOnly: the weight shown must come from a reading the scale marked stable.
+    if (!scaleWeightSavable(m_scale->lastStability(), m_settings.scaleSteadyOnly)) {
+        MessageBox::show(SteadyWeightTexts::kUnsteadyWeight, kSaveTitle, MessageBox::Exclamation,
+                         MessageBox::Ok, this);
+        return;
     }
     m_state.idleMs = 0;
     m_state.entryInProgress = false;

@@ -5,6 +5,7 @@
 #include "platform/ThreeDButton.h"
 #include "platform/TouchLabel.h"
 #include "platform/Twips.h"
+#include "screens/rolls/SteadyWeightTexts.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>
@@ -19,6 +20,7 @@ constexpr int kRightHalf = kLeft + kHalfWidth + 60;
 constexpr int kFullCaption = 1560;
 constexpr int kHalfCaption = 1380;
 const QColor kButtonColor(0xD9, 0xD9, 0xE6);
+const QColor kUnsteadyWeight(0x90, 0x90, 0x90);
 } // namespace
 
 RollEntryPanel::RollEntryPanel(QWidget* parent) : ThreeDPanel(parent, QStringLiteral("SP4_IN"))
@@ -75,6 +77,13 @@ RollEntryPanel::RollEntryPanel(QWidget* parent) : ThreeDPanel(parent, QStringLit
                            kWeightEng, kHalfCaption);
     m_lblWeight = halfValue(m_spWeight, QStringLiteral("LBLWEIGHT"), 22);
     m_lblWeight->setText(kWeightDesign);
+    // Above the weight's digits, inside its field: nothing of the entry layout moves.
+    m_weightUnsteadyMark = new QLabel(SteadyWeightTexts::kUnsteadyMark, m_spWeight);
+    m_weightUnsteadyMark->setObjectName(QStringLiteral("weightUnsteadyMark"));
+    m_weightUnsteadyMark->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    Twips::place(m_weightUnsteadyMark, kHalfCaption, 45, kHalfWidth - kHalfCaption - 120, 300);
+    Twips::setFontPoints(m_weightUnsteadyMark, 9);
+    m_weightUnsteadyMark->hide();
 
     m_spIns = new ThreeDPanel(this, QStringLiteral("SPINS"));
     m_spIns->setBackColor(palette().color(QPalette::Window));
@@ -190,6 +199,14 @@ void RollEntryPanel::showListedRoll(const RollCorrection::EntryView& view)
     m_lblRollNo->setText(view.rollNo);
     m_lblWeight->setText(view.weight);
     setIptIndex(view.iptIndex);
+}
+
+void RollEntryPanel::showWeightSteady(bool steady)
+{
+    QPalette p = m_lblWeight->palette();
+    p.setColor(QPalette::WindowText, steady ? palette().color(QPalette::WindowText) : kUnsteadyWeight);
+    m_lblWeight->setPalette(p);
+    m_weightUnsteadyMark->setVisible(!steady);
 }
 
 void RollEntryPanel::showRollNumber(const QString& rollNo)

@@ -63,6 +63,9 @@ public:
     // A listed roll in correction mode: its values in the fields, the correction buttons shown.
     void showListedRoll(const RollCorrection::EntryView& view);
 
+    // A weight the scale has not marked stable is drawn greyed with a mark beside it.
+    void showWeightSteady(bool steady);
+
     // Paints the four entry panels white and, for "SPROLL_COUNT", marks the roll counter as the
     // keypad's target and empties it, so a touched counter always starts blank.
     void sbHighlightField(const QString& name);
@@ -110,6 +113,7 @@ private:
     TouchLabel* m_lblRollCount = nullptr;
     ThreeDPanel* m_spWeight = nullptr;
     TouchLabel* m_lblWeight = nullptr;
+    QLabel* m_weightUnsteadyMark = nullptr;
     ThreeDPanel* m_spIns = nullptr;
     ThreeDButton* m_btnSave = nullptr;
     ThreeDButton* m_btnCancel = nullptr;
