@@ -18,8 +18,10 @@ private slots:
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("shift");
         // The demo day and the shift before it (the evening of the day before) both hold rolls.
-        QTest::newRow("day shift of the demo day") << "2024/02/29" << "D";
-        QTest::newRow("evening of the day before") << "2024/02/28" << "V";
+        QTest::newRow("day shift of the demo day") << "2024/02/29"
+                                                   << "D";
+        QTest::newRow("evening of the day before") << "2024/02/28"
+                                                   << "V";
     }
     void reportTotalsAreTheListsTotals()
     {
@@ -30,11 +32,12 @@ private slots:
         auto session = fx.session();
         // Every machine with rolls in the shift: department, machine, rolls and kilograms by SQL.
         const QStringList machines = RollSeed::rows(
-            fx, QStringLiteral("SELECT E.FT_CODE, A.MACH_CODE, COUNT(*), printf('%.2f', SUM(A.WEIGHT)) "
-                               "FROM MK_DAYMAKE A JOIN MK_MACHINE E ON E.MACH_CODE = A.MACH_CODE "
-                               "WHERE A.JOB_DATE = '%1' AND A.DAY_GUBUN = '%2' GROUP BY E.FT_CODE, A.MACH_CODE "
-                               "ORDER BY E.FT_CODE, A.MACH_CODE")
-                    .arg(date, shift));
+            fx,
+            QStringLiteral("SELECT E.FT_CODE, A.MACH_CODE, COUNT(*), printf('%.2f', SUM(A.WEIGHT)) "
+                           "FROM MK_DAYMAKE A JOIN MK_MACHINE E ON E.MACH_CODE = A.MACH_CODE "
+                           "WHERE A.JOB_DATE = '%1' AND A.DAY_GUBUN = '%2' GROUP BY E.FT_CODE, A.MACH_CODE "
+                           "ORDER BY E.FT_CODE, A.MACH_CODE")
+                .arg(date, shift));
         QVERIFY2(machines.size() >= 2, qPrintable(machines.join(u',')));
         int listedRolls = 0;
         for (const QString& line : machines) {

@@ -12,6 +12,8 @@
 #include "screens/rolls/ShiftListPanel.h"
 #include "tst_rolls_panels_support.h"
 
+#include <QAbstractButton>
+
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTextBrowser>
@@ -28,7 +30,8 @@ QStringList millRows(MainScreen& t)
 {
     QStringList out;
     for (const char* table : {"MK_DAYMAKE", "MK_DAYMAKE_MAIN", "MK_ROLL_ORDER", "MK_DAY_ORDER"}) {
-        out << RollSeed::rows(t.fx, QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table)));
+        out << RollSeed::rows(t.fx,
+                              QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table)));
     }
     return out;
 }
@@ -92,7 +95,11 @@ private:
     }
     void listShift(MainScreen& t)
     {
-        t.chooseMachine(1, 1);
+        // After a save the department stays chosen (its button hidden) until the next clock tick.
+        if (t.find<QAbstractButton>(QStringLiteral("BTN_S_1"))->isVisible()) {
+            t.click(QStringLiteral("BTN_S_1"));
+        }
+        t.click(QStringLiteral("BTN_HO_1"));
         t.click(QStringLiteral("BTNSNOW"));
         QCOMPARE(t.shownPanel(), QStringLiteral("SP6"));
     }
@@ -188,7 +195,8 @@ private slots:
         QVERIFY(RollSeed::savableOrder(t.fx, 3));
         useSettings(t, true);
         // The real label printer on a CUPS queue that does not exist.
-        LabelPrinter missing(LabelPrinterOptions{QStringLiteral("knitterm-no-such-queue"), QString(), 100, 70});
+        LabelPrinter missing(
+            LabelPrinterOptions{QStringLiteral("knitterm-no-such-queue"), QString(), 100, 70});
         t.frm->setLabelComponent(&missing);
 
         // The first label meets the same missing printer: its message is the label message.
@@ -237,7 +245,8 @@ private slots:
         QVERIFY(entry->rect().contains(QRect(reprint->mapTo(entry, QPoint(0, 0)), reprint->size())));
         QCOMPARE(overlapped(entry, reprint), QStringList{});
         // The machine buttons step aside from a shown panel, the reprint button with it.
-        for (auto* machine : t.frm->findChildren<ThreeDButton*>(QRegularExpression(QStringLiteral("^BTN_HO_")))) {
+        for (auto* machine :
+             t.frm->findChildren<ThreeDButton*>(QRegularExpression(QStringLiteral("^BTN_HO_")))) {
             if (machine->isVisible()) {
                 QVERIFY2(!QRect(machine->mapTo(t.frm.get(), QPoint(0, 0)), machine->size())
                               .intersects(QRect(reprint->mapTo(t.frm.get(), QPoint(0, 0)), reprint->size())),
@@ -266,11 +275,14 @@ private slots:
     {
         MainScreen t(dayShift(), false);
         QVERIFY2(t.ok(), qPrintable(t.fx.error()));
-        seedRolls(t);
+        // One light roll: the order keeps room for another.
+        QVERIFY(RollSeed::savableOrder(t.fx, 3));
+        QVERIFY(RollSeed::roll(t.fx, "M01", "2024/03/07", "D", 1, "K-01-24030701", "L-OLD", 12.4));
         useSettings(t, true);
         openListedRoll(t, 1);
         t.click(QStringLiteral("BTNCAN"));
         t.click(QStringLiteral("BTNORD_1"));
+        QCOMPARE(MessageBox::takeRecords().size(), 0);
         QVERIFY(t.rollEntry()->BTNSAVE()->isVisible());
         QVERIFY(!t.rollEntry()->BTNREPRINT()->isVisible());
     }
@@ -318,7 +330,8 @@ private slots:
                  qPrintable(text));
         // A second save keeps the first file.
         QTest::mouseClick(viewer->CRViewer1()->BTNPDF(), Qt::LeftButton);
-        QCOMPARE(viewer->lastPdf(), m_dir.filePath(QStringLiteral("labels/shift-report-2024-03-07-D-M01-2.pdf")));
+        QCOMPARE(viewer->lastPdf(),
+                 m_dir.filePath(QStringLiteral("labels/shift-report-2024-03-07-D-M01-2.pdf")));
         QVERIFY(QFileInfo::exists(pdf));
         QCOMPARE(millRows(t), before);
 

@@ -6,6 +6,7 @@
 #include "core/rolls/ReprintLog.h"
 
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QtTest>
 
 #include <cstdio>
@@ -33,7 +34,7 @@ ShiftRoll listed(const QString& weight, const QString& passCom = QStringLiteral(
     return ShiftRoll(v);
 }
 
-const QDateTime kAt(QDate(2024, 3, 7), QTime(14, 5, 9), QTimeZone::fromSecondsAheadOfUtc(7 * 3600));
+const QDateTime kAt(QDate(2024, 3, 7), QTime(14, 5, 9), QTimeZone(7 * 3600));
 
 // The label print component replaced: throws what it is told, or keeps the finished label.
 class ScriptedLabel : public LabelComponent
@@ -64,7 +65,7 @@ private:
 };
 
 // Standard error of this process while f runs.
-template<typename F> QString capturedStderr(F f)
+template <typename F> QString capturedStderr(F f)
 {
     std::fflush(stderr);
     QTemporaryFile sink;
@@ -89,6 +90,7 @@ QString fileText(const QString& path)
 } // namespace
 
 Q_DECLARE_METATYPE(ScriptedLabel::Fail)
+Q_DECLARE_METATYPE(LabelReprint::Outcome::Status)
 
 class TstLabelReprint : public QObject
 {
@@ -126,9 +128,8 @@ private slots:
         QFETCH(QString, expectedWeight);
         QFETCH(QString, expectedLot);
         const LabelItems items = LabelReprint::itemsOf(listed(weight, passCom), kAt);
-        QCOMPARE(items.inOrder(),
-                 (QStringList{"2024/03/07", "K-01-24030701", "ST-100", "Alpha", expectedLot, "Jersey 30s", "Navy",
-                              expectedWeight, "2400"}));
+        QCOMPARE(items.inOrder(), (QStringList{"2024/03/07", "K-01-24030701", "ST-100", "Alpha", expectedLot,
+                                               "Jersey 30s", "Navy", expectedWeight, "2400"}));
         QCOMPARE(items.mark, QStringLiteral("재발행 REPRINT 2024/03/07 14:05"));
     }
 
@@ -143,10 +144,12 @@ private slots:
     {
         ShiftRoll roll = listed(QStringLiteral("12.4"));
         roll.setCell(ShiftRollColumn::ROLL_NUM, QStringLiteral("K-01\t2403\n0701"));
-        const auto r = LabelReprint::recordOf(roll, kAt, QStringLiteral("10.20.30.165"), QStringLiteral("floor-7"));
-        QCOMPARE(LabelReprint::recordLine(r),
-                 QStringLiteral("2024-03-07T14:05:09+07:00\t10.20.30.165\tfloor-7\tK-01 2403 0701\tM01\t2024/03/"
-                                "07\tD"));
+        const auto r =
+            LabelReprint::recordOf(roll, kAt, QStringLiteral("10.20.30.165"), QStringLiteral("floor-7"));
+        QCOMPARE(
+            LabelReprint::recordLine(r),
+            QStringLiteral("2024-03-07T14:05:09+07:00\t10.20.30.165\tfloor-7\tK-01 2403 0701\tM01\t2024/03/"
+                           "07\tD"));
         QCOMPARE(LabelReprint::recordHeader().count(u'\t'), LabelReprint::recordLine(r).count(u'\t'));
     }
 
@@ -158,8 +161,8 @@ private slots:
         QTest::addColumn<bool>("recorded");
         using S = LabelReprint::Outcome::Status;
         QTest::newRow("printed and recorded") << ScriptedLabel::Fail::None << true << S::Printed << true;
-        QTest::newRow("no printer: nothing recorded") << ScriptedLabel::Fail::NoPrinter << true << S::NoPrinter
-                                                      << false;
+        QTest::newRow("no printer: nothing recorded")
+            << ScriptedLabel::Fail::NoPrinter << true << S::NoPrinter << false;
         QTest::newRow("label failed: nothing recorded")
             << ScriptedLabel::Fail::Failed << true << S::NotPrinted << false;
         QTest::newRow("other error: nothing recorded")
@@ -185,21 +188,23 @@ private slots:
         ScriptedLabel label;
         label.fail = fail;
         const ShiftRoll roll = listed(QStringLiteral("12.4"));
-        const auto record = LabelReprint::recordOf(roll, kAt, QStringLiteral("10.20.30.165"), QStringLiteral("t7"));
+        const auto record =
+            LabelReprint::recordOf(roll, kAt, QStringLiteral("10.20.30.165"), QStringLiteral("t7"));
         LabelReprint::Outcome outcome;
         const QString err = capturedStderr(
             [&] { outcome = LabelReprint::run(label, LabelReprint::itemsOf(roll, kAt), record, log); });
 
         QCOMPARE(outcome.status, status);
         QCOMPARE(label.finished.size(), fail == ScriptedLabel::Fail::None ? 1 : 0);
-        const QString journal =
-            QStringLiteral("knitterm: label reprinted: roll K-01-24030701, machine M01, job date 2024/03/07, shift D, "
-                           "terminal 10.20.30.165 (t7), at 2024-03-07T14:05:09+07:00");
+        const QString journal = QStringLiteral(
+            "knitterm: label reprinted: roll K-01-24030701, machine M01, job date 2024/03/07, shift D, "
+            "terminal 10.20.30.165 (t7), at 2024-03-07T14:05:09+07:00");
         QCOMPARE(err.contains(journal), fail == ScriptedLabel::Fail::None);
         if (recorded) {
-            QCOMPARE(fileText(path), QStringLiteral("time\tterminal_address\thost\troll\tmachine\tjob_date\tshift\n"
-                                                    "2024-03-07T14:05:09+07:00\t10.20.30.165\tt7\tK-01-24030701\tM01\t"
-                                                    "2024/03/07\tD\n"));
+            QCOMPARE(fileText(path),
+                     QStringLiteral("time\tterminal_address\thost\troll\tmachine\tjob_date\tshift\n"
+                                    "2024-03-07T14:05:09+07:00\t10.20.30.165\tt7\tK-01-24030701\tM01\t"
+                                    "2024/03/07\tD\n"));
         } else {
             QVERIFY(!QFileInfo::exists(path));
         }
@@ -222,8 +227,9 @@ private slots:
         QString error;
         QVERIFY2(log.append(QStringLiteral("HEADER"), QStringLiteral("second"), &error), qPrintable(error));
         QVERIFY2(log.append(QStringLiteral("HEADER"), QStringLiteral("third"), &error), qPrintable(error));
-        QCOMPARE(fileText(path), QStringLiteral("time\tterminal_address\thost\troll\tmachine\tjob_date\tshift\n"
-                                                "earlier line\nsecond\nthird\n"));
+        QCOMPARE(fileText(path),
+                 QStringLiteral("time\tterminal_address\thost\troll\tmachine\tjob_date\tshift\n"
+                                "earlier line\nsecond\nthird\n"));
     }
 };
 

@@ -33,7 +33,10 @@ QStringList machineLines(const ShiftReport::Report& r)
 {
     QStringList out;
     for (const auto& m : r.machines) {
-        out << QStringLiteral("%1|%2|%3|%4").arg(m.machineCode, m.machineName).arg(m.rolls).arg(ShiftReport::kgText(m.kg));
+        out << QStringLiteral("%1|%2|%3|%4")
+                   .arg(m.machineCode, m.machineName)
+                   .arg(m.rolls)
+                   .arg(ShiftReport::kgText(m.kg));
     }
     return out;
 }
@@ -51,15 +54,15 @@ private slots:
         QTest::addColumn<int>("totalRolls");
         QTest::addColumn<QString>("totalKg");
         QTest::newRow("no rolls") << QStringList{} << QStringList{} << 0 << "0.00";
-        QTest::newRow("one machine") << QStringList{"M01:12.4", "M01:18.7"} << QStringList{"M01|M01 호기|2|31.10"} << 2
-                                     << "31.10";
+        QTest::newRow("one machine") << QStringList{"M01:12.4", "M01:18.7"}
+                                     << QStringList{"M01|M01 호기|2|31.10"} << 2 << "31.10";
         QTest::newRow("machines in order of first appearance")
             << QStringList{"M02:10", "M01:20.5", "M02:1.25"}
             << QStringList{"M02|M02 호기|2|11.25", "M01|M01 호기|1|20.50"} << 3 << "31.75";
         // Twelve rolls weighing 1,234.5 kg in all, grouped as the list's total.
         QTest::newRow("thousands grouped")
             << QStringList{"M01:100", "M01:100", "M01:100", "M01:100", "M01:100", "M01:100",
-                           "M01:100", "M01:100", "M01:100", "M01:100", "M01:100", "M01:234.5"}
+                           "M01:100", "M01:100", "M01:100", "M01:100", "M01:100", "M01:134.5"}
             << QStringList{"M01|M01 호기|12|1,234.50"} << 12 << "1,234.50";
         QTest::newRow("weights summed in double") << QStringList{"M01:0.1", "M01:0.2", "M01:0.005"}
                                                   << QStringList{"M01|M01 호기|3|0.31"} << 3 << "0.31";
@@ -70,8 +73,8 @@ private slots:
         QFETCH(QStringList, machines);
         QFETCH(int, totalRolls);
         QFETCH(QString, totalKg);
-        const ShiftList::Query shown{QStringLiteral(" 2024/03/07 "), QStringLiteral("D"), QStringLiteral("01"),
-                                     QStringLiteral("M01")};
+        const ShiftList::Query shown{QStringLiteral(" 2024/03/07 "), QStringLiteral("D"),
+                                     QStringLiteral("01"), QStringLiteral("M01")};
         const ShiftReport::Report r = ShiftReport::build(shown, rollsOf(rolls));
         QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
         QCOMPARE(r.jobDate, QStringLiteral("2024/03/07"));
@@ -81,7 +84,8 @@ private slots:
         QCOMPARE(r.rolls.size(), rolls.size());
         if (!rolls.isEmpty()) {
             // The list's visible columns, in its order: roll, combo, worker, lot, RPM, count, weight.
-            QCOMPARE(r.rolls.first(), (QStringList{"R1", "Navy", "Kim", "L1", "25", "130", rolls.first().section(u':', 1)}));
+            QCOMPARE(r.rolls.first(),
+                     (QStringList{"R1", "Navy", "Kim", "L1", "25", "130", rolls.first().section(u':', 1)}));
         }
     }
 
@@ -98,9 +102,12 @@ private slots:
     {
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("day") << "D" << "(Day)";
-        QTest::newRow("night") << "N" << "(Night)";
-        QTest::newRow("evening") << "V" << "(Evening)";
+        QTest::newRow("day") << "D"
+                             << "(Day)";
+        QTest::newRow("night") << "N"
+                               << "(Night)";
+        QTest::newRow("evening") << "V"
+                                 << "(Evening)";
     }
     void shiftCaptions()
     {

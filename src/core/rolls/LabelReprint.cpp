@@ -42,7 +42,8 @@ LabelItems itemsOf(const ShiftRoll& roll, const QDateTime& madeAt)
     items.styleNumber = cell(roll, STYLE_NO);
     items.customer = cell(roll, CUSTOMER);
     // The lot as stored, not one chosen on the lot panel and not yet saved.
-    items.lot = QStringLiteral("(") + cell(roll, PASS_COM) + QStringLiteral(") ") + roll.listedLot().trimmed();
+    items.lot =
+        QStringLiteral("(") + cell(roll, PASS_COM) + QStringLiteral(") ") + roll.listedLot().trimmed();
     items.fabricName = cell(roll, WS_NAME);
     items.patternKind = cell(roll, GUBUN_NAME);
     bool ok = false;
@@ -81,8 +82,9 @@ QString recordHeader()
 
 QString journalLine(const Record& r)
 {
-    return QStringLiteral("knitterm: label reprinted: roll %1, machine %2, job date %3, shift %4, terminal %5 "
-                          "(%6), at %7")
+    return QStringLiteral(
+               "knitterm: label reprinted: roll %1, machine %2, job date %3, shift %4, terminal %5 "
+               "(%6), at %7")
         .arg(oneLine(r.rollNumber), oneLine(r.machineCode), oneLine(r.jobDate), oneLine(r.shiftCode),
              oneLine(r.terminalAddress), oneLine(r.hostName), r.at.toString(Qt::ISODate));
 }
@@ -94,15 +96,17 @@ Outcome run(LabelComponent& printer, const LabelItems& items, const Record& reco
         printer.print();
         printer.finish();
     } catch (const LabelPrintError& e) {
-        return {e.kind() == LabelPrintError::NoPrinter ? Outcome::Status::NoPrinter : Outcome::Status::NotPrinted,
+        return {e.kind() == LabelPrintError::NoPrinter ? Outcome::Status::NoPrinter
+                                                       : Outcome::Status::NotPrinted,
                 QString::fromStdString(e.what())};
     } catch (const std::exception& e) {
         return {Outcome::Status::NotPrinted, QString::fromStdString(e.what())};
     }
-    std::fprintf(stderr, "%s\n", journalLine(record).toLocal8Bit().constData());
+    std::fprintf(stderr, "%s\n", journalLine(record).toUtf8().constData());
     QString error;
     if (!log.append(recordHeader(), recordLine(record), &error)) {
-        std::fprintf(stderr, "knitterm: the reprint record was not written: %s\n", error.toLocal8Bit().constData());
+        std::fprintf(stderr, "knitterm: the reprint record was not written: %s\n",
+                     error.toUtf8().constData());
         std::fflush(stderr);
         return {Outcome::Status::NotRecorded, error};
     }

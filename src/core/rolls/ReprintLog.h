@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <utility>
+
 // The terminal's own record of label reprints: an append-only, tab-separated text file. The
 // mill's database is not the place for it (nothing of a reprint belongs to the roll's rows).
 class ReprintLog

@@ -4,6 +4,8 @@
 
 #include <QLocale>
 
+#include <algorithm>
+
 namespace ShiftReport {
 
 Report build(const ShiftList::Query& shown, const QVector<ShiftRoll>& rolls)
@@ -17,7 +19,13 @@ Report build(const ShiftList::Query& shown, const QVector<ShiftRoll>& rolls)
         bool ok = false;
         const double kg = roll.cell(WEIGHT).trimmed().toDouble(&ok);
         if (!ok) {
-            return Report{r.jobDate, r.shiftCode, r.deptCode, {}, {}, 0, 0,
+            return Report{r.jobDate,
+                          r.shiftCode,
+                          r.deptCode,
+                          {},
+                          {},
+                          0,
+                          0,
                           QStringLiteral("The weight of roll %1 is not a number: '%2'.")
                               .arg(roll.cell(ROLL_NUM).trimmed(), roll.cell(WEIGHT))};
         }

@@ -294,6 +294,7 @@ void LabelPrinter::drawLabel()
     p.setPen(Qt::black);
     drawFitted(p, QRectF(kMargin, y + barH, inner, textH), m_items.rollNumber, 40, false, Qt::AlignHCenter);
     if (!m_items.mark.isEmpty()) {
-        drawFitted(p, QRectF(kMargin, y + barH + textH, inner, markH), m_items.mark, 28, true, Qt::AlignRight);
+        drawFitted(p, QRectF(kMargin, y + barH + textH, inner, markH), m_items.mark, 28, true,
+                   Qt::AlignRight);
     }
 }

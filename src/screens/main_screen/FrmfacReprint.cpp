@@ -43,18 +43,18 @@ void FRMFAC::BTNREPRINT_Click()
     const ShiftRoll roll = m_shiftList->roll(m_state.editRow);
     const QDateTime now = QDateTime::currentDateTime();
     ReprintLog log(ReprintLog::defaultPath());
-    const auto outcome =
-        LabelReprint::run(labelComponent(), LabelReprint::itemsOf(roll, now),
-                          LabelReprint::recordOf(roll, now, m_state.localAddress, QHostInfo::localHostName()), log);
+    const auto outcome = LabelReprint::run(
+        labelComponent(), LabelReprint::itemsOf(roll, now),
+        LabelReprint::recordOf(roll, now, m_state.localAddress, QHostInfo::localHostName()), log);
     using Status = LabelReprint::Outcome::Status;
     switch (outcome.status) {
     case Status::NoPrinter:
-        MessageBox::show(FRMPRT::noPrinterText(), MessageBox::defaultTitle(), MessageBox::NoIcon, MessageBox::Ok,
-                         this);
+        MessageBox::show(FRMPRT::noPrinterText(), MessageBox::defaultTitle(), MessageBox::NoIcon,
+                         MessageBox::Ok, this);
         return;
     case Status::NotPrinted:
-        MessageBox::show(kReprintFailed + outcome.error, kReprintTitle, MessageBox::Exclamation, MessageBox::Ok,
-                         this);
+        MessageBox::show(kReprintFailed + outcome.error, kReprintTitle, MessageBox::Exclamation,
+                         MessageBox::Ok, this);
         return;
     case Status::NotRecorded:
         MessageBox::show(kReprintNotRecorded + outcome.error, kReprintTitle, MessageBox::Exclamation,
@@ -72,7 +72,8 @@ void FRMFAC::BTNREPORT_Click()
     m_state.idleMs = 0;
     const ShiftReport::Report report = ShiftReport::build(m_shiftList->shownQuery(), m_shiftList->rolls());
     if (!report.error.isEmpty()) {
-        MessageBox::show(report.error, RollListTexts::kErrorTitle, MessageBox::Exclamation, MessageBox::Ok, this);
+        MessageBox::show(report.error, RollListTexts::kErrorTitle, MessageBox::Exclamation, MessageBox::Ok,
+                         this);
         return;
     }
     if (!m_reportView) {

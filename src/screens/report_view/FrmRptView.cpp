@@ -38,10 +38,11 @@ void FrmRptView::printReport()
     } catch (const LabelPrintError& e) {
         if (e.kind() == LabelPrintError::NoPrinter) {
             // The label's own words for a missing printer: one message for both.
-            MessageBox::show(FRMPRT::noPrinterText(), MessageBox::defaultTitle(), MessageBox::NoIcon, MessageBox::Ok, this);
+            MessageBox::show(FRMPRT::noPrinterText(), MessageBox::defaultTitle(), MessageBox::NoIcon,
+                             MessageBox::Ok, this);
         } else {
-            MessageBox::show(ReportTexts::kNotPrinted + QString::fromStdString(e.what()), ReportTexts::kReportTitle,
-                             MessageBox::Exclamation, MessageBox::Ok, this);
+            MessageBox::show(ReportTexts::kNotPrinted + QString::fromStdString(e.what()),
+                             ReportTexts::kReportTitle, MessageBox::Exclamation, MessageBox::Ok, this);
         }
     }
 }
@@ -53,8 +54,8 @@ void FrmRptView::savePdf()
         MessageBox::show(ReportTexts::kSaved + m_lastPdf, ReportTexts::kReportTitle, MessageBox::Information,
                          MessageBox::Ok, this);
     } catch (const std::exception& e) {
-        MessageBox::show(ReportTexts::kNotPrinted + QString::fromStdString(e.what()), ReportTexts::kReportTitle,
-                         MessageBox::Exclamation, MessageBox::Ok, this);
+        MessageBox::show(ReportTexts::kNotPrinted + QString::fromStdString(e.what()),
+                         ReportTexts::kReportTitle, MessageBox::Exclamation, MessageBox::Ok, this);
     }
 }
 

@@ -37,7 +37,8 @@ QString ReportPrinter::print(const QString& html, const QString& stem) const
     }
     QPrinter printer(info, QPrinter::HighResolution);
     if (!printer.isValid()) {
-        fail(LabelPrintError::NoPrinter, QStringLiteral("The printer \"%1\" cannot be used.").arg(info.printerName()));
+        fail(LabelPrintError::NoPrinter,
+             QStringLiteral("The printer \"%1\" cannot be used.").arg(info.printerName()));
     }
     printer.setDocName(stem);
     render(html, printer);
@@ -75,8 +76,8 @@ QString ReportPrinter::savePdf(const QString& html, const QString& stem) const
 
 void ReportPrinter::render(const QString& html, QPrinter& printer) const
 {
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                                      QPageLayout::Millimeter));
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                      QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
     printer.setCreator(QStringLiteral("knitterm"));
     QTextDocument doc;
     doc.setHtml(html);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <utility>
+
 class QPrinter;
 
 // Prints a report page, or saves it as PDF, through the printer settings of the label: the same

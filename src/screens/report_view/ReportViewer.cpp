@@ -5,6 +5,8 @@
 
 #include <QTextBrowser>
 
+#include <algorithm>
+
 namespace {
 // Pixels: buttons big enough for a finger, whatever the window's size.
 constexpr int kBarHeight = 64;

@@ -10,7 +10,8 @@ namespace ShiftReportPage {
 namespace {
 QString esc(const QString& text)
 {
-    return text.toHtmlEscaped();
+    // Blanks inside a caption ("소  계") are part of it; HTML would fold them into one.
+    return text.toHtmlEscaped().replace(QStringLiteral("  "), QStringLiteral("&nbsp; "));
 }
 
 QString heading(const QString& kor, const QString& eng)
@@ -30,15 +31,17 @@ QString html(const ShiftReport::Report& r)
     using namespace ReportTexts;
     QString h;
     h += QStringLiteral("<html><head><style>"
-                        "body { font-family: 'NanumGothic'; font-size: 10pt; }"
+                        // Blanks from DejaVu: NanumGothic's space reaches a PDF's text as U+0001.
+                        "body { font-family: 'DejaVu Sans', 'NanumGothic'; font-size: 10pt; }"
                         "table { border-collapse: collapse; }"
-                        "th { background: #d9d9e6; font-weight: bold; padding: 3px; }"
-                        "td { padding: 3px; }"
+                        "th { background: #d9d9e6; font-weight: bold; padding: 3px; white-space: pre; }"
+                        "td { padding: 3px; white-space: pre; }"
                         "h1 { font-size: 16pt; } h2 { font-size: 12pt; }"
                         "</style></head><body>");
     h += QStringLiteral("<h1>%1 %2</h1>").arg(esc(kTitleKor), esc(kTitleEng));
     h += QStringLiteral("<p>%1 %2: <b>%3 %4</b></p>")
-             .arg(esc(kJobDateKor), esc(kJobDateEng), esc(r.jobDate), esc(ShiftReport::shiftCaption(r.shiftCode)));
+             .arg(esc(kJobDateKor), esc(kJobDateEng), esc(r.jobDate),
+                  esc(ShiftReport::shiftCaption(r.shiftCode)));
 
     const QString table = QStringLiteral("<table border=\"1\" cellspacing=\"0\" width=\"100%\">");
     h += QStringLiteral("<h2>%1 %2</h2>").arg(esc(kMachinesKor), esc(kMachinesEng));
@@ -76,7 +79,8 @@ QString html(const ShiftReport::Report& r)
     h += QStringLiteral("<h2>%1 %2</h2>").arg(esc(kTotalKor), esc(kTotalEng));
     h += table + QStringLiteral("<tr>") + cell(QStringLiteral("th"), heading(kRollsKor, kRollsEng)) +
          cell(QStringLiteral("th"), heading(kKgKor, kKgEng)) + QStringLiteral("</tr><tr>") +
-         cell(QStringLiteral("td"), QStringLiteral("<b>%1</b>").arg(ShiftReport::countText(r.totalRolls)), true) +
+         cell(QStringLiteral("td"), QStringLiteral("<b>%1</b>").arg(ShiftReport::countText(r.totalRolls)),
+              true) +
          cell(QStringLiteral("td"), QStringLiteral("<b>%1</b>").arg(ShiftReport::kgText(r.totalKg)), true) +
          QStringLiteral("</tr></table>");
     h += QStringLiteral("</body></html>");

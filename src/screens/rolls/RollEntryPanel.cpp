@@ -2,11 +2,11 @@
 
 #include "core/board/OrderEntry.h"
 #include "core/rolls/RollEntryTexts.h"
-#include "screens/rolls/ReprintReportTexts.h"
-#include "screens/rolls/SideButton.h"
 #include "platform/ThreeDButton.h"
 #include "platform/TouchLabel.h"
 #include "platform/Twips.h"
+#include "screens/rolls/ReprintReportTexts.h"
+#include "screens/rolls/SideButton.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>
@@ -92,7 +92,8 @@ RollEntryPanel::RollEntryPanel(QWidget* parent) : ThreeDPanel(parent, QStringLit
     m_btnDel = makeButton(m_spUp, QStringLiteral("BTNDEL"), kDelete, 5340, 2580);
     m_spUp->hide();
     // From the roll counter's top to the correction buttons' bottom.
-    m_btnReprint = SideButton::make(this, QStringLiteral("BTNREPRINT"), ReprintReportTexts::kReprintFace, 4860, 2115);
+    m_btnReprint =
+        SideButton::make(this, QStringLiteral("BTNREPRINT"), ReprintReportTexts::kReprintFace, 4860, 2115);
     m_btnReprint->hide();
 
     connect(m_spRollCount, &ThreeDPanel::clicked, this, &RollEntryPanel::rollCounterTouched);

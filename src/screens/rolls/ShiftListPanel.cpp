@@ -91,8 +91,8 @@ ShiftListPanel::ShiftListPanel(QWidget* parent) : ThreeDPanel(parent, QStringLit
     connect(m_before, &ThreeDButton::clicked, this, &ShiftListPanel::backRequested);
 
     // Level with the totals and the back button.
-    m_report = SideButton::make(this, QStringLiteral("BTNREPORT"), ReprintReportTexts::kReportFace, kTotalsTop,
-                                kTotalsHeight);
+    m_report = SideButton::make(this, QStringLiteral("BTNREPORT"), ReprintReportTexts::kReportFace,
+                                kTotalsTop, kTotalsHeight);
     connect(m_report, &ThreeDButton::clicked, this, &ShiftListPanel::reportRequested);
 }
 
