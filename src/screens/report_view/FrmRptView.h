@@ -1,10 +1,9 @@
 #pragma once
 
 #include "ReportPrinter.h"
+#include "ReportViewer.h"
 
 #include <QWidget>
-
-class ReportViewer;
 
 // The report viewer window: one viewer over the whole client area. The production list opens
 // it with the shown shift's report, which it prints or saves as PDF; the main screen's exit
