@@ -72,6 +72,8 @@ def main():
         time.sleep(0.5)
 
     with tempfile.TemporaryDirectory(prefix="knitterm-shots-") as work:
+        # The reprint's record stays in this run's folder.
+        os.environ["XDG_DATA_HOME"] = os.path.join(work, "data")
         with x.Terminal(args.build_dir, work, pinned, scale_mode="stdin") as t:
             t.artifacts = args.out
             home = t.grab(x.PICTURE2)

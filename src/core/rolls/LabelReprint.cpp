@@ -25,6 +25,12 @@ QString cell(const ShiftRoll& roll, int column)
 {
     return roll.cell(column).trimmed();
 }
+
+// With its offset from UTC (Z for UTC): a record read elsewhere must not guess the zone.
+QString isoTime(const QDateTime& at)
+{
+    return at.toOffsetFromUtc(at.offsetFromUtc()).toString(Qt::ISODate);
+}
 } // namespace
 
 QString mark(const QDateTime& madeAt)
@@ -69,8 +75,8 @@ Record recordOf(const ShiftRoll& roll, const QDateTime& at, const QString& termi
 
 QString recordLine(const Record& r)
 {
-    return QStringList{r.at.toString(Qt::ISODate), oneLine(r.terminalAddress), oneLine(r.hostName),
-                       oneLine(r.rollNumber),      oneLine(r.machineCode),     oneLine(r.jobDate),
+    return QStringList{isoTime(r.at),         oneLine(r.terminalAddress), oneLine(r.hostName),
+                       oneLine(r.rollNumber), oneLine(r.machineCode),     oneLine(r.jobDate),
                        oneLine(r.shiftCode)}
         .join(u'\t');
 }
@@ -86,7 +92,7 @@ QString journalLine(const Record& r)
                "knitterm: label reprinted: roll %1, machine %2, job date %3, shift %4, terminal %5 "
                "(%6), at %7")
         .arg(oneLine(r.rollNumber), oneLine(r.machineCode), oneLine(r.jobDate), oneLine(r.shiftCode),
-             oneLine(r.terminalAddress), oneLine(r.hostName), r.at.toString(Qt::ISODate));
+             oneLine(r.terminalAddress), oneLine(r.hostName), isoTime(r.at));
 }
 
 Outcome run(LabelComponent& printer, const LabelItems& items, const Record& record, ReprintLog& log)
