@@ -6,6 +6,7 @@
 #include "MainScreenFixture.h"
 #include "RollSeed.h"
 #include "platform/TouchGrid.h"
+#include "screens/label/FRMPRT.h"
 #include "screens/label/LabelPrinter.h"
 #include "screens/report_view/FrmRptView.h"
 #include "screens/report_view/ReportViewer.h"
@@ -70,13 +71,13 @@ private:
     QTemporaryDir m_dir;
 
     // A main screen with its own settings: labels and reports to PDF in the test's folder.
-    void useSettings(MainScreen& t, bool reprint)
+    void useSettings(MainScreen& t, bool reprint, const QString& printer = QStringLiteral("pdf"))
     {
         DeploymentSettings s;
         s.fullScreen = false;
         s.localAddress = kTerminalAddress;
         s.scaleDevice = kNoScale;
-        s.labelPrinter = QStringLiteral("pdf");
+        s.labelPrinter = printer;
         s.labelPdfFolder = m_dir.filePath(QStringLiteral("labels"));
         s.labelReprint = reprint;
         t.frm.reset();
@@ -337,6 +338,27 @@ private slots:
 
         QTest::mouseClick(viewer->CRViewer1()->BTNCLOSE(), Qt::LeftButton);
         QVERIFY(!viewer->isVisible());
+    }
+
+    void reportPrintFollowsTheLabelsPrinter()
+    {
+        MainScreen t(dayShift(), false);
+        QVERIFY2(t.ok(), qPrintable(t.fx.error()));
+        seedRolls(t);
+        // A label printer queue that does not exist: the report meets the label's message.
+        useSettings(t, true, QStringLiteral("knitterm-no-such-queue"));
+        listShift(t);
+        t.click(QStringLiteral("BTNREPORT"));
+        auto* viewer = t.frm->findChild<FrmRptView*>(QStringLiteral("FrmRptView"));
+        QVERIFY(viewer);
+        const QStringList filesBefore = QDir(m_dir.filePath(QStringLiteral("labels"))).entryList(QDir::Files);
+        QTest::mouseClick(viewer->CRViewer1()->BTNPRINT(), Qt::LeftButton);
+        const auto shown = MessageBox::takeRecords();
+        QCOMPARE(shown.size(), 1);
+        // The label form's own message, whatever its words.
+        QCOMPARE(shown.first().text, FRMPRT::noPrinterText());
+        QVERIFY(viewer->lastPdf().isEmpty());
+        QCOMPARE(QDir(m_dir.filePath(QStringLiteral("labels"))).entryList(QDir::Files), filesBefore);
     }
 };
 
