@@ -272,6 +272,7 @@ bool DeploymentSettings::load(const QString& configDir, DeploymentSettings* out,
         r.text(QStringLiteral("PdfFolder"), &pdfFolder);
         r.decimal(QStringLiteral("WidthMm"), &s.labelWidthMm, 10.0, 1000.0);
         r.decimal(QStringLiteral("HeightMm"), &s.labelHeightMm, 10.0, 1000.0);
+        r.boolean(QStringLiteral("Reprint"), &s.labelReprint);
         ini.endGroup();
 
         ini.beginGroup(QStringLiteral("Terminal"));

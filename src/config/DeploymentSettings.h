@@ -14,6 +14,7 @@
 //            SteadyOnly                  (default false: true saves only readings marked stable)
 // [Label]    Printer                     ("default" = CUPS default printer, "pdf", or a CUPS name)
 //            PdfFolder, WidthMm, HeightMm (PDF folder relative to the configuration directory)
+//            Reprint                     (default true: a listed roll's label can be printed again)
 // [Terminal] ExitCodeHash                ("sha256:<salt hex>:<digest hex>"; default = the original code)
 //            FullScreen, LocalAddress    (empty LocalAddress = read from the network interfaces)
 // [Odbc]     OdbcIni, FreeTdsConf, DriverPath  (where the report data source is registered)
@@ -30,6 +31,7 @@ struct DeploymentSettings
     QString labelPdfFolder; // absolute after load()
     double labelWidthMm = 100.0;
     double labelHeightMm = 70.0;
+    bool labelReprint = true;
 
     QString exitCodeHash; // empty = the built-in default code
     bool fullScreen = true;

@@ -48,6 +48,7 @@ private slots:
         QVERIFY(!s.scaleSteadyOnly);
         QCOMPARE(s.labelPrinter, QStringLiteral("default"));
         QCOMPARE(s.labelPdfFolder, QDir(m_dir.path()).filePath("labels"));
+        QVERIFY(s.labelReprint);
         QVERIFY(s.fullScreen);
         QVERIFY(s.exitCodeHash.isEmpty());
         QCOMPARE(s.odbcIni, QStringLiteral("/etc/odbc.ini"));
@@ -78,6 +79,7 @@ private slots:
                  "PdfFolder=/var/spool/labels\r\n"
                  "WidthMm=80.5\r\n"
                  "HeightMm=60\r\n"
+                 "Reprint=off\r\n"
                  "[Terminal]\r\n"
                  "FullScreen=no\r\n"
                  "LocalAddress=10.20.30.40\r\n"
@@ -103,6 +105,7 @@ private slots:
         QCOMPARE(s.labelPdfFolder, QStringLiteral("/var/spool/labels"));
         QCOMPARE(s.labelWidthMm, 80.5);
         QCOMPARE(s.labelHeightMm, 60.0);
+        QVERIFY(!s.labelReprint);
         QVERIFY(!s.fullScreen);
         QCOMPARE(s.localAddress, QStringLiteral("10.20.30.40"));
         QCOMPARE(s.odbcIni, QDir(m_dir.path()).filePath("odbc/odbc.ini"));
@@ -144,6 +147,8 @@ private slots:
         QTest::newRow("steady only") << QByteArray("[Scale]\nSteadyOnly=maybe\n")
                                      << "[Scale] SteadyOnly: \"maybe\" is not true or false";
         QTest::newRow("label width") << QByteArray("[Label]\nWidthMm=wide\n") << "[Label] WidthMm";
+        QTest::newRow("reprint") << QByteArray("[Label]\nReprint=sometimes\n")
+                                 << "[Label] Reprint: \"sometimes\" is not true or false";
         QTest::newRow("full screen") << QByteArray("[Terminal]\nFullScreen=sometimes\n")
                                      << "[Terminal] FullScreen";
         QTest::newRow("address") << QByteArray("[Terminal]\nLocalAddress=10.0.0.300\n")

@@ -311,7 +311,9 @@ void LabelPrinter::drawLabel()
     // The bar code keeps ten modules of quiet zone on each side.
     const BarVector code = code128(m_items.rollNumber);
     const double textH = 50;
-    const double barH = kDesignH - kMargin - textH - y;
+    // A reprint's mark takes a line under the roll number; a first label keeps the whole height.
+    const double markH = m_items.mark.isEmpty() ? 0 : 36;
+    const double barH = kDesignH - kMargin - textH - markH - y;
     const double module = std::min(inner / (code.modules + 20), 5.0);
     const double barsW = module * code.modules;
     const double left = kMargin + (inner - barsW) / 2;
@@ -324,4 +326,8 @@ void LabelPrinter::drawLabel()
     }
     p.setPen(Qt::black);
     drawFitted(p, QRectF(kMargin, y + barH, inner, textH), m_items.rollNumber, 40, false, Qt::AlignHCenter);
+    if (!m_items.mark.isEmpty()) {
+        drawFitted(p, QRectF(kMargin, y + barH + textH, inner, markH), m_items.mark, 28, true,
+                   Qt::AlignRight);
+    }
 }

@@ -52,6 +52,7 @@ FRMFAC::FRMFAC(std::shared_ptr<DbConnection> connection, DeploymentSettings sett
     attachScale();
     attachRolls();
     attachLotsAndWorkers();
+    attachReprintAndReport();
     resize(1024, 768);
 }
 

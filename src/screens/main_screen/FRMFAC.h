@@ -24,6 +24,7 @@ class ShiftRoll;
 class DbConnection;
 class DbSession;
 class FRMPRT;
+class FrmRptView;
 class Keypad;
 class LabelComponent;
 class LotPanel;
@@ -113,6 +114,9 @@ public:
     void BTNMOD_Click();
     void BTNDEL_Click();
     void BTNCAN_Click();
+    // A listed roll's label printed again; the shown shift's report (FrmfacReprint.cpp).
+    void BTNREPRINT_Click();
+    void BTNREPORT_Click();
     // The lot and worker panels over the roll entry (FrmfacLots.cpp).
     void LBLLOT_NO_Click();
     void LBLWORKER_Click();
@@ -148,6 +152,8 @@ private:
     void attachRolls();
     // The lot and worker panels (FrmfacLots.cpp).
     void attachLotsAndWorkers();
+    // The reprint and report buttons (FrmfacReprint.cpp).
+    void attachReprintAndReport();
 
     void takeSavedRoll(const RollSave::SavedRoll& saved);
     // Shows the label form modally; it prints from the roll record and closes itself.
@@ -198,6 +204,7 @@ private:
     LabelComponent* m_labelOverride = nullptr;
     std::unique_ptr<LabelComponent> m_labelPrinter;
     QPointer<FRMPRT> m_labelForm;
+    QPointer<FrmRptView> m_reportView;
     std::function<qint64()> m_labelWaitClock;
     // A save is under way: a second touch of BTNSAVE must not write a second roll.
     bool m_saving = false;

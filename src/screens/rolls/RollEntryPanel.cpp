@@ -5,6 +5,8 @@
 #include "platform/ThreeDButton.h"
 #include "platform/TouchLabel.h"
 #include "platform/Twips.h"
+#include "screens/rolls/ReprintReportTexts.h"
+#include "screens/rolls/SideButton.h"
 #include "screens/rolls/SteadyWeightTexts.h"
 
 #include <QButtonGroup>
@@ -98,6 +100,10 @@ RollEntryPanel::RollEntryPanel(QWidget* parent) : ThreeDPanel(parent, QStringLit
     m_btnMod = makeButton(m_spUp, QStringLiteral("BTNMOD"), kModify, 2700, 2580);
     m_btnDel = makeButton(m_spUp, QStringLiteral("BTNDEL"), kDelete, 5340, 2580);
     m_spUp->hide();
+    // From the roll counter's top to the correction buttons' bottom.
+    m_btnReprint =
+        SideButton::make(this, QStringLiteral("BTNREPRINT"), ReprintReportTexts::kReprintFace, 4860, 2115);
+    m_btnReprint->hide();
 
     connect(m_spRollCount, &ThreeDPanel::clicked, this, &RollEntryPanel::rollCounterTouched);
     connect(m_lblRollCount, &TouchLabel::clicked, this, &RollEntryPanel::rollCounterTouched);
@@ -171,6 +177,7 @@ void RollEntryPanel::showOrder(const OrderEntry& entry)
 {
     m_spIns->show();
     m_spUp->hide();
+    m_btnReprint->hide();
     m_sspanel23->setBackColor(entry.ownCompany ? kFabricOwnCompany : kFabricOther);
     m_lblMakeDate->setText(entry.makeDate);
     m_lblWorker->setText(entry.worker);
@@ -189,6 +196,7 @@ void RollEntryPanel::showListedRoll(const RollCorrection::EntryView& view)
 {
     m_spIns->hide();
     m_spUp->show();
+    m_btnReprint->setVisible(m_reprintOffered);
     m_lblSname->setText(view.sname);
     m_lblMakeDate->setText(view.makeDate);
     m_lblWorker->setText(view.worker);

@@ -56,6 +56,10 @@ public:
     ThreeDButton* BTNCAN() const { return m_btnCan; }
     ThreeDButton* BTNMOD() const { return m_btnMod; }
     ThreeDButton* BTNDEL() const { return m_btnDel; }
+    // Beside the correction buttons: a listed roll's label printed again.
+    ThreeDButton* BTNREPRINT() const { return m_btnReprint; }
+    // Whether correction mode offers BTNREPRINT (a mill may forbid reprints).
+    void setReprintOffered(bool offered) { m_reprintOffered = offered; }
 
     // A taken order in new-roll mode: its values in the fields, the new-roll buttons shown.
     void showOrder(const OrderEntry& entry);
@@ -121,4 +125,6 @@ private:
     ThreeDButton* m_btnCan = nullptr;
     ThreeDButton* m_btnMod = nullptr;
     ThreeDButton* m_btnDel = nullptr;
+    ThreeDButton* m_btnReprint = nullptr;
+    bool m_reprintOffered = true;
 };

@@ -1,6 +1,8 @@
 #include "ShiftListPanel.h"
 
+#include "ReprintReportTexts.h"
 #include "RollListTexts.h"
+#include "SideButton.h"
 #include "core/rolls/ShiftListLayout.h"
 #include "platform/MessageBox.h"
 #include "platform/PlacedControls.h"
@@ -87,6 +89,11 @@ ShiftListPanel::ShiftListPanel(QWidget* parent) : ThreeDPanel(parent, QStringLit
         }
     });
     connect(m_before, &ThreeDButton::clicked, this, &ShiftListPanel::backRequested);
+
+    // Level with the totals and the back button.
+    m_report = SideButton::make(this, QStringLiteral("BTNREPORT"), ReprintReportTexts::kReportFace,
+                                kTotalsTop, kTotalsHeight);
+    connect(m_report, &ThreeDButton::clicked, this, &ShiftListPanel::reportRequested);
 }
 
 ShiftList::Result::Status ShiftListPanel::sbLoadShiftRolls(const ShiftList::Query& query)
@@ -94,6 +101,7 @@ ShiftList::Result::Status ShiftListPanel::sbLoadShiftRolls(const ShiftList::Quer
     using Status = ShiftList::Result::Status;
     m_grid->setRows(0);
     m_rolls.clear();
+    m_query = query;
     if (!m_session) {
         return Status::Failed;
     }

@@ -38,11 +38,17 @@ public:
     ThreeDPanel* SPCNT() const { return m_count; }
     ThreeDPanel* SPKG() const { return m_kg; }
     ThreeDButton* BTNBEFORE() const { return m_before; }
+    // The shown shift's report.
+    ThreeDButton* BTNREPORT() const { return m_report; }
+    // The shift, department and machine of the last listing.
+    const ShiftList::Query& shownQuery() const { return m_query; }
+    const QVector<ShiftRoll>& rolls() const { return m_rolls; }
 
 signals:
     // A listed roll's cell was touched (header touches are not).
     void rollChosen(int row);
     void backRequested();
+    void reportRequested();
 
 private:
     void showTotals(int rolls, double kg);
@@ -53,4 +59,6 @@ private:
     ThreeDPanel* m_count = nullptr;
     ThreeDPanel* m_kg = nullptr;
     ThreeDButton* m_before = nullptr;
+    ThreeDButton* m_report = nullptr;
+    ShiftList::Query m_query;
 };
