@@ -2,7 +2,7 @@
 # Builds the Debian package from a build folder and checks it without installing it on this
 # machine: the control fields, the files it holds, every declared dependency present here, the
 # programs run from the unpacked tree (no display needed for --help), and the kiosk unit accepted
-# by systemd-analyze.
+# by systemd-analyze; the programs stripped, their debug symbols in the dbgsym package.
 #   scripts/check-package.sh [BUILD_DIR]       (default ./build; leaves the .deb in BUILD_DIR/package)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -16,6 +16,9 @@ mkdir -p "$out"
 deb="$(ls "$out"/knitterm_*.deb 2>/dev/null | head -n 1)"
 [ -n "$deb" ] || fail "no knitterm_*.deb in $out"
 echo "package: $deb ($(stat -c %s "$deb") bytes)"
+dbgsym="$(ls "$out"/knitterm-dbgsym_*.ddeb 2>/dev/null | head -n 1)"
+[ -n "$dbgsym" ] || fail "no knitterm-dbgsym_*.ddeb (the debug symbols) in $out"
+echo "debug symbols: $dbgsym ($(stat -c %s "$dbgsym") bytes)"
 
 # Control fields.
 info="$(dpkg-deb --info "$deb")"
@@ -65,6 +68,24 @@ for program in knitterm knitterm-config knitterm-scale-sim; do
   done
 done
 echo "every library the programs link belongs to a package in Depends"
+
+# Stripped programs; each one's debug symbols in the dbgsym package under its build id.
+symbols="$out/dbgsym"
+dpkg-deb -x "$dbgsym" "$symbols"
+for elf in usr/bin/knitterm usr/bin/knitterm-config usr/bin/knitterm-scale-sim usr/lib/knitterm/libknitterm_sqlext.so; do
+  sections="$(readelf -S -W "$root/$elf")"
+  if grep -qE ' \.(debug_info|symtab) ' <<<"$sections"; then
+    fail "$elf is not stripped"
+  fi
+  id="$(readelf -n "$root/$elf" | sed -n 's/.*Build ID: \([0-9a-f]*\).*/\1/p')"
+  [ -n "$id" ] || fail "$elf has no build id"
+  debug="$symbols/usr/lib/debug/.build-id/${id:0:2}/${id:2}.debug"
+  [ -f "$debug" ] || fail "the dbgsym package lacks the symbols of $elf (build id $id)"
+  # Read whole before grep: with pipefail, grep -q stopping early would fail a pipe from readelf.
+  debugsections="$(readelf -S -W "$debug" 2>/dev/null)"
+  grep -q ' \.debug_info ' <<<"$debugsections" || fail "$debug holds no .debug_info"
+done
+echo "the programs are stripped; their debug symbols are in $(basename "$dbgsym") by build id"
 help="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/knitterm" --help)" ||
   fail "knitterm --help failed"
 echo "$help" | grep -q -- '--config-dir' || fail "knitterm --help does not name --config-dir: $help"

@@ -23,7 +23,8 @@ for a in "$@"; do
 done
 
 if [ "${KNITTERM_NO_BUILD:-0}" != 1 ]; then
-  "$here/scripts/build.sh"
+  # Only what this script runs; the tests are built by scripts/test.sh.
+  "$here/scripts/build.sh" knitterm knitterm-config knitterm-scale-sim
 fi
 knitterm="$build/src/app/knitterm"
 config="$build/tools/knitterm-config/knitterm-config"

@@ -44,8 +44,9 @@ bool loadSettings(const QString& configDir, DeploymentSettings* out);
 // SetDatabase(4), SetServer(1), Connect. On any failure (no connection file included) shows the
 // initialisation message followed by a blank line and the reason (exclamation icon, OK, title
 // "에러"), writes the reason to standard error and returns nullptr. The reason starts with what
-// went wrong: "Server unreachable", "Login refused", "Database missing", "Driver missing" or
-// "File unreadable". A connection file that every user may read is reported on standard error.
+// went wrong: "Server unreachable", "Login refused", "Database missing", "Database empty",
+// "Database without schema", "Driver missing" or "File unreadable" (a corrupt connection file
+// too). A connection file that every user may read is reported on standard error.
 std::unique_ptr<DbConnector> sbStartup(const DeploymentSettings& settings);
 
 } // namespace Startup

@@ -175,6 +175,29 @@ QString fnConfigField(const QString& record, int n)
     return trimBlanks(record.mid(1 + kConfigFieldLength * (n - 1), kConfigFieldLength));
 }
 
+QString fnConfigCorruption(const QByteArray& fileContent)
+{
+    if (fileContent.size() > kConfigFileMaxBytes) {
+        return QStringLiteral("it holds more than %1 bytes, far more than one record")
+            .arg(kConfigFileMaxBytes);
+    }
+    for (qsizetype i = 0; i < fileContent.size(); ++i) {
+        const auto b = quint8(fileContent.at(i));
+        if ((b < 32 || b > 126) && b != '\r' && b != '\n') {
+            return QStringLiteral("byte %1 is 0x%2, not a printable character")
+                .arg(i + 1)
+                .arg(b, 2, 16, QLatin1Char('0'));
+        }
+    }
+    const qsizetype length = fnConfigUnscramble(fnConfigReadText(fileContent)).size();
+    if (length > kConfigRecordLength) {
+        return QStringLiteral("it holds %1 characters, more than one record of %2")
+            .arg(length)
+            .arg(kConfigRecordLength);
+    }
+    return QString();
+}
+
 QString fnConfigItem(int n)
 {
     const QString path = fnConfigFilePath();
@@ -184,11 +207,17 @@ QString fnConfigItem(int n)
                                      .arg(path, file.errorString())
                                      .toStdString());
     }
-    const QByteArray content = file.readAll();
+    // One byte past the limit tells a file that is too large without reading it whole.
+    const QByteArray content = file.read(kConfigFileMaxBytes + 1);
     if (file.error() != QFileDevice::NoError) {
         throw std::runtime_error(QStringLiteral("Cannot read the configuration file %1: %2")
                                      .arg(path, file.errorString())
                                      .toStdString());
+    }
+    const QString corruption = fnConfigCorruption(content);
+    if (!corruption.isEmpty()) {
+        throw std::runtime_error(
+            QStringLiteral("The configuration file %1 is corrupt: %2.").arg(path, corruption).toStdString());
     }
     return fnConfigField(fnConfigUnscramble(fnConfigReadText(content)), n);
 }

@@ -20,9 +20,12 @@ inline constexpr const char* kConfigName = "HVCONF_VIET";
 inline constexpr const char* kConfigFileName = "HVCONF_VIET.DAT";
 inline constexpr int kConfigFieldLength = 30;
 inline constexpr int kConfigRecordLength = 121;
+// The writer's file is one record and a line end; a few lines of it at most are still read.
+inline constexpr int kConfigFileMaxBytes = 4096;
 
 // Field n (1 = server, 2 = login user, 3 = login password, 4 = database name), trimmed. Reads and
-// unscrambles the whole file on every call. Throws std::runtime_error when the file cannot be read.
+// unscrambles the whole file on every call. Throws std::runtime_error when the file cannot be read
+// or is corrupt (see fnConfigCorruption).
 QString fnConfigItem(int n);
 
 // The configuration directory: the one set by fnSetSystemDir (the --config-dir option), else
@@ -45,6 +48,11 @@ QString fnConfigScramble(const QString& text);
 // characters and trimmed of blanks, joined again with ",". A line end that closes the file ends the
 // last piece rather than starting an empty one.
 QString fnConfigReadText(const QByteArray& fileContent);
+
+// Why the file's content cannot be the writer's, or "" when it can: larger than a few records,
+// a byte other than a printable character or a line end (a flipped bit), or more than one record
+// once unscrambled. Such a file is corrupt rather than read into garbage values.
+QString fnConfigCorruption(const QByteArray& fileContent);
 
 // Field n of an unscrambled record, trimmed; positions past the end give a short or empty field.
 QString fnConfigField(const QString& record, int n);

@@ -16,6 +16,19 @@ namespace {
 // The exit code the terminal has always had; a site sets its own with knitterm-config set-exit-code.
 const QString kDefaultExitCode = QStringLiteral("7481");
 const QString kFileName = QStringLiteral("knitterm.ini");
+// A settings file is a few dozen short lines; a larger one is not read at all, so no value's
+// size can hold up the start.
+constexpr qint64 kMaxFileBytes = 64 * 1024;
+// How much of a bad value a message quotes.
+constexpr qsizetype kExcerptLength = 40;
+
+QString excerpt(const QString& value)
+{
+    if (value.size() <= kExcerptLength) {
+        return value;
+    }
+    return value.left(kExcerptLength) + QStringLiteral("… (%1 characters)").arg(value.size());
+}
 
 bool constantTimeEquals(const QByteArray& a, const QByteArray& b)
 {
@@ -152,7 +165,8 @@ public:
     {
         m_failed = true;
         if (m_error) {
-            *m_error = QStringLiteral("%1: [%2] %3: \"%4\" %5").arg(kFileName, m_s.group(), key, value, why);
+            *m_error = QStringLiteral("%1: [%2] %3: \"%4\" %5")
+                           .arg(kFileName, m_s.group(), key, excerpt(value), why);
         }
     }
 
@@ -172,7 +186,16 @@ bool checkLines(const QString& path, QString* error)
         }
         return false;
     }
-    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    const QByteArray content = f.read(kMaxFileBytes + 1);
+    if (content.size() > kMaxFileBytes) {
+        if (error) {
+            *error = QStringLiteral("%1: is larger than %2 KB; a settings file is a few short lines")
+                         .arg(kFileName)
+                         .arg(kMaxFileBytes / 1024);
+        }
+        return false;
+    }
+    const QStringList lines = QString::fromUtf8(content).split(QLatin1Char('\n'));
     for (int i = 0; i < lines.size(); ++i) {
         const QString t = lines.at(i).trimmed();
         if (t.isEmpty() || t.startsWith(QLatin1Char(';')) || t.startsWith(QLatin1Char('#')) ||
@@ -186,7 +209,7 @@ bool checkLines(const QString& path, QString* error)
             *error = QStringLiteral("%1: line %2 is neither [Section], Key=Value nor a comment: %3")
                          .arg(kFileName)
                          .arg(i + 1)
-                         .arg(t);
+                         .arg(excerpt(t));
         }
         return false;
     }
@@ -241,6 +264,7 @@ bool DeploymentSettings::load(const QString& configDir, DeploymentSettings* out,
 
         ini.beginGroup(QStringLiteral("Scale"));
         r.text(QStringLiteral("Device"), &s.scaleDevice);
+        r.boolean(QStringLiteral("SteadyOnly"), &s.scaleSteadyOnly);
         ini.endGroup();
 
         ini.beginGroup(QStringLiteral("Label"));
@@ -248,6 +272,7 @@ bool DeploymentSettings::load(const QString& configDir, DeploymentSettings* out,
         r.text(QStringLiteral("PdfFolder"), &pdfFolder);
         r.decimal(QStringLiteral("WidthMm"), &s.labelWidthMm, 10.0, 1000.0);
         r.decimal(QStringLiteral("HeightMm"), &s.labelHeightMm, 10.0, 1000.0);
+        r.boolean(QStringLiteral("Reprint"), &s.labelReprint);
         ini.endGroup();
 
         ini.beginGroup(QStringLiteral("Terminal"));

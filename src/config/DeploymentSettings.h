@@ -11,8 +11,10 @@
 //            LoginTimeout, QueryTimeout (seconds a statement may run, default 15),
 //            ClockTimeout (the same for the server-clock read, default 3), SqliteOdbcDriver, ExtensionPath
 // [Scale]    Device                      (default /dev/ttyS1: the port that stands for COM2)
+//            SteadyOnly                  (default false: true saves only readings marked stable)
 // [Label]    Printer                     ("default" = CUPS default printer, "pdf", or a CUPS name)
 //            PdfFolder, WidthMm, HeightMm (PDF folder relative to the configuration directory)
+//            Reprint                     (default true: a listed roll's label can be printed again)
 // [Terminal] ExitCodeHash                ("sha256:<salt hex>:<digest hex>"; default = the original code)
 //            FullScreen, LocalAddress    (empty LocalAddress = read from the network interfaces)
 // [Odbc]     OdbcIni, FreeTdsConf, DriverPath  (where the report data source is registered)
@@ -23,11 +25,13 @@ struct DeploymentSettings
     DbEngineOptions database;
 
     QString scaleDevice = QStringLiteral("/dev/ttyS1");
+    bool scaleSteadyOnly = false;
 
     QString labelPrinter = QStringLiteral("default");
     QString labelPdfFolder; // absolute after load()
     double labelWidthMm = 100.0;
     double labelHeightMm = 70.0;
+    bool labelReprint = true;
 
     QString exitCodeHash; // empty = the built-in default code
     bool fullScreen = true;

@@ -1,5 +1,6 @@
 #include "DbConnection.h"
 
+#include "OdbcStatement.h"
 #include "PreparedStatementCache.h"
 #include "db/embedded/TsqlAdapter.h"
 
@@ -8,6 +9,9 @@
 #include <QSqlQuery>
 #include <QVariant>
 #include <sqlite3.h>
+
+#include <sql.h>
+#include <sqlext.h>
 
 namespace {
 // How long the busy handler sleeps between looks at a locked database.
@@ -140,7 +144,14 @@ bool DbConnection::commitTransaction(QString* error)
         return false;
     }
     QSqlDatabase db = database();
-    if (!db.commit()) {
+    // A commit may wait for the file's lock like any statement, and within the same limit.
+    const bool armed = m_armed;
+    if (!armed)
+        armDeadline(m_engine == Engine::Sqlite ? m_limits.statement : 0);
+    const bool committed = db.commit();
+    if (!armed)
+        disarmDeadline();
+    if (!committed) {
         *error = db.lastError().text();
         return false;
     }
@@ -156,8 +167,22 @@ bool DbConnection::rollbackTransaction(QString* error)
     }
     QSqlDatabase db = database();
     const bool ok = db.rollback();
-    if (!ok)
+    if (!ok) {
         *error = db.lastError().text();
+        // The server may have ended the transaction itself (deadlock victim, XACT_ABORT): it then
+        // refuses the rollback, and the driver stays in manual-commit mode, so the next write
+        // would run outside any transaction. A transaction opened only to be rolled back lets the
+        // driver return to autocommit.
+        if (void* dbc = odbcHandle()) {
+            OdbcStatement::Result ignored;
+            QString reason;
+            if (OdbcStatement::run(dbc, QStringLiteral("BEGIN TRANSACTION"), m_limits.statement, &ignored,
+                                   &reason)) {
+                SQLSetConnectAttr(static_cast<SQLHDBC>(dbc), SQL_ATTR_AUTOCOMMIT,
+                                  reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER);
+            }
+        }
+    }
     // Whatever the driver answered, the transaction is over: SQLite ends it on a failed
     // rollback, and ODBC returns to autocommit.
     m_inTransaction = false;
@@ -178,6 +203,40 @@ void DbConnection::armDeadline(int seconds)
 {
     m_armed = seconds > 0;
     m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    waitStarted();
+}
+
+void DbConnection::disarmDeadline()
+{
+    m_armed = false;
+    waitEnded();
+}
+
+void DbConnection::setWaitObserver(const void* owner, WaitObserver observer)
+{
+    m_waitObserverOwner = owner;
+    m_waitObserver = std::move(observer);
+}
+
+void DbConnection::clearWaitObserver(const void* owner)
+{
+    if (m_waitObserverOwner != owner)
+        return;
+    m_waitObserverOwner = nullptr;
+    m_waitObserver = nullptr;
+}
+
+void DbConnection::waitStarted()
+{
+    // Statements nest (the adapter's look-ups): one wait from the first start to the last end.
+    if (m_waitDepth++ == 0 && m_waitObserver)
+        m_waitObserver(true);
+}
+
+void DbConnection::waitEnded()
+{
+    if (m_waitDepth > 0 && --m_waitDepth == 0 && m_waitObserver)
+        m_waitObserver(false);
 }
 
 bool DbConnection::deadlinePassed() const

@@ -4,6 +4,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -60,12 +61,19 @@ public:
     // limit.
     void attachSqlite(sqlite3* handle);
     void armDeadline(int seconds);
-    void disarmDeadline() { m_armed = false; }
+    void disarmDeadline();
     // True when the armed deadline has passed (the statement was stopped for it).
     bool deadlinePassed() const;
 
     // The ODBC connection handle (SQLHDBC) of an open ODBC connection, else null.
     void* odbcHandle() const;
+
+    // Told true when a statement (or a commit) starts and false when it has ended, on the thread
+    // that waits for it: the screen sets aside the touches that pile up meanwhile. One observer;
+    // clearWaitObserver removes it only for the owner that set it.
+    using WaitObserver = std::function<void(bool waiting)>;
+    void setWaitObserver(const void* owner, WaitObserver observer);
+    void clearWaitObserver(const void* owner);
 
 private:
     // The file's data version as this connection last read the file; nullopt off the Qt SQLite
@@ -73,6 +81,8 @@ private:
     std::optional<unsigned> dataVersion() const;
     static int progress(void* self);
     static int busy(void* self, int count);
+    void waitStarted();
+    void waitEnded();
 
     QString m_name;
     Engine m_engine;
@@ -81,6 +91,9 @@ private:
     bool m_inTransaction = false;
     bool m_armed = false;
     std::chrono::steady_clock::time_point m_deadline;
+    WaitObserver m_waitObserver;
+    const void* m_waitObserverOwner = nullptr;
+    int m_waitDepth = 0;
     sqlite3* m_sqlite = nullptr;
     std::unique_ptr<PreparedStatementCache> m_prepared;
     // Procedure calls as rewritten, valid while the file's data version stays the same.

@@ -10,6 +10,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 #include <atomic>
 
@@ -49,6 +50,10 @@ DbError::Kind classify(const QSqlError& error)
         return DbError::Kind::ServerUnreachable;
     return DbError::Kind::Other;
 }
+
+// The tables every screen of the terminal reads or writes.
+const char* const kRequiredTables[] = {"MK_MACHINE", "MK_ROLL_ORDER", "MK_DAY_ORDER", "MK_DAYMAKE",
+                                       "KT_PROCEDURE"};
 
 QString nextConnectionName()
 {
@@ -145,6 +150,9 @@ struct DbConnector::Private
 
     std::shared_ptr<DbConnection> openSqlServer();
     std::shared_ptr<DbConnection> openEmbedded();
+    // The start-up reason when the file lacks the terminal's tables, else "".
+    QString missingTables(QSqlQuery& probe) const;
+    void useWriteAheadLog(QSqlQuery& probe) const;
 };
 
 DbConnector::DbConnector(DbEngineOptions options) : d(std::make_unique<Private>())
@@ -244,6 +252,35 @@ std::shared_ptr<DbConnection> DbConnector::Private::openSqlServer()
     return opened;
 }
 
+QString DbConnector::Private::missingTables(QSqlQuery& probe) const
+{
+    if (!probe.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+        return QStringLiteral("File unreadable: the database file %1 is not a usable database: %2")
+            .arg(databaseFile(), probe.lastError().text());
+    QStringList tables;
+    while (probe.next())
+        tables << probe.value(0).toString().toUpper();
+    probe.finish();
+    QStringList missing;
+    for (const char* table : kRequiredTables) {
+        if (!tables.contains(QLatin1String(table)))
+            missing << QLatin1String(table);
+    }
+    if (missing.isEmpty())
+        return QString();
+    return QStringLiteral("Database without schema: the database file %1 lacks the terminal's tables (%2).")
+        .arg(databaseFile(), missing.join(QStringLiteral(", ")));
+}
+
+void DbConnector::Private::useWriteAheadLog(QSqlQuery& probe) const
+{
+    // Readers then go on while another process writes, so the clock never waits for a save.
+    // Where the folder lets no -wal and -shm file be made the file keeps its rollback journal:
+    // every wait is still bounded by the statement limits.
+    if (probe.exec(QStringLiteral("PRAGMA journal_mode = WAL")))
+        probe.finish();
+}
+
 std::shared_ptr<DbConnection> DbConnector::Private::openEmbedded()
 {
     const QString file = databaseFile();
@@ -251,8 +288,14 @@ std::shared_ptr<DbConnection> DbConnector::Private::openEmbedded()
     if (file.isEmpty())
         throw DbError(QStringLiteral("Database missing: the connection file names no database."),
                       DbError::Kind::DatabaseMissing);
-    if (!QFileInfo(file).isFile())
+    const QFileInfo info(file);
+    if (!info.isFile())
         throw DbError(QStringLiteral("Database missing: the database file %1 does not exist.").arg(file),
+                      DbError::Kind::DatabaseMissing);
+    // SQLite takes an empty file for an empty database: the terminal would start and then fail
+    // every touch.
+    if (info.size() == 0)
+        throw DbError(QStringLiteral("Database empty: the database file %1 is 0 bytes long.").arg(file),
                       DbError::Kind::DatabaseMissing);
 
     const QString name = nextConnectionName();
@@ -292,12 +335,17 @@ std::shared_ptr<DbConnection> DbConnector::Private::openEmbedded()
         opened->attachSqlite(sqlite);
     }
 
-    // A file that is not a database, or functions that did not load, show up on the first
-    // statement; better here, where start-up reports them.
+    // A file that is not a database, one without the terminal's tables, or functions that did
+    // not load show up on the first statement; better here, where start-up reports them.
     QSqlQuery probe(opened->database());
     probe.setForwardOnly(true);
-    if (!probe.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")))
-        throw DbError(QStringLiteral("%1 is not a usable database: %2").arg(file, probe.lastError().text()));
+    // A lock held by another process ends the start within the statement limit.
+    opened->armDeadline(limits().statement);
+    const QString missing = missingTables(probe);
+    opened->disarmDeadline();
+    if (!missing.isEmpty())
+        throw DbError(missing, DbError::Kind::DatabaseMissing);
+    useWriteAheadLog(probe);
     if (!probe.exec(QStringLiteral("SELECT GETDATE()")))
         throw DbError(QStringLiteral("The database functions are not available on %1: %2")
                           .arg(file, probe.lastError().text()));

@@ -6,6 +6,7 @@
 #include "OdbcStatement.h"
 #include "PreparedStatementCache.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -47,6 +48,13 @@ private:
     DbConnection& m_connection;
 };
 
+bool setsNoCountOn(const QString& statement)
+{
+    static const QRegularExpression kNoCountOn(QStringLiteral("^\\s*SET\\s+NOCOUNT\\s+ON\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    return kNoCountOn.match(statement).hasMatch();
+}
+
 } // namespace
 
 bool DbSession::run(const QString& sql, bool keepRows)
@@ -64,11 +72,19 @@ bool DbSession::run(const QString& sql, bool keepRows)
         return false;
     }
     bool ok = false;
-    if (connection->engine() == DbConnection::Engine::SqlServer && limit != defaultLimit &&
-        connection->odbcHandle()) {
+    const bool server = connection->engine() == DbConnection::Engine::SqlServer && connection->odbcHandle();
+    if (server && limit != defaultLimit) {
         ok = runDirect(*connection, statement, limit, keepRows);
     } else {
         ok = runWithQt(*connection, statement, keepRows);
+    }
+    if (server && setsNoCountOn(statement)) {
+        // The server keeps a batch's SET for the whole session, and every later write is checked
+        // by its row count. Should this fail, those writes get no count and are refused.
+        OdbcStatement::Result ignored;
+        QString reason;
+        OdbcStatement::run(connection->odbcHandle(), QStringLiteral("SET NOCOUNT OFF"), limit, &ignored,
+                           &reason);
     }
     if (!ok && connection->deadlinePassed()) {
         m_lastError =

@@ -17,6 +17,7 @@ private slots:
     void dayOrdersAroundTodayInAllShifts();
     void boardShowsManyNoneAndHiddenOrders();
     void everyOrderHasItsNames();
+    void someOrdersHoldNullKeysAsAMillsDo();
     void sampleOrdersComeFromTheSampleTables();
     void customer0002HasOrders();
     void teamsHaveActiveWorkers();
@@ -116,6 +117,21 @@ void TestEmbeddedDemo::everyOrderHasItsNames()
              0);
 }
 
+void TestEmbeddedDemo::someOrdersHoldNullKeysAsAMillsDo()
+{
+    // Ordinary orders only, and none on the first machine of the first department (the demo's first
+    // order).
+    QVERIFY(
+        t().value("SELECT COUNT(*) FROM MK_ROLL_ORDER WHERE SMP_NO IS NULL AND BODY_GUBUN IS NULL").toInt() >
+        0);
+    QCOMPARE(t().value("SELECT COUNT(*) FROM MK_ROLL_ORDER A JOIN MK_MACHINE E ON E.MACH_CODE = A.MACH_CODE "
+                       "JOIN MK_JSTYLE Z ON Z.PO_NO = A.PO_NO AND Z.COM_CODE = A.COM_CODE "
+                       "WHERE A.SMP_NO IS NULL AND (Z.STYLE_NO = '샘플' OR (E.FT_CODE = '01' AND "
+                       "E.MACH_CODE = (SELECT MIN(MACH_CODE) FROM MK_MACHINE WHERE FT_CODE = '01')))")
+                 .toInt(),
+             0);
+}
+
 void TestEmbeddedDemo::sampleOrdersComeFromTheSampleTables()
 {
     // The board's sample name: sample style, requested fabric, body class and sample pattern, by
@@ -195,7 +211,8 @@ void TestEmbeddedDemo::everyOrderLotIsAllowed()
         t().value(
                QString("SELECT COUNT(*) FROM MK_ROLL_ORDER A WHERE NOT EXISTS (SELECT 1 FROM KT_LOT_PASS L "
                        "WHERE L.COM_CODE = A.COM_CODE AND L.PO_NO = A.PO_NO AND L.WS_SERL = A.WS_SERL "
-                       "AND L.NAME_NO = A.NAME_NO AND L.SMP_NO = A.SMP_NO AND L.BODY_GUBUN = A.BODY_GUBUN "
+                       "AND L.NAME_NO = A.NAME_NO AND L.SMP_NO = IFNULL(A.SMP_NO, '') "
+                       "AND L.BODY_GUBUN = IFNULL(A.BODY_GUBUN, '') "
                        "AND L.LOT_NO = A.LOT_NO AND L.PASS_COM = A.PASS_COM AND L.PASS_DATE <= '%1')")
                    .arg(date(-1)))
             .toInt(),
@@ -208,10 +225,12 @@ void TestEmbeddedDemo::todaysOrdersCanBeTaken()
     // every visible order with a day order today has a shift of rolls (200 kg) still to make.
     const QStringList tight = t().rows(
         QString("SELECT A.MACH_CODE || '/' || A.SERL || ': ' || MAKE_JAN(A.COM_CODE, A.PO_NO, A.WS_SERL, "
-                "A.NAME_NO, A.SMP_NO, A.BODY_GUBUN) FROM MK_ROLL_ORDER A WHERE A.HIDE_YN <> 'Y' "
+                "A.NAME_NO, IFNULL(A.SMP_NO, ''), IFNULL(A.BODY_GUBUN, '')) FROM MK_ROLL_ORDER A WHERE "
+                "A.HIDE_YN <> 'Y' "
                 "AND EXISTS (SELECT 1 FROM MK_DAY_ORDER B WHERE B.MACH_CODE = A.MACH_CODE "
                 "AND B.ORD_SERL = A.SERL AND B.ORDER_DATE = '%1') "
-                "AND MAKE_JAN(A.COM_CODE, A.PO_NO, A.WS_SERL, A.NAME_NO, A.SMP_NO, A.BODY_GUBUN) > -200")
+                "AND MAKE_JAN(A.COM_CODE, A.PO_NO, A.WS_SERL, A.NAME_NO, IFNULL(A.SMP_NO, ''), "
+                "IFNULL(A.BODY_GUBUN, '')) > -200")
             .arg(date(0)));
     QVERIFY2(tight.isEmpty(), qPrintable(tight.join(", ")));
     // The sample orders count too (they take their weight from the sample request).

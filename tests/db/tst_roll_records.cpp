@@ -22,6 +22,8 @@ private slots:
     void refusedOrderStatementKeepsTheRoll();
     void correctionOfAVanishedRollFails_data();
     void correctionOfAVanishedRollFails();
+    void correctionKeepsTheRollWhenTheOrderMatchesNoRow_data();
+    void correctionKeepsTheRollWhenTheOrderMatchesNoRow();
     void deleteRemovesExactlyOneRow();
     void rollNumberOfTwoLotsIsNotRewritten();
 
@@ -181,7 +183,6 @@ void TstRollRecords::correctionOfAVanishedRollFails_data()
     QTest::newRow("roll deleted, modify") << "DELETE FROM MK_DAYMAKE" << true;
     QTest::newRow("roll deleted, delete") << "DELETE FROM MK_DAYMAKE" << false;
     QTest::newRow("lot changed elsewhere, delete") << "UPDATE MK_DAYMAKE SET LOT_NO = 'L-X'" << false;
-    QTest::newRow("order gone, modify") << "DELETE FROM MK_ROLL_ORDER" << true;
 }
 
 void TstRollRecords::correctionOfAVanishedRollFails()
@@ -200,6 +201,38 @@ void TstRollRecords::correctionOfAVanishedRollFails()
     const WriteOutcome out = runWritePlan(*m_session, *plan);
     QVERIFY(!out.done);
     QCOMPARE(dayMake(), before);
+}
+
+void TstRollRecords::correctionKeepsTheRollWhenTheOrderMatchesNoRow_data()
+{
+    QTest::addColumn<QString>("orderRow");
+    QTest::newRow("order gone") << "DELETE FROM MK_ROLL_ORDER";
+    // '' = NULL matches nothing, as on a mill's server.
+    QTest::newRow("NULL BODY_GUBUN") << "UPDATE MK_ROLL_ORDER SET BODY_GUBUN = NULL";
+    QTest::newRow("NULL SMP_NO and BODY_GUBUN")
+        << "UPDATE MK_ROLL_ORDER SET SMP_NO = NULL, BODY_GUBUN = NULL";
+}
+
+// The order update matches no row: the roll is still corrected, the order rows stay as they were,
+// and rolls of such an order are saved and summed (under '').
+void TstRollRecords::correctionKeepsTheRollWhenTheOrderMatchesNoRow()
+{
+    QFETCH(QString, orderRow);
+    QVERIFY(m_db->exec(orderRow));
+    QVERIFY(RollSeed::roll(*m_db, QStringLiteral("M01"), QStringLiteral("2024/03/05"), QStringLiteral("D"), 1,
+                           QStringLiteral("R01"), QStringLiteral("L-1"), 18.3));
+    const ShiftRoll roll = listedRoll(QStringLiteral("R01"));
+    const QString orders =
+        QStringLiteral("SELECT SERL, SMP_NO, BODY_GUBUN, LOT_NO, PASS_COM, IPT_CODE, WORK_ID "
+                       "FROM MK_ROLL_ORDER ORDER BY MACH_CODE, SERL");
+    const QStringList before = RollSeed::rows(*m_db, orders);
+    const RollCorrection::Entry entry{QStringLiteral("L-2"), QStringLiteral("P2"), QStringLiteral("130"), 3};
+    const WriteOutcome out = runWritePlan(*m_session, *RollCorrection::modifyPlan(roll, entry));
+    QVERIFY2(out.done, qPrintable(out.reason));
+    QCOMPARE(dayMake(QStringLiteral("ROLL_NUM = 'R01'")),
+             QStringList{QStringLiteral("2024/03/05|M01|1|D|R01|L-2|24|130|18.3|18.3|03|E001|P2|"
+                                        "2024-01-01 08:00:00.000|E001")});
+    QCOMPARE(RollSeed::rows(*m_db, orders), before);
 }
 
 void TstRollRecords::deleteRemovesExactlyOneRow()

@@ -4,8 +4,9 @@
   screenshots.py --build-dir BUILD --out DIR
 
 Each picture of a panel is the whole 1024 x 768 screen after the touches that open it; label.png
-is the label PDF of a roll saved on the way, rendered at 200 dpi. The script fails when a picture
-cannot be taken, naming it."""
+is the label PDF of a roll saved on the way, rendered at 200 dpi; label-reprint.png is the label of
+a listed roll printed again, shift-report.png the shift report saved from the viewer. The script
+fails when a picture cannot be taken, naming it."""
 
 import argparse
 import datetime
@@ -23,6 +24,12 @@ import x11session as x  # noqa: E402
 # The requirement log's search button and its grid's first row, in twips inside its own window.
 BTNQUERY = x.Rect(11500, 120, 1750, 780)
 GRID_FIRST_ROW = x.Rect(450, 1020 + 390, 14000, 330)
+# The reprint button beside the correction buttons, the report button beside the list's totals.
+BTNREPRINT = x.SP4.inside(8100, 4860, 780, 2115)
+BTNREPORT = x.SP6.inside(8100, 5820, 780, 1080)
+# The report viewer's buttons, in pixels from its corner (it lies on the main window).
+REPORT_PDF = x.Rect(162 * 15, 6 * 15, 150 * 15, 52 * 15)
+REPORT_CLOSE = x.Rect((x.SCREEN_W - 156) * 15, 6 * 15, 150 * 15, 52 * 15)
 # The worker panel's close button.
 BTNCLOSE = x.SP7.inside(5880, 6150, 2100, 780)
 
@@ -51,6 +58,11 @@ def main():
             t.touch_and_see(x.BTN_S(1), x.BTN_HO(1), "the department's machines did not show")
         t.touch_and_see(x.BTN_HO(1), x.BTNORD(1), "the order board did not open")
 
+    def render(pdf, name, dpi):
+        subprocess.run(["pdftoppm", "-r", str(dpi), "-png", "-singlefile", pdf, os.path.join(args.out, name)],
+                       check=True)
+        taken.append(os.path.join(args.out, name + ".png"))
+
     def enter_roll(t, weight, counter):
         t.take_order(1)
         shown = t.grab(x.LBLWEIGHT)
@@ -60,6 +72,8 @@ def main():
         time.sleep(0.5)
 
     with tempfile.TemporaryDirectory(prefix="knitterm-shots-") as work:
+        # The reprint's record stays in this run's folder.
+        os.environ["XDG_DATA_HOME"] = os.path.join(work, "data")
         with x.Terminal(args.build_dir, work, pinned, scale_mode="stdin") as t:
             t.artifacts = args.out
             home = t.grab(x.PICTURE2)
@@ -82,6 +96,37 @@ def main():
             subprocess.run(["pdftoppm", "-r", "200", "-png", "-singlefile", pdf, os.path.join(args.out, "label")],
                            check=True)
             taken.append(os.path.join(args.out, "label.png"))
+            t.wait_until_home_after_label(home)
+
+            # The first listed roll's label printed again: the reprinted label picture.
+            open_board(t)
+            t.touch_and_see(x.BTNSNOW, x.SS1_ROW(1), "the production list did not open")
+            t.touch_and_see(x.SS1_ROW(1), x.BTNMOD, "the listed roll did not open")
+            shot(t, "roll-correction")
+            printed = set(os.listdir(labels))
+            t.touch(BTNREPRINT)
+            reprint = t.wait_for(lambda: [os.path.join(labels, f) for f in os.listdir(labels)
+                                          if f.endswith(".pdf") and f not in printed], 30, "the reprint wrote no label")[0]
+            t.wait_for_pdf(reprint)
+            render(reprint, "label-reprint", 200)
+            t.wait_for(lambda: t.grab(x.PICTURE2) == home, 30, "the reprint did not return home")
+
+            # The shown shift's report in the viewer, saved as PDF: the report picture.
+            open_board(t)
+            t.touch_and_see(x.BTNSNOW, x.SS1_ROW(1), "the production list did not open")
+            t.touch(BTNREPORT)
+            t.wait_for(lambda: len(t.visible_windows()) > 1, 30, "the report viewer did not open")
+            time.sleep(1)
+            shot(t, "report-viewer")
+            printed = set(os.listdir(labels))
+            t.touch(REPORT_PDF)
+            report = t.wait_for(lambda: [os.path.join(labels, f) for f in os.listdir(labels)
+                                         if f.startswith("shift-report") and f not in printed], 30,
+                                "the report was not saved as PDF")[0]
+            t.wait_for_pdf(report)
+            render(report, "shift-report", 110)
+            t.touch(REPORT_CLOSE)
+            t.wait_for(lambda: len(t.visible_windows()) == 1, 30, "the report viewer did not close")
             t.wait_until_home_after_label(home)
 
             open_board(t)

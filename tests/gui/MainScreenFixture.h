@@ -137,7 +137,8 @@ class MainScreen
 {
 public:
     explicit MainScreen(const QDateTime& serverNow = dayShift(), bool show = true,
-                        const QString& scaleDevice = kNoScale, const QString& localAddress = kTerminalAddress)
+                        const QString& scaleDevice = kNoScale, const QString& localAddress = kTerminalAddress,
+                        bool scaleSteadyOnly = false)
     {
         MessageBox::setTestMode(true);
         MessageBox::clear();
@@ -148,6 +149,7 @@ public:
         settings.fullScreen = false;
         settings.localAddress = localAddress;
         settings.scaleDevice = scaleDevice;
+        settings.scaleSteadyOnly = scaleSteadyOnly;
         frm = std::make_unique<FRMFAC>(fx.connection(), settings);
         Timer1()->stop();
         frm->setQuitHandler([this](int status) { quits.append(status); });

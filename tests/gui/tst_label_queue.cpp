@@ -23,7 +23,9 @@
 
 namespace {
 
-const QString kNoPrinter = QStringLiteral("설치된 프린터가 없습니다.\r\n프린터를 설치한 후 시도해주십시오.");
+const QString kNoPrinter =
+    QStringLiteral("설치된 프린터가 없습니다.\r\n프린터를 설치한 후 시도해주십시오.\r\n\r\n"
+                   "롤은 저장되었습니다.\r\n\r\nThe roll is saved.");
 const QString kQueue = QStringLiteral("ktest");
 
 QString tool(const QString& name)

@@ -166,7 +166,8 @@ private slots:
         QCOMPARE(records.size(), 1);
         if (noPrinter) {
             QCOMPARE(records[0].text,
-                     QStringLiteral("설치된 프린터가 없습니다.\r\n프린터를 설치한 후 시도해주십시오."));
+                     QStringLiteral("설치된 프린터가 없습니다.\r\n프린터를 설치한 후 시도해주십시오.\r\n\r\n"
+                                    "롤은 저장되었습니다.\r\n\r\nThe roll is saved."));
             QCOMPARE(records[0].title, Expected::kDefaultTitle);
             QCOMPARE(records[0].icon, MessageBox::NoIcon);
         } else {
@@ -205,7 +206,8 @@ private slots:
             const auto records = MessageBox::takeRecords();
             QCOMPARE(records.size(), 1);
             QCOMPARE(records[0].text,
-                     QStringLiteral("설치된 프린터가 없습니다.\r\n프린터를 설치한 후 시도해주십시오."));
+                     QStringLiteral("설치된 프린터가 없습니다.\r\n프린터를 설치한 후 시도해주십시오.\r\n\r\n"
+                                    "롤은 저장되었습니다.\r\n\r\nThe roll is saved."));
         }
     }
 };

@@ -101,6 +101,25 @@ bool TdsPeer::dropConnections()
     return command({{QStringLiteral("cmd"), QStringLiteral("drop")}});
 }
 
+bool TdsPeer::sessionOptions(bool nocount, bool xactAbort)
+{
+    return command({{QStringLiteral("cmd"), QStringLiteral("options")},
+                    {QStringLiteral("nocount"), nocount},
+                    {QStringLiteral("xact_abort"), xactAbort}});
+}
+
+bool TdsPeer::trigger(const QString& table, const QList<int>& counts, bool counted)
+{
+    QJsonArray all;
+    for (int n : counts) {
+        all.append(n);
+    }
+    return command({{QStringLiteral("cmd"), QStringLiteral("trigger")},
+                    {QStringLiteral("table"), table},
+                    {QStringLiteral("counts"), all},
+                    {QStringLiteral("counted"), counted}});
+}
+
 void TdsPeer::readAvailable(int waitMs)
 {
     if (waitMs > 0 && m_process.bytesAvailable() == 0) {
@@ -151,6 +170,33 @@ QStringList TdsPeer::kept()
     for (const QJsonObject& e : events(QStringLiteral("kept"))) {
         for (const QJsonValue& sql : e.value(QLatin1String("statements")).toArray()) {
             out.append(sql.toString());
+        }
+    }
+    return out;
+}
+
+QStringList TdsPeer::rolledBack()
+{
+    QStringList out;
+    for (const QJsonObject& e : events(QStringLiteral("rolled_back"))) {
+        for (const QJsonValue& sql : e.value(QLatin1String("statements")).toArray()) {
+            out.append(sql.toString());
+        }
+    }
+    return out;
+}
+
+QList<QJsonObject> TdsPeer::connections()
+{
+    const qsizetype before = m_events.size();
+    command({{QStringLiteral("cmd"), QStringLiteral("status")}});
+    QList<QJsonObject> out;
+    for (qsizetype i = m_events.size() - 1; i >= before; --i) {
+        if (m_events.at(i).value(QLatin1String("event")).toString() == QLatin1String("status")) {
+            for (const QJsonValue& c : m_events.at(i).value(QLatin1String("connections")).toArray()) {
+                out.append(c.toObject());
+            }
+            break;
         }
     }
     return out;

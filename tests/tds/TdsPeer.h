@@ -37,6 +37,11 @@ public:
     bool refuseLogins(bool on = true);
     // Closes every client connection now, as a server restart does.
     bool dropConnections();
+    // The SET options a new connection starts with (the server's user options).
+    bool sessionOptions(bool nocount, bool xactAbort);
+    // An AFTER trigger on `table` whose statements change `counts` rows each; without a count on
+    // the wire when `counted` is false. No counts: the trigger goes.
+    bool trigger(const QString& table, const QList<int>& counts, bool counted = true);
     bool command(QJsonObject command);
 
     // Every event so far. A round trip to the server first, so that whatever it received before
@@ -49,6 +54,11 @@ public:
     // Every statement the server has kept so far (committed, or run outside a transaction), in
     // order; what was rolled back or left in a transaction when its connection closed is not.
     QStringList kept();
+    // Statements the server rolled back (by the client's request or on its own), in order.
+    QStringList rolledBack();
+    // What each open connection holds now: "conn", "nocount", "xact_abort", "open" and "pending"
+    // (the statements of its open transaction).
+    QList<QJsonObject> connections();
     // Waits (without blocking the event loop for long) for an event that the predicate accepts.
     std::optional<QJsonObject> waitFor(const std::function<bool(const QJsonObject&)>& accept, int ms = 5000);
     // Forgets the events seen so far.

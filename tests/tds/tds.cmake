@@ -10,8 +10,14 @@ knitterm_warnings(knitterm_tdspeer)
 
 knitterm_add_test(tst_tds_session CORE SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tds_session.cpp
   LIBS knitterm_db knitterm_core knitterm_tdspeer Qt6::Network)
+# Session SET options, trigger counts and transactions the server ends itself, under the write check.
+knitterm_add_test(tst_tds_session_options CORE SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tds_session_options.cpp
+  LIBS knitterm_db knitterm_core knitterm_tdspeer)
 knitterm_add_test(tst_tds_terminal SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tds_terminal.cpp
   LIBS knitterm_screens_main knitterm_tdspeer)
+# The road's writes against a server with session options, triggers and its own rollbacks.
+knitterm_add_test(tst_tds_road SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tds_road.cpp
+  LIBS knitterm_screens_main knitterm_screens_requirement_log knitterm_tdspeer TIMEOUT 300)
 # Every write path with the server refusing a statement or the commit, or dropping the connection.
 knitterm_add_test(tst_tds_write_faults SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tds_write_faults.cpp
   LIBS knitterm_screens_main knitterm_screens_requirement_log knitterm_tdspeer TIMEOUT 300)

@@ -22,6 +22,18 @@ Control: one JSON object per line on standard input; each is answered on standar
       "drop_after": true        answer as the rule says, then close the connection
       "tm": "begin"|"commit"|"rollback"   the rule answers that transaction-manager request instead
                                 of statements ("error" refuses it, "drop" closes the connection)
+      Rows may hold null (NULL on the wire).
+  {"cmd": "options", "nocount": b, "xact_abort": b}   the SET options a new connection starts with
+                                (the server's user options); a plain batch's SET NOCOUNT / SET
+                                XACT_ABORT ON|OFF changes them for the rest of its session, one
+                                inside an RPC only until the call ends
+  {"cmd": "trigger", "table": t, "counts": [n, ...], "counted": b}   an AFTER trigger on t: every
+                                INSERT/UPDATE/DELETE on t that succeeds is followed by one DONEINPROC
+                                per trigger statement (n rows each; without a count when "counted"
+                                is false or the session has NOCOUNT on) before the statement's own
+                                DONE. "counts": [] removes the trigger.
+  {"cmd": "status"}          reports every open connection: an event "status" with, per
+                                connection, its SET options and the statements of its open transaction
   {"cmd": "login", "user": u, "password": p, "databases": [..]}   what a login must name
   {"cmd": "refuse_logins", "on": true}    every login is refused
   {"cmd": "drop"}            closes every client connection now
@@ -33,8 +45,13 @@ attention, dropped, closed, and ack.
 
 What a real server would have kept is reported too: every statement that was answered without an
 error belongs to the connection's open transaction, or outside one is kept at once. Events: kept
-(statements, auto: true outside a transaction), rolled_back (statements) on a rollback, and
-abandoned (statements) when a connection closes with its transaction open.
+(statements, auto: true outside a transaction), rolled_back (statements, by: "client" or "server")
+on a rollback, and abandoned (statements) when a connection closes with its transaction open.
+
+Errors end what SQL Server ends: a deadlock victim (1205), and any error while XACT_ABORT is on,
+roll the open transaction back on the server (ENVCHANGE rollback); any other error ends only the
+statement and the transaction stays open. A COMMIT or ROLLBACK request without an open transaction
+gets error 3902 or 3903, as a client that missed the server's rollback would.
 """
 
 import datetime
@@ -67,8 +84,20 @@ PT_PRELOGIN = 0x12
 
 DONE_MORE = 0x0001
 DONE_ERROR = 0x0002
+DONE_INXACT = 0x0004
 DONE_COUNT = 0x0010
 DONE_ATTN = 0x0020
+
+# CurCmd of a statement's DONE
+CMD_SELECT = 0xC1
+CMD_INSERT = 0xC3
+CMD_DELETE = 0xC4
+CMD_UPDATE = 0xC5
+
+DEADLOCK_VICTIM = 1205
+WRITE = re.compile(r"\b(INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s+(?:dbo\.)?\[?(\w+)", re.I)
+BEGIN_TRAN = re.compile(r"^\s*BEGIN\s+TRAN(SACTION)?\s*$", re.I)
+SET_OPTION = re.compile(r"\bSET\s+(NOCOUNT|XACT_ABORT)\s+(ON|OFF)\b", re.I)
 
 PACKET_SIZE = 4096
 COLLATION = bytes([0x09, 0x04, 0xD0, 0x00, 0x34])  # Latin1_General_CI_AS
@@ -151,21 +180,13 @@ def column_value(col, value):
     return struct.pack("<BiI", 8, days, round(ms * 3 / 10))
 
 
-def result_tokens(rule):
-    columns = rule.get("columns")
-    if columns:
-        rows = rule.get("rows", [])
-        out = struct.pack("<BH", 0x81, len(columns)) + b"".join(column_meta(c) for c in columns)
-        for row in rows:
-            out += b"\xD1" + b"".join(column_value(c, v) for c, v in zip(columns, row))
-        return out + token_done(DONE_COUNT, 0xC1, len(rows))
-    if "error" in rule:
-        err = rule["error"]
-        return (token_error(err.get("number", 50000), err.get("message", "error"), err.get("class", 16)) +
-                token_done(DONE_ERROR))
-    if "rowcount" in rule:
-        return token_done(DONE_COUNT, 0xC5, int(rule["rowcount"]))
-    return token_done()
+def write_target(sql):
+    """(curcmd, table) of the first INSERT/UPDATE/DELETE of the statement, or (None, None)."""
+    found = WRITE.search(sql)
+    if not found:
+        return None, None
+    verb = found.group(1).split()[0].upper()
+    return {"INSERT": CMD_INSERT, "UPDATE": CMD_UPDATE, "DELETE": CMD_DELETE}[verb], found.group(2).upper()
 
 
 class Peer:
@@ -173,6 +194,8 @@ class Peer:
         self.lock = threading.Lock()
         self.rules = []
         self.login = None  # {"user", "password", "databases"}
+        self.options = {"nocount": False, "xact_abort": False}
+        self.triggers = {}  # table -> {"counts": [...], "counted": bool}
         self.refuse = False
         self.clients = {}
         self.next_id = 1
@@ -191,6 +214,22 @@ class Peer:
                 self.rules.insert(0, rule)
             elif kind == "clear":
                 self.rules = []
+            elif kind == "options":
+                for key in ("nocount", "xact_abort"):
+                    if key in cmd:
+                        self.options[key] = bool(cmd[key])
+            elif kind == "trigger":
+                table = str(cmd.get("table", "")).upper()
+                if cmd.get("counts"):
+                    self.triggers[table] = {"counts": [int(n) for n in cmd["counts"]],
+                                            "counted": bool(cmd.get("counted", True))}
+                else:
+                    self.triggers.pop(table, None)
+            elif kind == "status":
+                emit(event="status", connections=[
+                    {"conn": c.cid, "nocount": c.options["nocount"], "xact_abort": c.options["xact_abort"],
+                     "open": bool(c.transaction), "pending": list(c.pending)}
+                    for c in self.clients.values()])
             elif kind == "login":
                 self.login = {"user": cmd.get("user"), "password": cmd.get("password"),
                               "databases": cmd.get("databases")}
@@ -251,6 +290,8 @@ class Connection:
         self.next_transaction = 1
         # Statements of the open transaction that a real server would hold until its end.
         self.pending = []
+        # Made under the peer's lock: the server's user options as they stand now.
+        self.options = dict(peer.options)
 
     def lose(self, last_words=b""):
         """Closes the connection from its own thread after sending last_words, the open
@@ -323,8 +364,13 @@ class Connection:
                     proc, params = self.parse_rpc(payload)
                     emit(event="rpc", conn=self.cid, proc=proc, params=params)
                     text = next((p for p in params if isinstance(p, str)), "")
-                    if not self.answer(text, self.peer.take_rule(text), rpc=True):
-                        return
+                    # A SET made inside a procedure or sp_executesql ends with the call.
+                    outer = dict(self.options)
+                    try:
+                        if not self.answer(text, self.peer.take_rule(text), rpc=True):
+                            return
+                    finally:
+                        self.options = outer
                 elif kind == PT_TM:
                     self.transaction_request(payload)
                 elif kind == PT_ATTENTION:
@@ -492,6 +538,13 @@ class Connection:
             self.send(token_error(err.get("number", 50000), err.get("message", "error"), err.get("class", 16)) +
                       token_done(DONE_ERROR))
             return
+        if request in (7, 8) and not self.transaction:
+            # The server ended the transaction already (deadlock, XACT_ABORT) or none was begun.
+            number, verb = (3902, "COMMIT") if request == 7 else (3903, "ROLLBACK")
+            emit(event="tm_refused", conn=self.cid, request=name, number=number)
+            self.send(token_error(number, "The %s TRANSACTION request has no corresponding BEGIN TRANSACTION." %
+                                  verb, 16) + token_done(DONE_ERROR))
+            return
         reply = b""
         if request == 5 or begin_again:
             if request != 5:
@@ -503,13 +556,62 @@ class Connection:
             reply += self.end_transaction(request)
         self.send(reply + token_done())
 
-    def end_transaction(self, request):
+    def end_transaction(self, request, by="client"):
         old = self.transaction
         if old:
-            emit(event="kept" if request == 7 else "rolled_back", conn=self.cid, statements=self.pending)
+            if request == 7:
+                emit(event="kept", conn=self.cid, statements=self.pending)
+            else:
+                emit(event="rolled_back", conn=self.cid, statements=self.pending, by=by)
         self.pending = []
         self.transaction = 0
         return token_envchange(9 if request == 7 else 10, b"\x00", struct.pack("<BQ", 8, old))
+
+    def statement_tokens(self, sql, rule):
+        """The tokens of one statement as SQL Server sends them for this session, its effects on
+        the session and transaction applied; the final DONE comes last and has no DONE_MORE."""
+        for option, value in SET_OPTION.findall(sql):
+            self.options[option.lower()] = value.upper() == "ON"
+        if BEGIN_TRAN.match(sql) and not rule:
+            # A T-SQL BEGIN TRANSACTION opens the session's transaction as a request would.
+            if not self.transaction:
+                self.transaction = self.next_transaction
+                self.next_transaction += 1
+                emit(event="begun", conn=self.cid)
+            return token_envchange(8, struct.pack("<BQ", 8, self.transaction), b"\x00") + \
+                token_done(DONE_INXACT, 0xD4)
+        counted = not self.options["nocount"]
+        inxact = DONE_INXACT if self.transaction else 0
+        columns = rule.get("columns")
+        if columns:
+            rows = rule.get("rows", [])
+            out = struct.pack("<BH", 0x81, len(columns)) + b"".join(column_meta(c) for c in columns)
+            for row in rows:
+                out += b"\xD1" + b"".join(column_value(c, v) for c, v in zip(columns, row))
+            return out + token_done((DONE_COUNT if counted else 0) | inxact, CMD_SELECT,
+                                    len(rows) if counted else 0)
+        if "error" in rule:
+            err = rule["error"]
+            number = err.get("number", 50000)
+            klass = err.get("class", 16)
+            out = token_error(number, err.get("message", "error"), klass)
+            if self.transaction and (number == DEADLOCK_VICTIM or (self.options["xact_abort"] and klass >= 11)):
+                out += self.end_transaction(8, by="server")
+            return out + token_done(DONE_ERROR | (DONE_INXACT if self.transaction else 0))
+        curcmd, table = write_target(sql)
+        out = b""
+        trigger = self.peer.triggers.get(table) if table else None
+        if trigger:
+            # An AFTER trigger runs once per statement, whatever the number of rows.
+            trigger_counted = counted and trigger["counted"]
+            for n in trigger["counts"]:
+                out += token_done(DONE_MORE | (DONE_COUNT if trigger_counted else 0) | inxact, CMD_UPDATE,
+                                  n if trigger_counted else 0, token=0xFF)
+        if "rowcount" in rule:
+            n = int(rule["rowcount"])
+            return out + token_done((DONE_COUNT if counted else 0) | inxact, curcmd or CMD_UPDATE,
+                                    n if counted else 0)
+        return out + token_done(inxact)
 
     def answer(self, sql, rule, rpc=False):
         """Answers one request; False when the connection is gone."""
@@ -534,11 +636,11 @@ class Connection:
                     emit(event="attention", conn=self.cid, sql=sql)
                     self.send(token_done(DONE_ATTN))
                     return True
-        tokens = result_tokens(rule)
+        tokens = self.statement_tokens(sql, rule)
         if rpc:
             tokens = tokens[:-13] + struct.pack("<Bi", 0x79, 0) + token_done(
                 *struct.unpack_from("<HHQ", tokens, len(tokens) - 12), token=0xFE)
-        if "error" not in rule:
+        if "error" not in rule and not BEGIN_TRAN.match(sql):
             if self.transaction:
                 self.pending.append(sql)
             else:

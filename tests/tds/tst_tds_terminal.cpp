@@ -171,7 +171,9 @@ void TstTdsTerminal::touchPastTheTimeLimitShowsTheServerMessage()
     QCOMPARE(t.visibleMachines(), 0);
     QVERIFY(t.quits.isEmpty());
 
-    // The same touch again, now answered in time; the clock goes on too.
+    // The same touch again once the screen is back (touches queued during the wait are dropped),
+    // now answered in time; the clock goes on too.
+    QTest::qWait(50);
     t.department(1);
     QVERIFY(MessageBox::takeRecords().isEmpty());
     QCOMPARE(t.visibleMachines(), 2);
@@ -255,6 +257,8 @@ void TstTdsTerminal::orderClose_data()
     QTest::addColumn<int>("changed");
     QTest::newRow("no row changed") << 0;
     QTest::newRow("one row changed") << 1;
+    // A session with NOCOUNT on: the close is not confirmed.
+    QTest::newRow("no count given") << -1;
 }
 
 void TstTdsTerminal::orderClose()
@@ -262,7 +266,9 @@ void TstTdsTerminal::orderClose()
     QFETCH(int, changed);
     TerminalScreen t;
     QVERIFY(t.ok());
-    QVERIFY(t.peer.rule({{"contains", "UPDATE MK_ROLL_ORDER SET"}, {"rowcount", changed}}));
+    QVERIFY(t.peer.rule(changed < 0
+                            ? QJsonObject{{"contains", "UPDATE MK_ROLL_ORDER SET"}}
+                            : QJsonObject{{"contains", "UPDATE MK_ROLL_ORDER SET"}, {"rowcount", changed}}));
     t.department(1);
     t.frm->findChild<MachineBoard*>()->BTN_HO_Click(1);
     QVERIFY(MessageBox::takeRecords().isEmpty());
@@ -277,7 +283,7 @@ void TstTdsTerminal::orderClose()
         requests << e.value("request").toString();
     }
     QCOMPARE(t.batchesWith(QStringLiteral(" AND NAME_NO = 2 ")), 1);
-    if (changed == 0) {
+    if (changed <= 0) {
         QCOMPARE(records.size(), 2);
         QCOMPARE(records[1].text, kCloseFailed);
         QCOMPARE(records[1].title, QStringLiteral("Warning"));

@@ -45,8 +45,10 @@ private slots:
         QCOMPARE(s.database.statementTimeoutSeconds, 15);
         QCOMPARE(s.database.clockTimeoutSeconds, 3);
         QCOMPARE(s.scaleDevice, QStringLiteral("/dev/ttyS1"));
+        QVERIFY(!s.scaleSteadyOnly);
         QCOMPARE(s.labelPrinter, QStringLiteral("default"));
         QCOMPARE(s.labelPdfFolder, QDir(m_dir.path()).filePath("labels"));
+        QVERIFY(s.labelReprint);
         QVERIFY(s.fullScreen);
         QVERIFY(s.exitCodeHash.isEmpty());
         QCOMPARE(s.odbcIni, QStringLiteral("/etc/odbc.ini"));
@@ -71,11 +73,13 @@ private slots:
                  "ClockTimeout=2\r\n"
                  "[Scale]\r\n"
                  "Device=/dev/ttyUSB0\r\n"
+                 "SteadyOnly=Yes\r\n"
                  "[Label]\r\n"
                  "Printer=Zebra_ZT230\r\n"
                  "PdfFolder=/var/spool/labels\r\n"
                  "WidthMm=80.5\r\n"
                  "HeightMm=60\r\n"
+                 "Reprint=off\r\n"
                  "[Terminal]\r\n"
                  "FullScreen=no\r\n"
                  "LocalAddress=10.20.30.40\r\n"
@@ -96,10 +100,12 @@ private slots:
         QCOMPARE(s.database.statementTimeoutSeconds, 30);
         QCOMPARE(s.database.clockTimeoutSeconds, 2);
         QCOMPARE(s.scaleDevice, QStringLiteral("/dev/ttyUSB0"));
+        QVERIFY(s.scaleSteadyOnly);
         QCOMPARE(s.labelPrinter, QStringLiteral("Zebra_ZT230"));
         QCOMPARE(s.labelPdfFolder, QStringLiteral("/var/spool/labels"));
         QCOMPARE(s.labelWidthMm, 80.5);
         QCOMPARE(s.labelHeightMm, 60.0);
+        QVERIFY(!s.labelReprint);
         QVERIFY(!s.fullScreen);
         QCOMPARE(s.localAddress, QStringLiteral("10.20.30.40"));
         QCOMPARE(s.odbcIni, QDir(m_dir.path()).filePath("odbc/odbc.ini"));
@@ -138,7 +144,11 @@ private slots:
             << "[Database] ClockTimeout: \"610\" is not a whole number from 1 to 60";
         QTest::newRow("empty device")
             << QByteArray("[Scale]\nDevice=\n") << "[Scale] Device: \"\" must not be empty";
+        QTest::newRow("steady only") << QByteArray("[Scale]\nSteadyOnly=maybe\n")
+                                     << "[Scale] SteadyOnly: \"maybe\" is not true or false";
         QTest::newRow("label width") << QByteArray("[Label]\nWidthMm=wide\n") << "[Label] WidthMm";
+        QTest::newRow("reprint") << QByteArray("[Label]\nReprint=sometimes\n")
+                                 << "[Label] Reprint: \"sometimes\" is not true or false";
         QTest::newRow("full screen") << QByteArray("[Terminal]\nFullScreen=sometimes\n")
                                      << "[Terminal] FullScreen";
         QTest::newRow("address") << QByteArray("[Terminal]\nLocalAddress=10.0.0.300\n")
@@ -149,6 +159,19 @@ private slots:
             << QByteArray("[Terminal]\nExitCodeHash=sha256:00ff:abcd\n") << "[Terminal] ExitCodeHash";
         QTest::newRow("second error not hidden by a good first key")
             << QByteArray("[Database]\nEngine=sqlserver\n[Odbc]\nOdbcIni=\n") << "[Odbc] OdbcIni";
+        QTest::newRow("long value quoted short")
+            << "[Database]\nPort=" + QByteArray(50000, '7') + "\n"
+            << "[Database] Port: \"7777777777777777777777777777777777777777… (50000 characters)\" is not a "
+               "whole "
+               "number";
+        QTest::newRow("stray long line quoted short")
+            << "[Database]\n" + QByteArray(3000, 'x') + "\n"
+            << "line 2 is neither [Section], Key=Value nor a comment: "
+               "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx… (3000 "
+               "characters)";
+        QTest::newRow("file larger than a settings file")
+            << "[Label]\nPrinter=" + QByteArray(70 * 1024, 'p') + "\n"
+            << "knitterm.ini: is larger than 64 KB; a settings file is a few short lines";
         QTest::newRow("stray line")
             << QByteArray("[Database]\nPort 1433\n")
             << "knitterm.ini: line 2 is neither [Section], Key=Value nor a comment: Port 1433";

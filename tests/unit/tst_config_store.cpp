@@ -163,6 +163,41 @@ private slots:
         QCOMPARE(fnConfigItem(1), fields.at(0));
     }
 
+    // Flipped bits and noise are told apart from a file of the writer's, rather than read into
+    // garbage values.
+    void corruptFileIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("why");
+        const QByteArray good = fnConfigScramble(record("SRV", "knit", "pw", "MES")).toLatin1();
+        QByteArray flipped = good;
+        flipped[40] = char(~flipped[40]);
+        QByteArray nul = good;
+        nul.insert(7, '\0');
+        QTest::newRow("flipped byte") << flipped << "byte 41 is 0x";
+        QTest::newRow("NUL byte") << nul << "byte 8 is 0x00, not a printable character";
+        QTest::newRow("two records") << good + "\n" + good + "\n"
+                                     << "it holds 243 characters, more than one record of 121";
+        QTest::newRow("noise far larger than a record")
+            << QByteArray(5000, 'q') << "it holds more than 4096 bytes, far more than one record";
+    }
+    void corruptFileIsRefused()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, why);
+        writeBytes(fnConfigFilePath(), file);
+        try {
+            fnConfigItem(4);
+            QFAIL("a corrupt file was read");
+        } catch (const std::runtime_error& e) {
+            const QString text = QString::fromUtf8(e.what());
+            QVERIFY2(text.startsWith(
+                         QStringLiteral("The configuration file %1 is corrupt: ").arg(fnConfigFilePath())),
+                     e.what());
+            QVERIFY2(text.contains(why), e.what());
+        }
+    }
+
     void missingOrUnreadableFileThrows()
     {
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, fnConfigItem(1));

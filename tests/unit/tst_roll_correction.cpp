@@ -126,10 +126,11 @@ private slots:
         QCOMPARE(plan->writes.size(), 2);
         QCOMPARE(plan->writes[0].sql, roll);
         QCOMPARE(plan->writes[1].sql, order);
-        // The roll exactly once; the order at least once.
+        // The roll exactly once; the order any number of times, none included (NULL keys on the
+        // server, a closed line), without undoing the roll's correction.
         QCOMPARE(plan->writes[0].minRows, 1);
         QCOMPARE(plan->writes[0].maxRows, 1);
-        QCOMPARE(plan->writes[1].minRows, 1);
+        QCOMPARE(plan->writes[1].minRows, 0);
         QCOMPARE(plan->writes[1].maxRows, -1);
     }
 

@@ -4,6 +4,7 @@
 
 using OptString = std::optional<QString>;
 Q_DECLARE_METATYPE(OptString)
+Q_DECLARE_METATYPE(ScaleStability)
 
 class TstScaleReceive : public QObject
 {
@@ -89,6 +90,82 @@ private slots:
         QCOMPARE(r.state.recvBuffer, bufferOut);
         QCOMPARE(waiting.size() - r.consumed, qsizetype(leftWaiting));
         QCOMPARE(r.state.skipToCr, skipOut);
+    }
+
+    // One complete reading with the steady-weight setting off (marks not read) and on: the weight
+    // text, the mark, and whether the save may take it.
+    void marks_data()
+    {
+        QTest::addColumn<QByteArray>("reading");
+        QTest::addColumn<bool>("readMarks");
+        QTest::addColumn<QString>("weight");
+        QTest::addColumn<ScaleStability>("stability");
+        QTest::addColumn<bool>("savable");
+
+        const auto unknown = ScaleStability::Unknown;
+        const auto stable = ScaleStability::Stable;
+        const auto unstable = ScaleStability::Unstable;
+        QTest::newRow("off: stable header")
+            << QByteArray("ST,GS,+0012.34kg\r\n") << false << "+0012.34kg" << unknown << true;
+        QTest::newRow("off: unstable reading taken as it comes")
+            << QByteArray("US,GS,+0012.80kg\r\n") << false << "+0012.80kg" << unknown << true;
+        QTest::newRow("off: a short header stays in the weight text")
+            << QByteArray("ST,1.23kg\r") << false << "ST,1.23kg" << unknown << true;
+        QTest::newRow("off: moving mark after the unit")
+            << QByteArray("      12.73 kg    ?\r\n") << false << "12.73 kg" << unknown << true;
+        QTest::newRow("off: unmarked")
+            << QByteArray("  12.45kg\r\n") << false << "12.45kg" << unknown << true;
+
+        QTest::newRow("stable, gross")
+            << QByteArray("ST,GS,+0012.34kg\r\n") << true << "+0012.34kg" << stable << true;
+        QTest::newRow("stable, net") << QByteArray("ST,NT,+0012.34kg\r\n") << true << "+0012.34kg" << stable
+                                     << true;
+        QTest::newRow("stable, header alone, blank before the unit")
+            << QByteArray("ST,+00012.34 kg\r\n") << true << "0012.34 kg" << stable << true;
+        QTest::newRow("short reading: the header left out of the weight")
+            << QByteArray("ST,1.23kg\r") << true << "1.23kg" << stable << true;
+        QTest::newRow("after the last reading's line feed")
+            << QByteArray("\nST,GS,+0012.34kg\r") << true << "+0012.34kg" << stable << true;
+        QTest::newRow("unstable") << QByteArray("US,GS,+0012.80kg\r\n") << true << "+0012.80kg" << unstable
+                                  << false;
+        QTest::newRow("out of range")
+            << QByteArray("OL,GS,+9999.99kg\r\n") << true << "+9999.99kg" << unstable << false;
+        QTest::newRow("status pair settled")
+            << QByteArray("S S      12.34 kg\r\n") << true << "12.34 kg" << stable << true;
+        QTest::newRow("status pair moving")
+            << QByteArray("S D      12.61 kg\r\n") << true << "12.61 kg" << unstable << false;
+        QTest::newRow("question mark after the unit")
+            << QByteArray("      12.73 kg    ?\r\n") << true << "12.73 kg" << unstable << false;
+        QTest::newRow("unmarked") << QByteArray("  12.45kg\r\n") << true << "12.45kg" << unknown << false;
+        QTest::newRow("lower-case header")
+            << QByteArray("st,gs,+0012.34kg\r") << true << "+0012.34kg" << unknown << false;
+        QTest::newRow("header without its comma")
+            << QByteArray("ST+0012.34kg\r") << true << "+0012.34kg" << unknown << false;
+        QTest::newRow("header with a blank inside")
+            << QByteArray("S T,+0012.34kg\r") << true << "+0012.34kg" << unknown << false;
+        QTest::newRow("unknown header")
+            << QByteArray("XX,GS,+0012.34kg\r") << true << "+0012.34kg" << unknown << false;
+        QTest::newRow("header after other text")
+            << QByteArray("E1ST,GS,+012.34kg\r") << true << ",+012.34kg" << unknown << false;
+        QTest::newRow("unknown status pair")
+            << QByteArray("S X 12.34kg\r") << true << "X 12.34kg" << unknown << false;
+        QTest::newRow("question mark before the unit")
+            << QByteArray("?  12.34kg\r") << true << "?  12.34kg" << unknown << false;
+    }
+
+    void marks()
+    {
+        QFETCH(QByteArray, reading);
+        QFETCH(bool, readMarks);
+        QFETCH(QString, weight);
+        QFETCH(ScaleStability, stability);
+        QFETCH(bool, savable);
+
+        const ScaleReceiveResult r = scaleReceive({}, reading, false, readMarks);
+        QCOMPARE(r.weight, OptString(weight));
+        QCOMPARE(r.stability, stability);
+        QCOMPARE(r.state.recvBuffer, QString());
+        QCOMPARE(scaleWeightSavable(r.stability, readMarks), savable);
     }
 
     // A scale that never sends a carriage return must not grow the buffer without bound.

@@ -94,6 +94,15 @@ private slots:
         QTest::newRow("stdin lines sent exactly with CR LF, until end of input")
             << QStringList{"--stdin"} << QByteArray("  12.45kg\nWEIGHT 1 KG\n\nno line feed")
             << QByteArray("  12.45kg\r\nWEIGHT 1 KG\r\n\r\nno line feed\r\n");
+        QTest::newRow("marked readings")
+            << QStringList{"--weight", "7.5", "--marks", "--interval", "50", "--count", "2"} << QByteArray()
+            << QByteArray("ST,GS,+0007.50kg\r\nST,GS,+0007.50kg\r\n");
+        // A few hundred grams either side, dying down, then the weight holds.
+        QTest::newRow("a fixed weight swings, then settles")
+            << QStringList{"--weight", "12.45", "--settle", "3", "--interval", "50", "--count", "5"}
+            << QByteArray()
+            << QByteArray("US,GS,+0012.85kg\r\nUS,GS,+0012.18kg\r\nUS,GS,+0012.58kg\r\n"
+                          "ST,GS,+0012.45kg\r\nST,GS,+0012.45kg\r\n");
     }
 
     void linesHaveTheScaleFormat()
@@ -139,6 +148,30 @@ private slots:
         QCOMPARE(sim.exitCode(), 0);
     }
 
+    // Random weights with --settle: each roll swings, then one stable reading, then the next roll.
+    void randomRollsSettleOneByOne()
+    {
+        QProcess sim;
+        QString device;
+        QVERIFY(startSim(sim, {"--random", "8.0:25.0", "--settle", "2", "--interval", "50", "--count", "6"},
+                         &device));
+        const QList<QByteArray> lines = readRaw(device, 6 * 18).split('\n');
+        QCOMPARE(lines.size(), 7);
+        for (int roll = 0; roll < 2; ++roll) {
+            const QByteArray settled = lines[roll * 3 + 2];
+            QVERIFY2(settled.startsWith("ST,GS,+00") && settled.endsWith("kg\r"), settled.constData());
+            const double kg = settled.mid(6, 8).toDouble();
+            QVERIFY2(kg >= 8.0 && kg <= 25.0, settled.constData());
+            for (int i = 0; i < 2; ++i) {
+                const QByteArray swing = lines[roll * 3 + i];
+                QVERIFY2(swing.startsWith("US,GS,"), swing.constData());
+                const double off = swing.mid(6, 8).toDouble() - kg;
+                QVERIFY2(qAbs(off) > 0.1 && qAbs(off) < 0.45, swing.constData());
+            }
+        }
+        QVERIFY(sim.waitForFinished(5000));
+    }
+
     void badArgumentsAreRefused_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -146,6 +179,8 @@ private slots:
         QTest::newRow("weight not a number") << QStringList{"--weight", "abc"};
         QTest::newRow("two modes") << QStringList{"--weight", "1", "--stdin"};
         QTest::newRow("zero interval") << QStringList{"--interval", "0"};
+        QTest::newRow("negative settle") << QStringList{"--settle", "-1"};
+        QTest::newRow("marks on typed lines") << QStringList{"--stdin", "--marks"};
     }
 
     void badArgumentsAreRefused()

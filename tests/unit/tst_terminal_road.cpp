@@ -4,13 +4,17 @@
 #include "DbTestFixture.h"
 #include "ExpectedTexts.h"
 #include "RollSeed.h"
+#include "core/devices/LabelComponent.h"
 #include "core/rolls/LotList.h"
+#include "core/rolls/ReprintLog.h"
 #include "core/terminal/Terminal.h"
 #include "core/workers/WorkerList.h"
 #include "core/workers/WorkerTeams.h"
 #include "db/DbSession.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -31,6 +35,9 @@ const QString kDeleteQuestion =
     QStringLiteral("Do you want to delete? You can not recover deleted data.     ");
 const QString kDeleteDone =
     QStringLiteral("자료를 삭제하였습니다.     ") + kCrLf2 + QStringLiteral("Delete complete.     ");
+const QString kReprintQuestion = QStringLiteral("이 롤의 라벨을 다시 인쇄하시겠습니까?     ") + kCrLf2 +
+                                 QStringLiteral("Do you want to print this roll's label again?     ");
+const QString kNoPrinterStart = QStringLiteral("설치된 프린터가 없습니다.");
 // An address that may close orders.
 const QString kBoardAddress = QStringLiteral("192.168.0.21");
 
@@ -50,6 +57,26 @@ public:
     }
 };
 
+// Keeps the items of every finished label, or fails as a missing printer does.
+class KeptLabel : public LabelComponent
+{
+public:
+    bool printerMissing = false;
+    QList<LabelItems> finished;
+
+    void setItems(const LabelItems& items) override { m_items = items; }
+    void print() override
+    {
+        if (printerMissing) {
+            throw LabelPrintError(LabelPrintError::NoPrinter, "no printer");
+        }
+    }
+    void finish() override { finished.append(m_items); }
+
+private:
+    LabelItems m_items;
+};
+
 QString line(const QString& title, const QString& text)
 {
     return title + u'|' + text;
@@ -67,6 +94,9 @@ private slots:
     void saveRefusals_data();
     void saveRefusals();
     void refusedListShowsTheServerMessage();
+    void reprintOfAListedRoll_data();
+    void reprintOfAListedRoll();
+    void reportOfTheListedShift();
 
 private:
     QString value(const QString& sql) { return RollSeed::rows(*m_db, sql).join(u'/'); }
@@ -277,6 +307,74 @@ void TstTerminalRoad::refusedListShowsTheServerMessage()
     QCOMPARE(listed[0][0].value<ShiftList::Result>().status, ShiftList::Result::Status::Refused);
     QCOMPARE(m_dialog->told.last(), line(QStringLiteral("Server Error"), Expected::kServerError));
     QVERIFY(t.listedRolls().isEmpty());
+}
+
+void TstTerminalRoad::reprintOfAListedRoll_data()
+{
+    QTest::addColumn<bool>("printerMissing");
+    QTest::newRow("printed and recorded") << false;
+    QTest::newRow("no printer: nothing recorded") << true;
+}
+
+void TstTerminalRoad::reprintOfAListedRoll()
+{
+    QFETCH(bool, printerMissing);
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    const QString logPath = ReprintLog::defaultPath();
+    QVERIFY(logPath.startsWith(data.path()));
+    const QString rowsBefore = value("SELECT * FROM MK_DAYMAKE");
+
+    Terminal& t = *m_terminal;
+    t.chooseDepartment(1);
+    chooseListed(QStringLiteral("K-01-24030700"));
+    KeptLabel label;
+    label.printerMissing = printerMissing;
+    t.reprint(label);
+
+    QVERIFY(m_dialog->told.contains(line(QStringLiteral("Reprint"), kReprintQuestion)));
+    // The mill's rows are not touched by a reprint.
+    QCOMPARE(value("SELECT * FROM MK_DAYMAKE"), rowsBefore);
+    if (printerMissing) {
+        QVERIFY(m_dialog->told.last().startsWith(u'|' + kNoPrinterStart));
+        QVERIFY(label.finished.isEmpty());
+        QVERIFY(!QFile::exists(logPath));
+        QVERIFY(t.isShown(Panel::RollEntry));
+    } else {
+        QCOMPARE(label.finished.size(), 1);
+        QCOMPARE(label.finished[0].rollNumber, QStringLiteral("K-01-24030700"));
+        QCOMPARE(label.finished[0].weight, QStringLiteral("20"));
+        QVERIFY(label.finished[0].mark.startsWith(QStringLiteral("재발행 REPRINT")));
+        QFile log(logPath);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QStringList lines = QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines[1].contains(QStringLiteral("\tK-01-24030700\tM01\t")));
+        QVERIFY(t.isShown(Panel::Home));
+        QCOMPARE(t.entry().weightText, QStringLiteral("0.0"));
+    }
+    qunsetenv("XDG_DATA_HOME");
+}
+
+void TstTerminalRoad::reportOfTheListedShift()
+{
+    Terminal& t = *m_terminal;
+    t.chooseDepartment(1);
+    t.chooseMachine(1);
+    t.listShift();
+    QCOMPARE(t.listedRolls().size(), 1);
+    const int toldBefore = int(m_dialog->told.size());
+    const auto report = t.shiftReport();
+    QVERIFY(report.has_value());
+    QCOMPARE(report->jobDate, QStringLiteral("2024/03/07"));
+    QCOMPARE(report->shiftCode, QStringLiteral("D"));
+    QCOMPARE(report->deptCode, QStringLiteral("01"));
+    QCOMPARE(report->machines.size(), 1);
+    QCOMPARE(report->machines[0].machineCode, QStringLiteral("M01"));
+    QCOMPARE(report->totalRolls, 1);
+    QCOMPARE(report->totalKg, 20.0);
+    QCOMPARE(int(m_dialog->told.size()), toldBefore);
 }
 
 QTEST_GUILESS_MAIN(TstTerminalRoad)

@@ -32,7 +32,7 @@ struct OrderLine
 {
     QByteArray com, po, style;
     int wsSerl = 1, nameNo = 1;
-    QByteArray smpNo, body; // empty for an ordinary line, never NULL
+    QByteArray smpNo, body; // empty for an ordinary line
     QByteArray gubunName;
     int fabric = 0;
     double rollKg = 22;

@@ -239,13 +239,14 @@ void YearWriter::rollOrders()
         const QDate arrived =
             r.waiting ? m_plan.options.endDate : m_plan.dates[size_t(r.startDay)].addDays(-1);
         stamp(when, sizeof when, arrived, (r.waiting ? 7 * 60 : 16 * 60) + r.serl % 60, r.machine % 60);
-        order.text(mc.code).integer(r.serl).text(l.com).text(l.po).integer(l.wsSerl).integer(l.nameNo).text(
-            l.smpNo);
-        order.text(l.body)
-            .text(lot.lotNo)
-            .text(lot.passCom)
-            .text("01")
-            .text(workerOf(m_plan, r.machine, 0, 0));
+        order.text(mc.code).integer(r.serl).text(l.com).text(l.po).integer(l.wsSerl).integer(l.nameNo);
+        // As on a mill's server, some ordinary lines hold NULL keys in MK_ROLL_ORDER.
+        if (l.smpNo.isEmpty() && r.serl % 5 == 4) {
+            order.null().null();
+        } else {
+            order.text(l.smpNo).text(l.body);
+        }
+        order.text(lot.lotNo).text(lot.passCom).text("01").text(workerOf(m_plan, r.machine, 0, 0));
         order.integer(fabricAt(l.fabric).chimSu)
             .integer(r.unitCount)
             .real(l.rollKg)

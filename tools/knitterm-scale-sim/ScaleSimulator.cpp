@@ -53,6 +53,17 @@ QByteArray ScaleSimulator::reading(double kg)
     return "  " + QByteArray::number(kg, 'f', 2) + "kg\r\n";
 }
 
+QByteArray ScaleSimulator::markedReading(double kg, bool stable)
+{
+    return (stable ? "ST,GS," : "US,GS,") + QString::asprintf("%+08.2f", kg).toLatin1() + "kg\r\n";
+}
+
+double ScaleSimulator::swing(int i, int n)
+{
+    const double size = 0.4 * double(n - i) / double(n);
+    return i % 2 == 0 ? size : -size;
+}
+
 void ScaleSimulator::start()
 {
     if (m_options.mode == Stdin) {
@@ -66,10 +77,24 @@ void ScaleSimulator::start()
 
 void ScaleSimulator::sendNext()
 {
-    const double kg = m_options.mode == Random
-                          ? m_options.low + m_random.generateDouble() * (m_options.high - m_options.low)
-                          : m_options.weight;
-    send(reading(kg));
+    if (m_swingLeft < 0) {
+        m_kg = m_options.mode == Random
+                   ? m_options.low + m_random.generateDouble() * (m_options.high - m_options.low)
+                   : m_options.weight;
+        m_swingLeft = m_options.settle;
+    }
+    if (m_swingLeft > 0) {
+        const int i = m_options.settle - m_swingLeft;
+        --m_swingLeft;
+        send(markedReading(m_kg + swing(i, m_options.settle), false));
+        return;
+    }
+    const bool marks = m_options.marks || m_options.settle > 0;
+    send(marks ? markedReading(m_kg, true) : reading(m_kg));
+    // A random weight is the next roll; a fixed one stays on the scale.
+    if (m_options.mode == Random) {
+        m_swingLeft = -1;
+    }
 }
 
 void ScaleSimulator::readStdin()

@@ -24,6 +24,10 @@ public:
         double high = 25.0;
         int intervalMs = 1000;
         int count = 0; // 0 = no limit
+        // Readings carry a stability header (ST stable, US unstable).
+        bool marks = false;
+        // Unstable readings swinging around each weight before it settles (implies marks).
+        int settle = 0;
     };
 
     explicit ScaleSimulator(Options options, QObject* parent = nullptr);
@@ -36,6 +40,11 @@ public:
 
     // "  12.45kg" with CR LF: the scale's line for a weight.
     static QByteArray reading(double kg);
+    // "ST,GS,+0012.45kg" or "US,GS,+0012.45kg" with CR LF: a scale that marks its readings.
+    static QByteArray markedReading(double kg, bool stable);
+    // How far the i-th of n unstable readings is off the settled weight: a few hundred grams,
+    // alternating and dying down.
+    static double swing(int i, int n);
 
 signals:
     void finished(int exitCode);
@@ -51,6 +60,9 @@ private:
     int m_slave = -1;
     QString m_slavePath;
     int m_sent = 0;
+    double m_kg = 0.0;
+    // Unstable readings still to come for the weight on the scale; -1: a new weight is due.
+    int m_swingLeft = -1;
     QTimer m_timer;
     std::unique_ptr<QSocketNotifier> m_stdin;
     QByteArray m_stdinPending;

@@ -45,7 +45,15 @@ int main(int argc, char* argv[])
                                          QStringLiteral("ms"), QStringLiteral("1000"));
     const QCommandLineOption countOpt(QStringLiteral("count"), QStringLiteral("Stop after N readings."),
                                       QStringLiteral("N"), QStringLiteral("0"));
-    parser.addOptions({weightOpt, randomOpt, stdinOpt, intervalOpt, countOpt});
+    const QCommandLineOption marksOpt(
+        QStringLiteral("marks"),
+        QStringLiteral("Mark each reading stable or unstable, as ST,GS,+0012.45kg or US,GS,+0012.45kg."));
+    const QCommandLineOption settleOpt(
+        QStringLiteral("settle"),
+        QStringLiteral("Send N unstable readings swinging around each weight before the stable one "
+                       "(implies --marks)."),
+        QStringLiteral("N"), QStringLiteral("0"));
+    parser.addOptions({weightOpt, randomOpt, stdinOpt, intervalOpt, countOpt, marksOpt, settleOpt});
     parser.process(app);
 
     ScaleSimulator::Options options;
@@ -66,6 +74,17 @@ int main(int argc, char* argv[])
     }
     if (!ok) {
         std::fprintf(stderr, "knitterm-scale-sim: the weight or range is not a number\n");
+        return 2;
+    }
+    bool okSettle = false;
+    options.marks = parser.isSet(marksOpt);
+    options.settle = parser.value(settleOpt).toInt(&okSettle);
+    if (!okSettle || options.settle < 0) {
+        std::fprintf(stderr, "knitterm-scale-sim: --settle must be zero or more\n");
+        return 2;
+    }
+    if (options.mode == ScaleSimulator::Stdin && (options.marks || options.settle > 0)) {
+        std::fprintf(stderr, "knitterm-scale-sim: --stdin sends the lines as typed; type the marks\n");
         return 2;
     }
     bool okInterval = false;

@@ -66,8 +66,9 @@ bool closeOrder(DbSession& session, const BoardStatements::OrderKey& key)
             return false;
         }
         const auto sql = BoardStatements::closeOrderStatement(key);
-        // An update that matches no row closed nothing: a failure, not a success.
-        if (sql && session.Execute(*sql) && session.RowsAffected() != 0 && session.CommitTrans()) {
+        // An update that matches no row closed nothing, and one without a count is unconfirmed:
+        // a failure, not a success.
+        if (sql && session.Execute(*sql) && session.RowsAffected() > 0 && session.CommitTrans()) {
             return true;
         }
     } catch (const std::exception&) {

@@ -17,6 +17,8 @@ struct LabelItems
     QString patternKind;
     QString weight;
     QString needleCount;
+    // Not one of the nine: empty on a roll's first label; a reprint carries its mark and time.
+    QString mark;
 
     // Taken as the record holds them; only the lot is composed: "(" + PASS_COM + ") " + LOT_NO.
     static LabelItems fromRoll(const CurrentRoll& roll);

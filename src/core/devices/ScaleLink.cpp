@@ -74,10 +74,11 @@ void ScaleLink::onReadyRead()
     // Chunks do not follow lines: everything read so far counts as waiting in the port.
     const QByteArray waiting = m_port.peek(m_port.bytesAvailable());
     const bool correction = m_correctionVisible && m_correctionVisible();
-    ScaleReceiveResult r = scaleReceive(m_receive, waiting, correction);
+    ScaleReceiveResult r = scaleReceive(m_receive, waiting, correction, m_readMarks);
     m_port.skip(r.consumed);
     m_receive = std::move(r.state);
     if (r.weight) {
+        m_lastStability = r.stability;
         emit weightAccepted(*r.weight);
     }
 }

@@ -37,6 +37,11 @@ public:
 
     QString recvBuffer() const { return m_receive.recvBuffer; }
 
+    // Read the scale's stability marks ([Scale] SteadyOnly); off, readings are taken as they come.
+    void setReadMarks(bool readMarks) { m_readMarks = readMarks; }
+    // The mark of the last accepted weight, set before weightAccepted is emitted.
+    ScaleStability lastStability() const { return m_lastStability; }
+
     static QString connectedText();
     static QString connectedTextEng();
     static QString notConnectedText();
@@ -58,4 +63,6 @@ private:
     QString m_statusTextEng;
     std::function<bool()> m_correctionVisible;
     ScaleReceiveState m_receive;
+    bool m_readMarks = false;
+    ScaleStability m_lastStability = ScaleStability::Unknown;
 };

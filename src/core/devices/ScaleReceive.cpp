@@ -15,7 +15,7 @@ QString scaleWeightText(const QString& recvBuffer)
 }
 
 ScaleReceiveResult scaleReceive(const ScaleReceiveState& state, QByteArrayView waiting,
-                                bool correctionVisible)
+                                bool correctionVisible, bool readMarks)
 {
     ScaleReceiveResult r;
     r.state = state;
@@ -52,7 +52,13 @@ ScaleReceiveResult scaleReceive(const ScaleReceiveState& state, QByteArrayView w
         if (!buffer.contains(kUnit)) {
             continue;
         }
-        r.weight = scaleWeightText(buffer);
+        if (readMarks) {
+            const ScaleMark mark = scaleMark(buffer);
+            r.weight = scaleWeightText(mark.reading);
+            r.stability = mark.stability;
+        } else {
+            r.weight = scaleWeightText(buffer);
+        }
         buffer.clear();
         r.consumed = i + 1;
         return r;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/devices/ScaleStability.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -22,6 +24,8 @@ struct ScaleReceiveResult
     qsizetype consumed = 0;
     // The weight text of an accepted reading, e.g. "12.45kg".
     std::optional<QString> weight;
+    // The accepted reading's mark; Unknown whenever marks are not read.
+    ScaleStability stability = ScaleStability::Unknown;
 };
 
 // A scale that never sends a carriage return (or never "kg") must not grow memory without bound.
@@ -31,9 +35,10 @@ inline constexpr qsizetype kRecvBufferLimit = 1024;
 // reading only when at most one byte is still waiting after it; a reading is accepted when it
 // holds "kg" (case-sensitive). While the correction buttons are shown every carriage return
 // drops what was received, so no reading of that time is shown later. Stops after an accepted
-// reading.
+// reading. With readMarks the accepted reading's stability mark is read and left out of its
+// weight text; without, the weight text is the reading's as it came.
 ScaleReceiveResult scaleReceive(const ScaleReceiveState& state, QByteArrayView waiting,
-                                bool correctionVisible);
+                                bool correctionVisible, bool readMarks = false);
 
 // The weight text of an accepted buffer: trimmed, cut after the first "kg", its last ten
 // characters, trimmed again.

@@ -114,7 +114,7 @@ std::optional<WritePlan> modifyPlan(const ShiftRoll& roll, const Entry& entry)
     if (!rollSql || !orderSql) {
         return std::nullopt;
     }
-    return WritePlan{{PlannedWrite{*rollSql, 1, 1}, PlannedWrite{*orderSql, 1, -1}}};
+    return WritePlan{{PlannedWrite{*rollSql, 1, 1}, PlannedWrite{*orderSql, 0, -1}}};
 }
 
 std::optional<QString> deleteStatement(const ShiftRoll& roll)

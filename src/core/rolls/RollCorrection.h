@@ -51,8 +51,9 @@ std::optional<QString> rollStatement(const ShiftRoll& roll, const Entry& entry);
 // The same lot, PASS_COM, inspection room and worker for the roll's work order. nullopt when
 // WS_SERL or NAME_NO is not a number.
 std::optional<QString> orderStatement(const ShiftRoll& roll, const Entry& entry);
-// Both in one transaction: exactly one roll must change, and the work order at least once (a
-// closed order of the same line on the same machine shares its key).
+// Both in one transaction: exactly one roll must change. The work order may match no row (NULL
+// keys on the server, a closed line) without undoing the roll's correction; a closed order of the
+// same line on the same machine shares its key, so it may match several.
 std::optional<WritePlan> modifyPlan(const ShiftRoll& roll, const Entry& entry);
 
 // Removes the roll as listed (its lot as the list query gave it). nullopt when the order serial

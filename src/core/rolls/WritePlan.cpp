@@ -16,6 +16,12 @@ WriteOutcome runWritePlan(DbSession& session, const WritePlan& plan)
                 return out;
             }
             const int rows = session.RowsAffected();
+            if (rows < 0) {
+                // No count, no proof that the write did what it should: never a success.
+                out.reason = QStringLiteral("the database gave no row count");
+                session.RollbackTrans();
+                return out;
+            }
             if (rows < w.minRows || (w.maxRows >= 0 && rows > w.maxRows)) {
                 out.reason = QStringLiteral("%1 rows changed where %2 to %3 were expected")
                                  .arg(rows)

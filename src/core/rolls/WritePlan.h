@@ -30,5 +30,5 @@ struct WriteOutcome
 };
 
 // Begins a transaction, runs every write in order and commits; at the first refused write, a row
-// count out of bounds, or a refused begin or commit, everything is rolled back.
+// count out of bounds or missing (-1), or a refused begin or commit, everything is rolled back.
 WriteOutcome runWritePlan(DbSession& session, const WritePlan& plan);

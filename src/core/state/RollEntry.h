@@ -19,6 +19,8 @@ struct RollEntry
     // The weight as shown and as a number; nullopt when the shown text is not a number.
     QString weightText = QStringLiteral("0.0");
     std::optional<float> weight = 0.0f;
+    // False while the last reading is one the steady-weight setting would refuse: drawn greyed.
+    bool weightSteady = true;
     // Inspection room 1..4; -1 when none is chosen.
     int iptIndex = -1;
 };

@@ -7,10 +7,11 @@
 class OperatorDialog
 {
 public:
-    enum class Icon { Information, Exclamation, Critical, Question };
+    enum class Icon { None, Information, Exclamation, Critical, Question };
 
     virtual ~OperatorDialog() = default;
 
+    // An empty title stands for the program's own.
     virtual void tell(const QString& text, const QString& title, Icon icon) = 0;
     // True when the operator answers yes.
     virtual bool ask(const QString& text, const QString& title, Icon icon) = 0;

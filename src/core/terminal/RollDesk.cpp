@@ -1,10 +1,19 @@
 #include "core/terminal/RollDesk.h"
 
+#include "core/devices/LabelTexts.h"
+#include "core/devices/ScaleLink.h"
+#include "core/rolls/LabelReprint.h"
+#include "core/rolls/ReprintLog.h"
+#include "core/rolls/ReprintReportTexts.h"
 #include "core/rolls/RollCorrection.h"
 #include "core/rolls/RollListTexts.h"
+#include "core/rolls/SteadyWeightTexts.h"
 #include "core/shift/ShiftCalendar.h"
 #include "core/terminal/Terminal.h"
 #include "db/DbSession.h"
+
+#include <QDateTime>
+#include <QSysInfo>
 
 using Icon = OperatorDialog::Icon;
 
@@ -36,6 +45,11 @@ void RollDesk::save()
         return;
     case RollSave::EntryCheck::Ok:
         break;
+    }
+    // [Scale] SteadyOnly: the weight shown must come from a reading the scale marked stable.
+    if (!scaleWeightSavable(m_t.m_scale->lastStability(), m_t.m_settings.scaleSteadyOnly)) {
+        m_t.m_dialog.tell(SteadyWeightTexts::kUnsteadyWeight, RollListTexts::kSaveTitle, Icon::Exclamation);
+        return;
     }
     m_t.acted();
     m_t.m_state.entryInProgress = false;
@@ -74,9 +88,10 @@ void RollDesk::loadShiftRolls(const ShiftList::ShiftKey& shift)
     using Status = ShiftList::Result::Status;
     ShiftList::Result r;
     r.status = Status::Failed;
+    m_t.m_listedQuery = {shift.jobDate, shift.shiftCode, m_t.m_state.deptCode,
+                         m_t.m_orderDesk.chosenMachineCode()};
     if (DbSession* session = m_t.session()) {
-        r = ShiftList::load(*session, {shift.jobDate, shift.shiftCode, m_t.m_state.deptCode,
-                                       m_t.m_orderDesk.chosenMachineCode()});
+        r = ShiftList::load(*session, m_t.m_listedQuery);
         if (r.status == Status::Refused) {
             m_t.m_dialog.tell(RollListTexts::kServerError, RollListTexts::kServerErrorTitle, Icon::Critical);
         } else if (r.status == Status::Failed) {
@@ -190,6 +205,55 @@ void RollDesk::cancelCorrection()
     m_t.m_state.entryInProgress = false;
     m_t.showPanel(Panel::Board);
     m_t.clearWeight();
+}
+
+// --- reprint and report ---
+
+void RollDesk::reprint(LabelComponent& printer)
+{
+    m_t.acted();
+    // Like the other correction buttons: a panel left after the answer goes home after a minute.
+    m_t.m_state.entryInProgress = false;
+    if (!m_t.m_settings.labelReprint || !m_t.m_state.correctionMode) {
+        return;
+    }
+    using namespace ReprintReportTexts;
+    if (!m_t.m_dialog.ask(kReprintQuestion, kReprintTitle, Icon::Question)) {
+        return;
+    }
+    const ShiftRoll roll = m_t.listedRoll(m_t.m_state.editRow);
+    const QDateTime now = QDateTime::currentDateTime();
+    ReprintLog log(ReprintLog::defaultPath());
+    const auto outcome = LabelReprint::run(
+        printer, LabelReprint::itemsOf(roll, now),
+        LabelReprint::recordOf(roll, now, m_t.m_state.localAddress, QSysInfo::machineHostName()), log);
+    using Status = LabelReprint::Outcome::Status;
+    switch (outcome.status) {
+    case Status::NoPrinter:
+        m_t.m_dialog.tell(LabelTexts::kNoPrinter, QString(), Icon::None);
+        return;
+    case Status::NotPrinted:
+        m_t.m_dialog.tell(kReprintFailed + outcome.error, kReprintTitle, Icon::Exclamation);
+        return;
+    case Status::NotRecorded:
+        m_t.m_dialog.tell(kReprintNotRecorded + outcome.error, kReprintTitle, Icon::Exclamation);
+        break;
+    case Status::Printed:
+        break;
+    }
+    m_t.clearWeight();
+    m_t.showPanel(Panel::Home);
+}
+
+std::optional<ShiftReport::Report> RollDesk::shiftReport()
+{
+    m_t.acted();
+    ShiftReport::Report report = ShiftReport::build(m_t.m_listedQuery, m_t.m_listed);
+    if (!report.error.isEmpty()) {
+        m_t.m_dialog.tell(report.error, RollListTexts::kErrorTitle, Icon::Exclamation);
+        return std::nullopt;
+    }
+    return report;
 }
 
 // --- lots and workers: what they list comes from the row the roll came from, and a choice goes

@@ -2,12 +2,14 @@
 
 #include "core/rolls/RollSave.h"
 #include "core/rolls/ShiftList.h"
+#include "core/rolls/ShiftReport.h"
 #include "core/rolls/ShiftRoll.h"
 
 #include <QString>
 #include <functional>
 #include <optional>
 
+class LabelComponent;
 class Terminal;
 
 // The terminal's roll entry: saving a new roll, the shift's production list, correcting or
@@ -27,6 +29,8 @@ public:
     void correct();
     void remove();
     void cancelCorrection();
+    void reprint(LabelComponent& printer);
+    std::optional<ShiftReport::Report> shiftReport();
     void openLots();
     void chooseLot(const QString& lotNo, const QString& passCom);
     void closeLots();

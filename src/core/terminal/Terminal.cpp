@@ -28,7 +28,9 @@ Terminal::Terminal(std::shared_ptr<DbConnection> connection, DeploymentSettings 
     m_scale->setObjectName(QStringLiteral("MSCommRoll"));
     // Readings that arrive while a listed roll is corrected must not overwrite its weight.
     m_scale->setCorrectionVisible([this] { return m_state.correctionMode; });
-    connect(m_scale, &ScaleLink::weightAccepted, this, &Terminal::scaleReading);
+    // [Scale] SteadyOnly: an unsteady reading is shown greyed and refused by the save.
+    m_scale->setReadMarks(m_settings.scaleSteadyOnly);
+    connect(m_scale, &ScaleLink::weightAccepted, this, &Terminal::scaleWeighed);
     connect(m_scale, &ScaleLink::statusChanged, this, &Terminal::scaleStatusChanged);
 }
 
@@ -261,6 +263,12 @@ void Terminal::scaleReading(const QString& weight)
     m_entry.weightText = weight;
     m_entry.weight = RollSave::weightOf(weight);
     emit entryChanged();
+}
+
+void Terminal::scaleWeighed(const QString& weight)
+{
+    m_entry.weightSteady = scaleWeightSavable(m_scale->lastStability(), m_settings.scaleSteadyOnly);
+    scaleReading(weight);
 }
 
 void Terminal::clearWeight()

@@ -6,6 +6,7 @@
 #include "core/rolls/KeypadRules.h"
 #include "core/rolls/LotList.h"
 #include "core/rolls/ShiftList.h"
+#include "core/rolls/ShiftReport.h"
 #include "core/shift/ShiftCalendar.h"
 #include "core/shift/ShiftClock.h"
 #include "core/state/CurrentRoll.h"
@@ -23,6 +24,7 @@
 
 class DbConnection;
 class DbSession;
+class LabelComponent;
 class ScaleLink;
 
 // The terminal without its screen: the state of the operator's work, the database session and
@@ -54,6 +56,8 @@ public:
     // 1-based row of the production list; rows outside it give an empty roll.
     ShiftRoll listedRoll(int row) const;
     const QVector<ShiftRoll>& listedRolls() const { return m_listed; }
+    // The shift, department and machine of the last listing.
+    const ShiftList::Query& listedQuery() const { return m_listedQuery; }
     QString exitCode() const { return m_exitCode; }
     bool isShown(Panel panel) const { return m_state.shown[int(panel)]; }
     bool ending() const { return m_ending; }
@@ -116,6 +120,10 @@ public:
     void remove() { m_rollDesk.remove(); }
     void cancelCorrection() { m_rollDesk.cancelCorrection(); }
     RollSave::Inputs saveInputs() const { return m_rollDesk.saveInputs(); }
+    // The listed roll under correction gets its label again on this printer.
+    void reprint(LabelComponent& printer) { m_rollDesk.reprint(printer); }
+    // The report of the listed shift; nullopt (and told) when it cannot be made.
+    std::optional<ShiftReport::Report> shiftReport() { return m_rollDesk.shiftReport(); }
 
     // --- lots and workers ---
     void openLots() { m_rollDesk.openLots(); }
@@ -171,6 +179,8 @@ private:
     ShiftInfo currentShiftInfo();
     void tellError(const std::exception& e);
     void clearWeight();
+    // A reading from the scale, with whether the steady-weight setting lets it be saved.
+    void scaleWeighed(const QString& weight);
     void showOnly(std::initializer_list<Panel> shown, std::initializer_list<Panel> hidden);
 
     DeploymentSettings m_settings;
@@ -189,6 +199,7 @@ private:
     OrderDesk m_orderDesk{*this};
     RollDesk m_rollDesk{*this};
     QVector<ShiftRoll> m_listed;
+    ShiftList::Query m_listedQuery;
     QString m_exitCode;
     QString m_lotSearch;
     // A save is under way: a second touch must not write a second roll.

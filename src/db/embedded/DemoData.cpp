@@ -81,7 +81,7 @@ const int kMachines[7] = {34, 12, 10, 8, 3, 9, 7};
 struct Line
 {
     QString com, po, style;
-    QString smpNo = QStringLiteral(""), body = QStringLiteral(""); // '' for ordinary orders, never NULL
+    QString smpNo = QStringLiteral(""), body = QStringLiteral(""); // '' for ordinary orders
     int wsSerl = 0, nameNo = 0;
     QString wsName, gubunName, tgCode;
     int chimSu = 24;
@@ -351,7 +351,9 @@ private:
                     const bool hidden = d == 2 && m == 2 && s == 1;
                     // The last order of the first machine came today and has no day order yet.
                     const bool withDayOrders = !(d == 1 && m == 1 && s == orders);
-                    rollOrder(d - 1, code, name, s, l, hidden, withDayOrders);
+                    // As on a mill's server, some ordinary lines hold NULL keys in MK_ROLL_ORDER.
+                    const bool nullKeys = !sample && s == 2 && m % 3 == 0;
+                    rollOrder(d - 1, code, name, s, l, hidden, withDayOrders, nullKeys);
                 }
             }
         }
@@ -359,8 +361,10 @@ private:
     }
 
     void rollOrder(int dept, const QString& mach, const QString& machName, int serl, const Line& l,
-                   bool hidden, bool withDayOrders)
+                   bool hidden, bool withDayOrders, bool nullKeys)
     {
+        const QVariant smpNo = nullKeys ? QVariant() : QVariant(l.smpNo);
+        const QVariant body = nullKeys ? QVariant() : QVariant(l.body);
         const bool manyLots = m_lotsOf.isEmpty();
         const auto lot = lots(l, manyLots ? 45 : m_rand.range(3, 6));
         const QStringList& team = m_teamWorkers[dept];
@@ -370,7 +374,7 @@ private:
                  {"MACH_CODE", "SERL", "COM_CODE", "PO_NO", "WS_SERL", "NAME_NO", "SMP_NO", "BODY_GUBUN",
                   "LOT_NO", "PASS_COM", "IPT_CODE", "WORK_ID", "CHIM_SU", "UNITCOUNT", "ROLL_KG", "WORK_TIME",
                   "CHG_RATE", "HIDE_YN", "INS_DATE"},
-                 {mach, serl, l.com, l.po, l.wsSerl, l.nameNo, l.smpNo, l.body, lot.first, lot.second, "01",
+                 {mach, serl, l.com, l.po, l.wsSerl, l.nameNo, smpNo, body, lot.first, lot.second, "01",
                   worker, l.chimSu, unitCount, l.rollKg, m_rand.tenths(1.5, 3.0), m_rand.tenths(0.8, 1.0),
                   hidden ? "Y" : "N", stamp(m_today.addDays(withDayOrders ? -20 + serl : 0), 8, 10 + serl)});
         if (!withDayOrders)

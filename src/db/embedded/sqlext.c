@@ -117,6 +117,17 @@ static void formatLocal(long long offsetMs, char* out, size_t size)
     snprintf(out, size, "%s.%03d", base, frac);
 }
 
+/* The clock's answer failed: the caller's statement fails with the reason and its code, so a
+ * locked or broken file is a failed clock read and never the PC's own clock. */
+static void clockFailed(sqlite3_context* ctx, int code)
+{
+    sqlite3* db = sqlite3_context_db_handle(ctx);
+    char text[256];
+    snprintf(text, sizeof text, "The server clock cannot be read: %s", sqlite3_errmsg(db));
+    sqlite3_result_error(ctx, text, -1);
+    sqlite3_result_error_code(ctx, code);
+}
+
 /* The clock row of KT_SERVER_CLOCK pins or shifts the answer so tests and demos can stand at any
  * moment; a database without the table (or row) answers with the real clock. */
 static void fnGetDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -124,18 +135,32 @@ static void fnGetDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     (void)argc;
     (void)argv;
     Kept* kept = (Kept*)sqlite3_user_data(ctx);
+    sqlite3* db = sqlite3_context_db_handle(ctx);
     sqlite3_stmt* temporary = NULL;
     sqlite3_stmt* stmt = keptStatement(
         ctx, &kept->clock, "SELECT PINNED_AT, OFFSET_MS FROM KT_SERVER_CLOCK WHERE ID = 1", &temporary);
     long long offsetMs = 0;
-    if (stmt) {
-        if (sqlite3_step(stmt) == SQLITE_ROW) {
+    if (!stmt) {
+        /* Only a missing table means "no clock row"; a lock or an unreadable schema is a failure. */
+        const int code = sqlite3_errcode(db);
+        if (code != SQLITE_ERROR) {
+            clockFailed(ctx, code);
+            return;
+        }
+    } else {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
             if (sqlite3_column_type(stmt, 0) != SQLITE_NULL) {
                 sqlite3_result_text(ctx, (const char*)sqlite3_column_text(stmt, 0), -1, SQLITE_TRANSIENT);
                 keptDone(stmt, temporary);
                 return;
             }
             offsetMs = sqlite3_column_int64(stmt, 1);
+        } else if (rc != SQLITE_DONE) {
+            /* The reset below would clear the step's message. */
+            clockFailed(ctx, rc);
+            keptDone(stmt, temporary);
+            return;
         }
         keptDone(stmt, temporary);
     }

@@ -1,6 +1,7 @@
 #include "screens/label/FRMPRT.h"
 
 #include "core/devices/LabelComponent.h"
+#include "core/devices/LabelTexts.h"
 #include "core/devices/LabelWait.h"
 #include "core/state/CurrentRoll.h"
 #include "platform/MessageBox.h"
@@ -29,8 +30,7 @@ FRMPRT::FRMPRT(const CurrentRoll& roll, LabelComponent& printer, QWidget* parent
 
 QString FRMPRT::noPrinterText()
 {
-    return QStringLiteral("설치된 프린터가 없습니다.") + QStringLiteral("\r\n") +
-           QStringLiteral("프린터를 설치한 후 시도해주십시오.");
+    return LabelTexts::kNoPrinter;
 }
 
 QString FRMPRT::notPrintedText(const QString& reason)

@@ -6,8 +6,10 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
 
 #include <zint.h>
 
@@ -108,9 +110,20 @@ LabelPrinter::LabelPrinter(LabelPrinterOptions options) : m_options(std::move(op
 
 LabelPrinter::~LabelPrinter()
 {
+    dropJob();
+}
+
+void LabelPrinter::dropJob()
+{
     if (m_painter && m_painter->isActive()) {
         m_painter->end();
     }
+    m_painter.reset();
+    m_pdfWriter.reset();
+    // An unfinished label leaves no file: the temporary one goes.
+    m_pdfFile.reset();
+    m_printer.reset();
+    m_device = nullptr;
 }
 
 QString LabelPrinter::safeFileStem(const QString& rollNumber)
@@ -136,11 +149,7 @@ void LabelPrinter::setItems(const LabelItems& items)
 
 void LabelPrinter::print()
 {
-    if (m_painter && m_painter->isActive()) {
-        m_painter->end();
-    }
-    m_painter.reset();
-    m_printer.reset();
+    dropJob();
     m_pdfPath.clear();
     // Encode first: a roll number that cannot be coded must not leave a half-made job behind.
     code128(m_items.rollNumber);
@@ -152,15 +161,25 @@ void LabelPrinter::print()
     const QPageLayout layout(QPageSize(QSizeF(m_options.widthMm, m_options.heightMm), QPageSize::Millimeter,
                                        QStringLiteral("Roll label")),
                              QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
-    m_printer->setPageLayout(layout);
-    m_printer->setFullPage(true);
-    m_printer->setDocName(QStringLiteral("Roll label ") + m_items.rollNumber);
-    m_printer->setCreator(QStringLiteral("knitterm"));
+    const QString title = QStringLiteral("Roll label ") + m_items.rollNumber;
+    if (m_printer) {
+        m_printer->setPageLayout(layout);
+        m_printer->setFullPage(true);
+        m_printer->setDocName(title);
+        m_printer->setCreator(QStringLiteral("knitterm"));
+        m_device = m_printer.get();
+        m_resolution = m_printer->resolution();
+    } else {
+        m_pdfWriter->setPageLayout(layout);
+        m_pdfWriter->setTitle(title);
+        m_pdfWriter->setCreator(QStringLiteral("knitterm"));
+        m_device = m_pdfWriter.get();
+        m_resolution = m_pdfWriter->resolution();
+    }
     m_painter = std::make_unique<QPainter>();
-    if (!m_painter->begin(m_printer.get())) {
+    if (!m_painter->begin(m_device)) {
         const QString where = m_pdfPath.isEmpty() ? m_printer->printerName() : m_pdfPath;
-        m_painter.reset();
-        m_printer.reset();
+        dropJob();
         fail(LabelPrintError::Failed, QStringLiteral("Printing could not start on %1.").arg(where));
     }
     drawLabel();
@@ -173,14 +192,22 @@ void LabelPrinter::finish()
     }
     const bool ended = m_painter->end();
     m_painter.reset();
+    m_pdfWriter.reset();
     m_printer.reset();
+    m_device = nullptr;
     if (!ended) {
+        dropJob();
         fail(LabelPrintError::Failed, QStringLiteral("The label could not be sent to the printer."));
     }
-    if (!m_pdfPath.isEmpty()) {
-        if (QFileInfo(m_pdfPath).size() <= 0) {
+    if (m_pdfFile) {
+        // Flushed, synced and renamed in one go; on a full disk the temporary file goes instead.
+        const std::unique_ptr<QSaveFile> file = std::move(m_pdfFile);
+        const bool written = file->error() == QFileDevice::NoError && file->size() > 0 && file->commit();
+        if (!written) {
+            const QString why = file->errorString();
+            file->cancelWriting();
             fail(LabelPrintError::Failed,
-                 QStringLiteral("The label file %1 was not written.").arg(m_pdfPath));
+                 QStringLiteral("The label file %1 could not be written: %2").arg(m_pdfPath, why));
         }
         m_lastPdf = m_pdfPath;
     }
@@ -231,15 +258,21 @@ void LabelPrinter::openPdf()
         path = folder.filePath(QStringLiteral("%1-%2.pdf").arg(stem).arg(n));
     }
     m_pdfPath = path;
-    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    m_printer->setOutputFormat(QPrinter::PdfFormat);
-    m_printer->setOutputFileName(path);
+    m_pdfFile = std::make_unique<QSaveFile>(path);
+    if (!m_pdfFile->open(QIODevice::WriteOnly)) {
+        const QString why = m_pdfFile->errorString();
+        m_pdfFile.reset();
+        fail(LabelPrintError::Failed, QStringLiteral("The label file %1 cannot be made: %2").arg(path, why));
+    }
+    m_pdfWriter = std::make_unique<QPdfWriter>(m_pdfFile.get());
+    // As fine as the printers' high resolution.
+    m_pdfWriter->setResolution(1200);
 }
 
 void LabelPrinter::drawLabel()
 {
     QPainter& p = *m_painter;
-    const QRectF page = m_printer->pageLayout().fullRectPixels(m_printer->resolution());
+    const QRectF page = m_device->pageLayout().fullRectPixels(m_resolution);
     const double scale = std::min(page.width() / kDesignW, page.height() / kDesignH);
     p.translate(page.left() + (page.width() - kDesignW * scale) / 2,
                 page.top() + (page.height() - kDesignH * scale) / 2);
@@ -278,7 +311,9 @@ void LabelPrinter::drawLabel()
     // The bar code keeps ten modules of quiet zone on each side.
     const BarVector code = code128(m_items.rollNumber);
     const double textH = 50;
-    const double barH = kDesignH - kMargin - textH - y;
+    // A reprint's mark takes a line under the roll number; a first label keeps the whole height.
+    const double markH = m_items.mark.isEmpty() ? 0 : 36;
+    const double barH = kDesignH - kMargin - textH - markH - y;
     const double module = std::min(inner / (code.modules + 20), 5.0);
     const double barsW = module * code.modules;
     const double left = kMargin + (inner - barsW) / 2;
@@ -291,4 +326,8 @@ void LabelPrinter::drawLabel()
     }
     p.setPen(Qt::black);
     drawFitted(p, QRectF(kMargin, y + barH, inner, textH), m_items.rollNumber, 40, false, Qt::AlignHCenter);
+    if (!m_items.mark.isEmpty()) {
+        drawFitted(p, QRectF(kMargin, y + barH + textH, inner, markH), m_items.mark, 28, true,
+                   Qt::AlignRight);
+    }
 }

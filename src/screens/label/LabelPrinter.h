@@ -7,8 +7,11 @@
 
 #include <memory>
 
+class QPagedPaintDevice;
 class QPainter;
+class QPdfWriter;
 class QPrinter;
+class QSaveFile;
 
 struct LabelPrinterOptions
 {
@@ -48,10 +51,17 @@ private:
     void openPrinter();
     void openPdf();
     void drawLabel();
+    void dropJob();
 
     LabelPrinterOptions m_options;
     LabelItems m_items;
     std::unique_ptr<QPrinter> m_printer;
+    // A PDF label goes to a temporary file beside its name and takes the name only once whole.
+    std::unique_ptr<QSaveFile> m_pdfFile;
+    std::unique_ptr<QPdfWriter> m_pdfWriter;
+    // The printer or the PDF writer, whichever this label goes to.
+    QPagedPaintDevice* m_device = nullptr;
+    int m_resolution = 0;
     std::unique_ptr<QPainter> m_painter;
     QString m_pdfPath;
     QString m_lastPdf;

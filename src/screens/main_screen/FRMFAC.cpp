@@ -14,6 +14,7 @@
 #include "screens/label/LabelPrinter.h"
 #include "screens/main_screen/ActivationTracker.h"
 #include "screens/main_screen/FrmfacTexts.h"
+#include "screens/main_screen/InputGate.h"
 #include "screens/rolls/Keypad.h"
 
 #include <QApplication>
@@ -29,7 +30,7 @@ FRMFAC::FRMFAC(std::shared_ptr<DbConnection> connection, DeploymentSettings sett
     setObjectName(QStringLiteral("FRMFAC"));
     setWindowTitle(FrmfacTexts::kWindowTitle);
     m_quit = [](int status) { QCoreApplication::exit(status); };
-    m_terminal = new Terminal(std::move(connection), m_settings, m_dialog, this);
+    m_terminal = new Terminal(connection, m_settings, m_dialog, this);
     buildControls();
 
     Terminal* t = m_terminal;
@@ -56,6 +57,8 @@ FRMFAC::FRMFAC(std::shared_ptr<DbConnection> connection, DeploymentSettings sett
     m_timer1->setInterval(IdleClock::kIntervalMs);
     connect(m_timer1, &QTimer::timeout, this, &FRMFAC::Timer1_Timer);
 
+    // Touches queued while a statement waits are dropped, not replayed onto the next screen.
+    new InputGate(std::move(connection), this);
     m_activation = new ActivationTracker(this);
     connect(m_activation, &ActivationTracker::activated, this, &FRMFAC::Form_Activate);
     for (ThreeDPanel* p : m_panels) {
@@ -66,6 +69,7 @@ FRMFAC::FRMFAC(std::shared_ptr<DbConnection> connection, DeploymentSettings sett
     m_lblDate->setText(ShiftCalendar::spacedDate(QDate::currentDate()));
     attachBoard();
     attachRollPanels();
+    attachReprintAndReport();
     m_timer1->start();
     resize(1024, 768);
 }

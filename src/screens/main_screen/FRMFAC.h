@@ -14,6 +14,7 @@
 class ActivationTracker;
 class DbConnection;
 class FRMPRT;
+class FrmRptView;
 class Keypad;
 class LabelComponent;
 class LotPanel;
@@ -64,6 +65,9 @@ public:
     void LBL_DblClick();
     void cmdEXIT_Click();
     void LBLDATE1_Click();
+    // A listed roll's label printed again; the shown shift's report (FrmfacReprint.cpp).
+    void BTNREPRINT_Click();
+    void BTNREPORT_Click();
     // Releases the screen's session and ends the program.
     void Data_Exit();
     // Ends the program with an exit status: the window closes, which runs Data_Exit.
@@ -87,6 +91,8 @@ private:
     void buildMachineButtons();
     void attachBoard();
     void attachRollPanels();
+    // The reprint and report buttons (FrmfacReprint.cpp).
+    void attachReprintAndReport();
 
     void renderPanels();
     void renderShift();
@@ -121,6 +127,7 @@ private:
     LabelComponent* m_labelOverride = nullptr;
     std::unique_ptr<LabelComponent> m_labelPrinter;
     QPointer<FRMPRT> m_labelForm;
+    QPointer<FrmRptView> m_reportView;
     std::function<qint64()> m_labelWaitClock;
     QTimer* m_timer1 = nullptr;
     ActivationTracker* m_activation = nullptr;

@@ -6,6 +6,8 @@ namespace {
 MessageBox::Icon boxIcon(OperatorDialog::Icon icon)
 {
     switch (icon) {
+    case OperatorDialog::Icon::None:
+        return MessageBox::NoIcon;
     case OperatorDialog::Icon::Information:
         return MessageBox::Information;
     case OperatorDialog::Icon::Exclamation:
@@ -21,7 +23,8 @@ MessageBox::Icon boxIcon(OperatorDialog::Icon icon)
 
 void MessageBoxDialog::tell(const QString& text, const QString& title, Icon icon)
 {
-    MessageBox::show(text, title, boxIcon(icon), MessageBox::Ok, m_parent);
+    MessageBox::show(text, title.isEmpty() ? MessageBox::defaultTitle() : title, boxIcon(icon),
+                     MessageBox::Ok, m_parent);
 }
 
 bool MessageBoxDialog::ask(const QString& text, const QString& title, Icon icon)

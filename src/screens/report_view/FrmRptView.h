@@ -1,11 +1,13 @@
 #pragma once
 
+#include "ReportPrinter.h"
+#include "ReportViewer.h"
+
 #include <QWidget>
 
-class QTextBrowser;
-
-// The report viewer window: one viewer over the whole client area. No screen of the terminal opens
-// it; the main screen's exit closes it with the other windows.
+// The report viewer window: one viewer over the whole client area. The production list opens
+// it with the shown shift's report, which it prints or saves as PDF; the main screen's exit
+// closes it with the other windows.
 class FrmRptView : public QWidget
 {
     Q_OBJECT
@@ -13,12 +15,24 @@ class FrmRptView : public QWidget
 public:
     explicit FrmRptView(QWidget* parent = nullptr);
 
-    QTextBrowser* CRViewer1() const { return m_viewer; }
+    ReportViewer* CRViewer1() const { return m_viewer; }
+
+    // A report page, its file name stem and where it is printed.
+    void showReport(const QString& html, const QString& stem, const ReportPrinter::Options& printing);
+    // The PDF file last written (by PDF or by a "pdf" printer); empty before.
+    QString lastPdf() const { return m_lastPdf; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
-    QTextBrowser* m_viewer;
+    void printReport();
+    void savePdf();
+
+    ReportViewer* m_viewer;
+    QString m_html;
+    QString m_stem;
+    ReportPrinter::Options m_printing;
+    QString m_lastPdf;
 };

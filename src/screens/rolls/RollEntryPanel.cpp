@@ -1,11 +1,14 @@
 #include "screens/rolls/RollEntryPanel.h"
 
 #include "core/board/OrderEntry.h"
+#include "core/rolls/ReprintReportTexts.h"
 #include "core/rolls/RollEntryTexts.h"
+#include "core/rolls/SteadyWeightTexts.h"
 #include "core/state/RollEntry.h"
 #include "platform/ThreeDButton.h"
 #include "platform/TouchLabel.h"
 #include "platform/Twips.h"
+#include "screens/rolls/SideButton.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>
@@ -20,6 +23,7 @@ constexpr int kRightHalf = kLeft + kHalfWidth + 60;
 constexpr int kFullCaption = 1560;
 constexpr int kHalfCaption = 1380;
 const QColor kButtonColor(0xD9, 0xD9, 0xE6);
+const QColor kUnsteadyWeight(0x90, 0x90, 0x90);
 } // namespace
 
 RollEntryPanel::RollEntryPanel(QWidget* parent) : ThreeDPanel(parent, QStringLiteral("SP4_IN"))
@@ -76,6 +80,13 @@ RollEntryPanel::RollEntryPanel(QWidget* parent) : ThreeDPanel(parent, QStringLit
                            kWeightEng, kHalfCaption);
     m_lblWeight = halfValue(m_spWeight, QStringLiteral("LBLWEIGHT"), 22);
     m_lblWeight->setText(kWeightDesign);
+    // Above the weight's digits, inside its field: nothing of the entry layout moves.
+    m_weightUnsteadyMark = new QLabel(SteadyWeightTexts::kUnsteadyMark, m_spWeight);
+    m_weightUnsteadyMark->setObjectName(QStringLiteral("weightUnsteadyMark"));
+    m_weightUnsteadyMark->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    Twips::place(m_weightUnsteadyMark, kHalfCaption, 45, kHalfWidth - kHalfCaption - 120, 300);
+    Twips::setFontPoints(m_weightUnsteadyMark, 9);
+    m_weightUnsteadyMark->hide();
 
     m_spIns = new ThreeDPanel(this, QStringLiteral("SPINS"));
     m_spIns->setBackColor(palette().color(QPalette::Window));
@@ -90,6 +101,10 @@ RollEntryPanel::RollEntryPanel(QWidget* parent) : ThreeDPanel(parent, QStringLit
     m_btnMod = makeButton(m_spUp, QStringLiteral("BTNMOD"), kModify, 2700, 2580);
     m_btnDel = makeButton(m_spUp, QStringLiteral("BTNDEL"), kDelete, 5340, 2580);
     m_spUp->hide();
+    // From the roll counter's top to the correction buttons' bottom.
+    m_btnReprint =
+        SideButton::make(this, QStringLiteral("BTNREPRINT"), ReprintReportTexts::kReprintFace, 4860, 2115);
+    m_btnReprint->hide();
 
     connect(m_iptGroup, &QButtonGroup::idToggled, this,
             [this] { emit inspectionRoomChosen(m_iptGroup->checkedId()); });
@@ -174,6 +189,7 @@ void RollEntryPanel::showEntry(const RollEntry& entry, bool correction)
 {
     m_spIns->setVisible(!correction);
     m_spUp->setVisible(correction);
+    m_btnReprint->setVisible(correction && m_reprintOffered);
     m_lblSname->setText(entry.fabricName);
     m_lblMakeDate->setText(entry.makeDate);
     m_lblWorker->setText(entry.worker);
@@ -183,7 +199,16 @@ void RollEntryPanel::showEntry(const RollEntry& entry, bool correction)
     m_lblRollCount->setText(entry.rollCount);
     m_lblRollNo->setText(entry.rollNo);
     m_lblWeight->setText(entry.weightText);
+    showWeightSteady(entry.weightSteady);
     setIptIndex(entry.iptIndex);
+}
+
+void RollEntryPanel::showWeightSteady(bool steady)
+{
+    QPalette p = m_lblWeight->palette();
+    p.setColor(QPalette::WindowText, steady ? palette().color(QPalette::WindowText) : kUnsteadyWeight);
+    m_lblWeight->setPalette(p);
+    m_weightUnsteadyMark->setVisible(!steady);
 }
 
 void RollEntryPanel::highlight(KeypadTarget target)

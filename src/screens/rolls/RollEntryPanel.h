@@ -9,6 +9,7 @@
 struct OrderEntry;
 struct RollEntry;
 class QButtonGroup;
+class QLabel;
 class QRadioButton;
 class ThreeDButton;
 
@@ -56,6 +57,10 @@ public:
     ThreeDButton* BTNCAN() const { return m_btnCan; }
     ThreeDButton* BTNMOD() const { return m_btnMod; }
     ThreeDButton* BTNDEL() const { return m_btnDel; }
+    // Beside the correction buttons: a listed roll's label printed again.
+    ThreeDButton* BTNREPRINT() const { return m_btnReprint; }
+    // Whether correction mode offers BTNREPRINT (a mill may forbid reprints).
+    void setReprintOffered(bool offered) { m_reprintOffered = offered; }
 
     // A taken order's look: the fabric name's colour and size, a long lot in a small font.
     void showOrder(const OrderEntry& entry);
@@ -63,6 +68,8 @@ public:
     void showEntry(const RollEntry& entry, bool correction);
     // Paints the four entry panels white, the roll counter marked when it is the keypads' target.
     void highlight(KeypadTarget target);
+    // A weight the scale has not marked stable is drawn greyed with a mark beside it.
+    void showWeightSteady(bool steady);
 
     // "01".."03" for inspection rooms 1..3; room 4 or no room chosen gives "04".
     QString iptCode() const;
@@ -109,6 +116,7 @@ private:
     TouchLabel* m_lblRollCount = nullptr;
     ThreeDPanel* m_spWeight = nullptr;
     TouchLabel* m_lblWeight = nullptr;
+    QLabel* m_weightUnsteadyMark = nullptr;
     ThreeDPanel* m_spIns = nullptr;
     ThreeDButton* m_btnSave = nullptr;
     ThreeDButton* m_btnCancel = nullptr;
@@ -116,4 +124,6 @@ private:
     ThreeDButton* m_btnCan = nullptr;
     ThreeDButton* m_btnMod = nullptr;
     ThreeDButton* m_btnDel = nullptr;
+    ThreeDButton* m_btnReprint = nullptr;
+    bool m_reprintOffered = true;
 };

@@ -1,5 +1,7 @@
 #include "ShiftListPanel.h"
 
+#include "SideButton.h"
+#include "core/rolls/ReprintReportTexts.h"
 #include "core/rolls/RollListTexts.h"
 #include "core/rolls/ShiftListLayout.h"
 #include "platform/PlacedControls.h"
@@ -86,6 +88,11 @@ ShiftListPanel::ShiftListPanel(QWidget* parent) : ThreeDPanel(parent, QStringLit
         }
     });
     connect(m_before, &ThreeDButton::clicked, this, &ShiftListPanel::backRequested);
+
+    // Level with the totals and the back button.
+    m_report = SideButton::make(this, QStringLiteral("BTNREPORT"), ReprintReportTexts::kReportFace,
+                                kTotalsTop, kTotalsHeight);
+    connect(m_report, &ThreeDButton::clicked, this, &ShiftListPanel::reportRequested);
 }
 
 void ShiftListPanel::showList(const ShiftList::Result& list)

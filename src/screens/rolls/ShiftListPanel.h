@@ -34,11 +34,14 @@ public:
     ThreeDPanel* SPCNT() const { return m_count; }
     ThreeDPanel* SPKG() const { return m_kg; }
     ThreeDButton* BTNBEFORE() const { return m_before; }
+    // The shown shift's report.
+    ThreeDButton* BTNREPORT() const { return m_report; }
 
 signals:
     // A listed roll's cell was touched (header touches are not).
     void rollChosen(int row);
     void backRequested();
+    void reportRequested();
 
 private:
     void showTotals(int rolls, double kg);
@@ -48,4 +51,5 @@ private:
     ThreeDPanel* m_count = nullptr;
     ThreeDPanel* m_kg = nullptr;
     ThreeDButton* m_before = nullptr;
+    ThreeDButton* m_report = nullptr;
 };

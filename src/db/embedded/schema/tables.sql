@@ -1,7 +1,8 @@
 -- Tables and indexes of the embedded database. Every statement may run again on an existing file.
 -- Codes, names and dates (YYYY/MM/DD) are TEXT, kilograms REAL, serials INTEGER.
 -- Key columns that the program compares with '' (SMP_NO, BODY_GUBUN) default to '' rather than NULL,
--- since '' = NULL never matches.
+-- since '' = NULL never matches; a mill's MK_ROLL_ORDER holds NULL there all the same, so it may
+-- here too (the production totals count such a line under '').
 
 -- Machines of the knitting room; FT_CODE is the department "01".."07".
 CREATE TABLE IF NOT EXISTS MK_MACHINE (
@@ -162,8 +163,8 @@ CREATE TABLE IF NOT EXISTS MK_ROLL_ORDER (
     PO_NO      TEXT NOT NULL,
     WS_SERL    INTEGER NOT NULL,
     NAME_NO    INTEGER NOT NULL,
-    SMP_NO     TEXT NOT NULL DEFAULT '',
-    BODY_GUBUN TEXT NOT NULL DEFAULT '',
+    SMP_NO     TEXT DEFAULT '',
+    BODY_GUBUN TEXT DEFAULT '',
     LOT_NO     TEXT,
     PASS_COM   TEXT,
     IPT_CODE   TEXT,

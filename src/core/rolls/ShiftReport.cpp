@@ -1,0 +1,77 @@
+#include "ShiftReport.h"
+
+#include "ShiftListLayout.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+namespace ShiftReport {
+
+Report build(const ShiftList::Query& shown, const QVector<ShiftRoll>& rolls)
+{
+    using namespace ShiftRollColumn;
+    Report r;
+    r.jobDate = shown.jobDate.trimmed();
+    r.shiftCode = shown.shiftCode;
+    r.deptCode = shown.deptCode;
+    for (const ShiftRoll& roll : rolls) {
+        bool ok = false;
+        const double kg = roll.cell(WEIGHT).trimmed().toDouble(&ok);
+        if (!ok) {
+            return Report{r.jobDate,
+                          r.shiftCode,
+                          r.deptCode,
+                          {},
+                          {},
+                          0,
+                          0,
+                          QStringLiteral("The weight of roll %1 is not a number: '%2'.")
+                              .arg(roll.cell(ROLL_NUM).trimmed(), roll.cell(WEIGHT))};
+        }
+        const QString code = roll.cell(MACH_CODE).trimmed();
+        auto line = std::find_if(r.machines.begin(), r.machines.end(),
+                                 [&code](const MachineLine& m) { return m.machineCode == code; });
+        if (line == r.machines.end()) {
+            r.machines.append({code, roll.cell(MACH_NAME).trimmed(), 0, 0});
+            line = r.machines.end() - 1;
+        }
+        line->rolls += 1;
+        line->kg += kg;
+        QStringList cells;
+        for (const auto& column : ShiftListLayout::visibleColumns()) {
+            cells << roll.cell(column.column).trimmed();
+        }
+        r.rolls.append(cells);
+        r.totalRolls += 1;
+        // In list order, in double: the sum the list's total shows.
+        r.totalKg += kg;
+    }
+    return r;
+}
+
+QString shiftCaption(const QString& shiftCode)
+{
+    if (shiftCode == QStringLiteral("D")) {
+        return QStringLiteral("(Day)");
+    }
+    if (shiftCode == QStringLiteral("N")) {
+        return QStringLiteral("(Night)");
+    }
+    if (shiftCode == QStringLiteral("V")) {
+        return QStringLiteral("(Evening)");
+    }
+    return shiftCode;
+}
+
+QString kgText(double kg)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(kg, 'f', 2);
+}
+
+QString countText(int rolls)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(rolls);
+}
+
+} // namespace ShiftReport

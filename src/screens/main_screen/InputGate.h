@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <memory>
+
+class DbConnection;
+
+// Every statement runs on the screen's thread, so touches made while the terminal waits for the
+// database queue up and would land afterwards on whatever the screen shows by then. After a long
+// wait the gate drops the touches and keys that were queued during it: it stays shut until the
+// event loop has gone round twice, which delivers everything that piled up.
+class InputGate : public QObject
+{
+public:
+    // A wait shorter than this is a plain statement: nothing could be touched meanwhile.
+    static constexpr qint64 kLongWaitMs = 250;
+
+    // Listens to the connection's statements and filters the whole application's input.
+    InputGate(std::shared_ptr<DbConnection> connection, QObject* parent);
+    ~InputGate() override;
+
+    void statementWaiting(bool waiting);
+    bool isShut() const { return m_waiting || m_shut; }
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void postRound(int round);
+
+    std::shared_ptr<DbConnection> m_connection;
+    QElapsedTimer m_clock;
+    bool m_waiting = false;
+    bool m_shut = false;
+    qint64 m_waitStart = 0;
+    // Which long wait the rounds in the queue belong to: a newer wait starts the count again.
+    int m_generation = 0;
+};

@@ -1,0 +1,278 @@
+// The sqlserver engine's writes against a server that behaves as SQL Server does, over the real
+// FreeTDS and Qt ODBC drivers: a SET NOCOUNT made in a batch stays for the session, a trigger's
+// statements send their counts before the statement's own, and a deadlock or an error under
+// XACT_ABORT ends the transaction on the server. What the server kept is checked each time.
+
+#include "TdsPeer.h"
+
+#include "core/rolls/WritePlan.h"
+#include "db/DbConnection.h"
+#include "db/DbConnector.h"
+#include "db/DbSession.h"
+
+#include <QtTest>
+#include <memory>
+
+#include <sql.h>
+#include <sqlext.h>
+
+namespace {
+
+const QString kWrite = QStringLiteral(" UPDATE MK_DAYMAKE SET LOT_NO = 'L-2' WHERE ROLL_NUM = 'R1'");
+const QString kSecondWrite = QStringLiteral(" UPDATE MK_ROLL_ORDER SET LOT_NO = 'L-2' WHERE SERL = 1");
+const QString kList = QStringLiteral(" SET NOCOUNT ON \n SELECT A.ROLL_NUM FROM MK_DAYMAKE A");
+
+std::unique_ptr<DbConnector> connectTo(TdsPeer& peer)
+{
+    DbEngineOptions o;
+    o.engine = QStringLiteral("sqlserver");
+    o.port = peer.port();
+    o.loginTimeoutSeconds = 3;
+    o.statementTimeoutSeconds = 3;
+    o.clockTimeoutSeconds = 1;
+    auto c = std::make_unique<DbConnector>(o);
+    c->SetUser(QStringLiteral("knit"));
+    c->SetPassword(QStringLiteral("pw"));
+    c->SetDatabase(QStringLiteral("HVMES"));
+    c->SetServer(QStringLiteral("127.0.0.1"));
+    try {
+        c->Connect();
+    } catch (const std::exception& e) {
+        qWarning("%s", e.what());
+        return nullptr;
+    }
+    return c;
+}
+
+// Every count the driver gives for one batch: after the execute, then after each further result.
+QList<qint64> driverCounts(void* dbc, const QString& sql)
+{
+    QList<qint64> counts;
+    SQLHSTMT st = SQL_NULL_HSTMT;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, static_cast<SQLHDBC>(dbc), &st))) {
+        return counts;
+    }
+    std::u16string text = sql.toStdU16String();
+    SQLRETURN r = SQLExecDirectW(st, reinterpret_cast<SQLWCHAR*>(text.data()), SQLINTEGER(text.size()));
+    // An update that changed no row ends its execute with SQL_NO_DATA; further results may follow.
+    bool more = SQL_SUCCEEDED(r) || r == SQL_NO_DATA;
+    while (more) {
+        SQLLEN n = -2;
+        SQLRowCount(st, &n);
+        counts << qint64(n);
+        more = SQL_SUCCEEDED(SQLMoreResults(st));
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, st);
+    return counts;
+}
+
+// The writes the server kept, committed or outside a transaction.
+QStringList keptWrites(TdsPeer& peer)
+{
+    return peer.kept().filter(QStringLiteral(" UPDATE "));
+}
+
+bool connectionOpen(TdsPeer& peer)
+{
+    for (const QJsonObject& c : peer.connections()) {
+        if (c.value(QLatin1String("open")).toBool()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+class TstTdsSessionOptions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void driverReportsTheTriggersLastCount_data();
+    void driverReportsTheTriggersLastCount();
+    void writeCountIsTheStatementsOwn_data();
+    void writeCountIsTheStatementsOwn();
+    void listLeavesTheSessionCounting();
+    void serverEndedTransaction_data();
+    void serverEndedTransaction();
+};
+
+void TstTdsSessionOptions::driverReportsTheTriggersLastCount_data()
+{
+    QTest::addColumn<QList<int>>("trigger");
+    QTest::addColumn<QList<qint64>>("counts");
+    QTest::newRow("no trigger") << QList<int>{} << QList<qint64>{3};
+    QTest::newRow("trigger changing no row") << QList<int>{0} << QList<qint64>{0};
+    QTest::newRow("trigger changing two rows") << QList<int>{2} << QList<qint64>{2};
+    QTest::newRow("trigger of two statements") << QList<int>{1, 2} << QList<qint64>{2};
+}
+
+// What the driver (FreeTDS 1.3.17) makes of a trigger's counts: the row count after the execute
+// is the trigger's last one, and no further result carries the statement's own.
+void TstTdsSessionOptions::driverReportsTheTriggersLastCount()
+{
+    QFETCH(QList<int>, trigger);
+    QFETCH(QList<qint64>, counts);
+    TdsPeer peer;
+    QVERIFY2(peer.ok(), qPrintable(peer.error()));
+    QVERIFY(peer.rule({{"contains", "UPDATE MK_DAYMAKE"}, {"rowcount", 3}}));
+    QVERIFY(peer.trigger(QStringLiteral("MK_DAYMAKE"), trigger));
+    const auto c = connectTo(peer);
+    QVERIFY(c);
+    QCOMPARE(driverCounts(c->Connection()->odbcHandle(), kWrite), counts);
+}
+
+void TstTdsSessionOptions::writeCountIsTheStatementsOwn_data()
+{
+    QTest::addColumn<QList<int>>("trigger");
+    QTest::addColumn<bool>("counted");
+    QTest::addColumn<bool>("nocountAtLogin");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("no trigger") << QList<int>{} << true << false << 1;
+    QTest::newRow("trigger: 0 rows") << QList<int>{0} << true << false << 1;
+    QTest::newRow("trigger: 1 row") << QList<int>{1} << true << false << 1;
+    QTest::newRow("trigger: 2 rows") << QList<int>{2} << true << false << 1;
+    QTest::newRow("trigger: 2 statements") << QList<int>{2, 0} << true << false << 1;
+    QTest::newRow("trigger without counts") << QList<int>{2} << false << false << 1;
+    // A server whose user options say NOCOUNT gives no count at all.
+    QTest::newRow("session NOCOUNT from the server") << QList<int>{2} << true << true << -1;
+}
+
+void TstTdsSessionOptions::writeCountIsTheStatementsOwn()
+{
+    QFETCH(QList<int>, trigger);
+    QFETCH(bool, counted);
+    QFETCH(bool, nocountAtLogin);
+    QFETCH(int, rows);
+    TdsPeer peer;
+    QVERIFY2(peer.ok(), qPrintable(peer.error()));
+    QVERIFY(peer.rule({{"contains", "UPDATE MK_DAYMAKE"}, {"rowcount", 1}}));
+    QVERIFY(peer.trigger(QStringLiteral("MK_DAYMAKE"), trigger, counted));
+    QVERIFY(peer.sessionOptions(nocountAtLogin, false));
+    const auto c = connectTo(peer);
+    QVERIFY(c);
+    DbSession session;
+    session.SetConnection(c->Connection());
+    QVERIFY2(session.Execute(kWrite), qPrintable(session.LastError()));
+    if (rows == 1 && counted && !trigger.isEmpty() && trigger.last() != rows) {
+        QEXPECT_FAIL("", "the driver gives the trigger's last count, not the statement's own", Abort);
+    }
+    QCOMPARE(session.RowsAffected(), rows);
+
+    // Through the write check: kept when the count is the roll's own, refused and rolled back
+    // when there is none.
+    const WriteOutcome out = runWritePlan(session, WritePlan{{PlannedWrite{kWrite, 1, 1}}});
+    QCOMPARE(out.done, rows == 1);
+    QCOMPARE(keptWrites(peer), rows == 1 ? (QStringList{kWrite, kWrite}) : QStringList{kWrite});
+    QCOMPARE(peer.rolledBack(), rows == 1 ? QStringList() : QStringList{kWrite});
+    QVERIFY(!connectionOpen(peer));
+}
+
+// The production list's batch sets NOCOUNT, which the server keeps for the session: the session
+// is put back to counting right after it, so the next write is confirmed by its count.
+void TstTdsSessionOptions::listLeavesTheSessionCounting()
+{
+    TdsPeer peer;
+    QVERIFY2(peer.ok(), qPrintable(peer.error()));
+    QVERIFY(peer.rows(QStringLiteral("A.ROLL_NUM"), {TdsPeer::column(QStringLiteral("ROLL_NUM"))},
+                      {QJsonArray{QStringLiteral("R1")}, QJsonArray{QJsonValue::Null}}));
+    QVERIFY(peer.rule({{"contains", "UPDATE MK_DAYMAKE"}, {"rowcount", 1}}));
+    const auto c = connectTo(peer);
+    QVERIFY(c);
+    DbSession session;
+    session.SetConnection(c->Connection());
+    peer.clearEvents();
+
+    QVERIFY2(session.OpenQuery(kList), qPrintable(session.LastError()));
+    QCOMPARE(session.RecordCount(), 2);
+    QCOMPARE(session.FieldText(0), QStringLiteral("R1"));
+    session.MoveNext();
+    QVERIFY(session.FieldIsNull(0));
+    QCOMPARE(peer.batches(), (QStringList{kList, QStringLiteral("SET NOCOUNT OFF")}));
+    const QList<QJsonObject> connections = peer.connections();
+    QCOMPARE(connections.size(), 1);
+    QCOMPARE(connections[0].value("nocount").toBool(), false);
+
+    const WriteOutcome out = runWritePlan(session, WritePlan{{PlannedWrite{kWrite, 1, 1}}});
+    QVERIFY2(out.done, qPrintable(out.reason));
+    QCOMPARE(keptWrites(peer), QStringList{kWrite});
+}
+
+void TstTdsSessionOptions::serverEndedTransaction_data()
+{
+    QTest::addColumn<bool>("xactAbort");
+    QTest::addColumn<QJsonObject>("error");
+    // Which of the two writes the server refuses.
+    QTest::addColumn<QString>("refused");
+    // Who rolled the transaction back: the server itself or the client's request.
+    QTest::addColumn<QString>("by");
+
+    const QJsonObject deadlock{{"number", 1205},
+                               {"class", 13},
+                               {"message",
+                                "Transaction (Process ID 57) was deadlocked on lock resources with "
+                                "another process and has been chosen as the deadlock victim. "
+                                "Rerun the transaction."}};
+    const QJsonObject duplicate{
+        {"number", 2627},
+        {"class", 14},
+        {"message", "Violation of PRIMARY KEY constraint 'PK_MK_DAYMAKE'. Cannot insert duplicate key."}};
+    const QJsonObject conflict{
+        {"number", 547}, {"class", 16}, {"message", "The UPDATE statement conflicted."}};
+    QTest::newRow("deadlock victim on the first write") << false << deadlock << kWrite << "server";
+    QTest::newRow("deadlock victim on the second write") << false << deadlock << kSecondWrite << "server";
+    QTest::newRow("error under XACT_ABORT on the second write")
+        << true << conflict << kSecondWrite << "server";
+    QTest::newRow("duplicate key: only the statement ends") << false << duplicate << kWrite << "client";
+    QTest::newRow("error without XACT_ABORT: only the statement ends")
+        << false << conflict << kSecondWrite << "client";
+}
+
+// The write fails and nothing of it is kept, whoever ended the transaction; a rollback the server
+// has already done is no second failure, and the next write runs in a transaction of its own.
+void TstTdsSessionOptions::serverEndedTransaction()
+{
+    QFETCH(bool, xactAbort);
+    QFETCH(QJsonObject, error);
+    QFETCH(QString, refused);
+    QFETCH(QString, by);
+    TdsPeer peer;
+    QVERIFY2(peer.ok(), qPrintable(peer.error()));
+    QVERIFY(peer.rule({{"contains", " UPDATE "}, {"rowcount", 1}}));
+    QVERIFY(peer.rule({{"sql", refused}, {"error", error}, {"times", 1}}));
+    QVERIFY(peer.sessionOptions(false, xactAbort));
+    const auto c = connectTo(peer);
+    QVERIFY(c);
+    DbSession session;
+    session.SetConnection(c->Connection());
+    const WritePlan plan{{PlannedWrite{kWrite, 1, 1}, PlannedWrite{kSecondWrite, 0, -1}}};
+
+    const WriteOutcome failed = runWritePlan(session, plan);
+    QVERIFY(!failed.done);
+    QVERIFY2(failed.reason.contains(error.value("message").toString().left(20)), qPrintable(failed.reason));
+    QVERIFY(keptWrites(peer).isEmpty());
+    // The first rollback ends the write; any later one ends an empty transaction of the driver's.
+    const QList<QJsonObject> rollbacks = peer.events(QStringLiteral("rolled_back"));
+    QVERIFY(!rollbacks.isEmpty());
+    QCOMPARE(rollbacks[0].value("by").toString(), by);
+    QCOMPARE(rollbacks[0].value("statements").toArray().size(), refused == kWrite ? 0 : 1);
+    for (qsizetype i = 1; i < rollbacks.size(); ++i) {
+        QVERIFY(rollbacks[i].value("statements").toArray().isEmpty());
+    }
+    QVERIFY(!connectionOpen(peer));
+    QVERIFY(!c->Connection()->inTransaction());
+
+    peer.clearEvents();
+    const WriteOutcome next = runWritePlan(session, plan);
+    QVERIFY2(next.done, qPrintable(next.reason));
+    QCOMPARE(keptWrites(peer), (QStringList{kWrite, kSecondWrite}));
+    for (const QJsonObject& e : peer.events(QStringLiteral("kept"))) {
+        QVERIFY2(!e.value("auto").toBool(), "a write ran outside its transaction");
+    }
+    QVERIFY(peer.events(QStringLiteral("tm_refused")).isEmpty());
+    QVERIFY(!connectionOpen(peer));
+}
+
+QTEST_GUILESS_MAIN(TstTdsSessionOptions)
+#include "tst_tds_session_options.moc"
