@@ -21,6 +21,8 @@ if ! command -v clang++ >/dev/null ||
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev
 fi
 "$here/scripts/install-deps.sh"
+# As in build.sh: paths relative to the clone, so another clone reuses the compiler cache.
+export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
 CC=clang CXX=clang++ cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKNITTERM_FUZZ=ON \
   -DKNITTERM_FUZZ_SECONDS="$seconds" -DBUILD_TESTING=OFF -DKNITTERM_SANITIZE=OFF >/dev/null
 cmake --build "$build" --target knitterm_fuzz -j"$jobs"

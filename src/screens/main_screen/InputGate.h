@@ -13,8 +13,9 @@ class DbConnection;
 class InputGate : public QObject
 {
 public:
-    // A wait shorter than this is a plain statement: nothing could be touched meanwhile.
-    static constexpr qint64 kLongWaitMs = 250;
+    // A wait shorter than this is a plain statement: a touch made meanwhile is meant for the same
+    // screen, and a slow statement on a loaded PC must not eat the touch that follows it.
+    static constexpr qint64 kLongWaitMs = 500;
 
     // Listens to the connection's statements and filters the whole application's input.
     InputGate(std::shared_ptr<DbConnection> connection, QObject* parent);
