@@ -48,11 +48,11 @@ private:
     DbConnection& m_connection;
 };
 
-bool setsNoCountOn(const QString& statement)
+bool isWrite(const QString& statement)
 {
-    static const QRegularExpression kNoCountOn(QStringLiteral("^\\s*SET\\s+NOCOUNT\\s+ON\\b"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    return kNoCountOn.match(statement).hasMatch();
+    static const QRegularExpression kWrite(QStringLiteral("^\\s*(INSERT|UPDATE|DELETE)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    return kWrite.match(statement).hasMatch();
 }
 
 } // namespace
@@ -73,18 +73,17 @@ bool DbSession::run(const QString& sql, bool keepRows)
     }
     bool ok = false;
     const bool server = connection->engine() == DbConnection::Engine::SqlServer && connection->odbcHandle();
-    if (server && limit != defaultLimit) {
+    if (server && isWrite(statement)) {
+        qint64 rows = -1;
+        ok = OdbcStatement::runWrite(connection->odbcHandle(), statement, limit, &rows, &m_lastError);
+        if (ok) {
+            m_lastError.clear();
+            m_rowsAffected = int(qMin(rows, qint64(INT_MAX)));
+        }
+    } else if (server && limit != defaultLimit) {
         ok = runDirect(*connection, statement, limit, keepRows);
     } else {
         ok = runWithQt(*connection, statement, keepRows);
-    }
-    if (server && setsNoCountOn(statement)) {
-        // The server keeps a batch's SET for the whole session, and every later write is checked
-        // by its row count. Should this fail, those writes get no count and are refused.
-        OdbcStatement::Result ignored;
-        QString reason;
-        OdbcStatement::run(connection->odbcHandle(), QStringLiteral("SET NOCOUNT OFF"), limit, &ignored,
-                           &reason);
     }
     if (!ok && connection->deadlinePassed()) {
         m_lastError =

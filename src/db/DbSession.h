@@ -35,12 +35,11 @@ public:
     int FieldCount() const;
     void CloseQuery();
 
-    // False when the statement was refused. On the sqlserver engine a batch that sets NOCOUNT ON
-    // is followed by SET NOCOUNT OFF: the server would keep it for the session.
+    // False when the statement was refused.
     bool Execute(const QString& sql);
-    // Rows the last Execute inserted, changed or deleted; -1 when the database did not say (a
-    // refused statement, or a server that counts nothing, e.g. with SET NOCOUNT ON). Over FreeTDS
-    // a trigger that counts its own statements hides the statement's count behind its last one.
+    // Rows the last Execute inserted, changed or deleted itself (not its triggers); -1 when the
+    // database did not say or the statement was refused. On the sqlserver engine a write is sent
+    // with SELECT @@ROWCOUNT after it in its batch, so the session's NOCOUNT does not matter.
     int RowsAffected() const { return m_rowsAffected; }
 
     // Seconds a statement of this session may run before it is stopped and refused; 0 (the

@@ -160,11 +160,11 @@ bool readValue(SQLHSTMT st, SQLUSMALLINT column, SQLSMALLINT sqlType, QVariant* 
 
 } // namespace
 
-bool run(void* connectionHandle, const QString& sql, int timeoutSeconds, Result* out, QString* error)
+namespace {
+
+// A forward-only statement handle with the time limit set; false with the driver's reason.
+bool prepare(StatementHandle& stmt, SQLHDBC dbc, int timeoutSeconds, QString* error)
 {
-    *out = Result{};
-    const auto dbc = static_cast<SQLHDBC>(connectionHandle);
-    StatementHandle stmt(dbc);
     if (!stmt.ok()) {
         *error = diagnostics(SQL_HANDLE_DBC, dbc);
         return false;
@@ -178,28 +178,18 @@ bool run(void* connectionHandle, const QString& sql, int timeoutSeconds, Result*
         *error = diagnostics(SQL_HANDLE_STMT, st);
         return false;
     }
+    return true;
+}
 
+SQLRETURN execute(SQLHSTMT st, const QString& sql)
+{
     std::u16string text = sql.toStdU16String();
-    const SQLRETURN executed =
-        SQLExecDirectW(st, reinterpret_cast<SQLWCHAR*>(text.data()), SQLINTEGER(text.size()));
-    if (executed == SQL_NO_DATA) {
-        out->rowsAffected = 0;
-        return true;
-    }
-    if (!SQL_SUCCEEDED(executed)) {
-        *error = diagnostics(SQL_HANDLE_STMT, st);
-        return false;
-    }
+    return SQLExecDirectW(st, reinterpret_cast<SQLWCHAR*>(text.data()), SQLINTEGER(text.size()));
+}
 
-    SQLSMALLINT columns = 0;
-    SQLNumResultCols(st, &columns);
-    if (columns <= 0) {
-        SQLLEN count = -1;
-        if (SQL_SUCCEEDED(SQLRowCount(st, &count))) {
-            out->rowsAffected = count;
-        }
-        return true;
-    }
+// Reads every row of the current result (columns > 0) into out.
+bool readRows(SQLHSTMT st, SQLSMALLINT columns, Result* out, QString* error)
+{
     QVector<SQLSMALLINT> types(columns);
     for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(columns); ++c) {
         SQLWCHAR name[256];
@@ -235,6 +225,103 @@ bool run(void* connectionHandle, const QString& sql, int timeoutSeconds, Result*
         out->rows.append(row);
     }
     return true;
+}
+
+// Reads what is left of the batch, so the statement handle is freed without a cancel.
+void drain(SQLHSTMT st)
+{
+    for (int guard = 0; guard < 64; ++guard) {
+        const SQLRETURN r = SQLMoreResults(st);
+        if (r == SQL_NO_DATA || !SQL_SUCCEEDED(r)) {
+            return;
+        }
+    }
+}
+
+} // namespace
+
+bool run(void* connectionHandle, const QString& sql, int timeoutSeconds, Result* out, QString* error)
+{
+    *out = Result{};
+    const auto dbc = static_cast<SQLHDBC>(connectionHandle);
+    StatementHandle stmt(dbc);
+    if (!prepare(stmt, dbc, timeoutSeconds, error)) {
+        return false;
+    }
+    const SQLHSTMT st = stmt.get();
+    const SQLRETURN executed = execute(st, sql);
+    if (executed == SQL_NO_DATA) {
+        out->rowsAffected = 0;
+        return true;
+    }
+    if (!SQL_SUCCEEDED(executed)) {
+        *error = diagnostics(SQL_HANDLE_STMT, st);
+        return false;
+    }
+
+    SQLSMALLINT columns = 0;
+    SQLNumResultCols(st, &columns);
+    if (columns <= 0) {
+        SQLLEN count = -1;
+        if (SQL_SUCCEEDED(SQLRowCount(st, &count))) {
+            out->rowsAffected = count;
+        }
+        return true;
+    }
+    return readRows(st, columns, out, error);
+}
+
+QString withOwnCount(const QString& write)
+{
+    return write + QStringLiteral("\nSELECT @@ROWCOUNT");
+}
+
+bool runWrite(void* connectionHandle, const QString& write, int timeoutSeconds, qint64* rows, QString* error)
+{
+    *rows = -1;
+    const auto dbc = static_cast<SQLHDBC>(connectionHandle);
+    StatementHandle stmt(dbc);
+    if (!prepare(stmt, dbc, timeoutSeconds, error)) {
+        return false;
+    }
+    const SQLHSTMT st = stmt.get();
+    const SQLRETURN executed = execute(st, withOwnCount(write));
+    if (executed != SQL_NO_DATA && !SQL_SUCCEEDED(executed)) {
+        *error = diagnostics(SQL_HANDLE_STMT, st);
+        drain(st);
+        return false;
+    }
+    // The write's own count comes back as the batch's one-cell result. The results before it are
+    // whatever counts its triggers and the write sent, if the session counts at all.
+    bool first = true;
+    for (SQLRETURN r = executed;; r = SQLMoreResults(st), first = false) {
+        if (r == SQL_NO_DATA) {
+            if (first) {
+                continue; // the write changed no row; its count is still to come
+            }
+            return true; // the batch ended without the count: unconfirmed, -1
+        }
+        if (!SQL_SUCCEEDED(r)) {
+            *error = diagnostics(SQL_HANDLE_STMT, st);
+            drain(st);
+            return false;
+        }
+        SQLSMALLINT columns = 0;
+        if (SQL_SUCCEEDED(SQLNumResultCols(st, &columns)) && columns > 0) {
+            Result count;
+            if (!readRows(st, columns, &count, error)) {
+                drain(st);
+                return false;
+            }
+            if (count.rows.size() == 1 && count.rows.at(0).size() == 1) {
+                bool ok = false;
+                const qint64 n = count.rows.at(0).at(0).toLongLong(&ok);
+                *rows = ok && n >= 0 ? n : -1;
+            }
+            drain(st);
+            return true;
+        }
+    }
 }
 
 } // namespace OdbcStatement

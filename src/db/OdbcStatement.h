@@ -9,7 +9,8 @@
 // Qt's ODBC driver allocates its statement handle and executes in the same call, so there is no
 // moment to set SQL_ATTR_QUERY_TIMEOUT on it, and preparing would send the text as sp_prepexec
 // instead of as written. Statements whose limit differs from the connection's default therefore
-// run here, on the same connection handle and as the same plain batch. Values come back as the Qt
+// run here, on the same connection handle and as the same plain batch; so do writes, whose own row
+// count needs the batch's later results (runWrite). Values come back as the Qt
 // driver gives them: date-times as QDateTime, whole numbers as qlonglong, other numbers as double,
 // text as QString, NULL as an invalid QVariant.
 namespace OdbcStatement {
@@ -23,5 +24,15 @@ struct Result
 
 // connectionHandle: the SQLHDBC of an open connection. False with the driver's diagnostics.
 bool run(void* connectionHandle, const QString& sql, int timeoutSeconds, Result* out, QString* error);
+
+// The batch that carries a write on the wire: the write, then SELECT @@ROWCOUNT.
+QString withOwnCount(const QString& write);
+
+// One INSERT, UPDATE or DELETE with the count of rows it changed itself. The count the driver
+// reports for a write is not that: a trigger without NOCOUNT sends its own counts, and FreeTDS
+// keeps the trigger's last; a session with NOCOUNT on sends none. @@ROWCOUNT, read in the same
+// batch, is the write's own whatever its triggers did, and NOCOUNT does not touch it.
+// rows: -1 when the batch ended without the count. False with the driver's diagnostics.
+bool runWrite(void* connectionHandle, const QString& write, int timeoutSeconds, qint64* rows, QString* error);
 
 } // namespace OdbcStatement

@@ -48,13 +48,17 @@ error belongs to the connection's open transaction, or outside one is kept at on
 (statements, auto: true outside a transaction), rolled_back (statements, by: "client" or "server")
 on a rollback, and abandoned (statements) when a connection closes with its transaction open.
 
+A batch that ends with SELECT @@ROWCOUNT is its first statement, matched by the rules without the
+SELECT, followed by a one-row INT result: that statement's own row count, whatever its trigger sent
+and whatever the session's NOCOUNT (0 after an error that ended only the statement; no result after
+one that ended the batch).
+
 Errors end what SQL Server ends: a deadlock victim (1205), and any error while XACT_ABORT is on,
 roll the open transaction back on the server (ENVCHANGE rollback); any other error ends only the
 statement and the transaction stays open. A COMMIT or ROLLBACK request without an open transaction
 gets error 3902 or 3903, as a client that missed the server's rollback would.
 """
 
-import datetime
 import json
 import re
 import select
@@ -63,6 +67,11 @@ import struct
 import sys
 import threading
 import time
+
+from tds_wire import (COLLATION, CMD_DELETE, CMD_INSERT, CMD_SELECT, CMD_UPDATE, DONE_ATTN, DONE_COUNT,
+                      DONE_ERROR, DONE_INXACT, DONE_MORE, PACKET_SIZE, PT_ATTENTION, PT_BATCH, PT_LOGIN7,
+                      PT_PRELOGIN, PT_REPLY, PT_RPC, PT_TM, b_varchar, column_meta, column_value, token_done,
+                      token_envchange, token_error, token_loginack)
 
 OUT_LOCK = threading.Lock()
 
@@ -73,111 +82,11 @@ def emit(**event):
         sys.stdout.flush()
 
 
-# Packet types
-PT_BATCH = 0x01
-PT_RPC = 0x03
-PT_REPLY = 0x04
-PT_ATTENTION = 0x06
-PT_TM = 0x0E
-PT_LOGIN7 = 0x10
-PT_PRELOGIN = 0x12
-
-DONE_MORE = 0x0001
-DONE_ERROR = 0x0002
-DONE_INXACT = 0x0004
-DONE_COUNT = 0x0010
-DONE_ATTN = 0x0020
-
-# CurCmd of a statement's DONE
-CMD_SELECT = 0xC1
-CMD_INSERT = 0xC3
-CMD_DELETE = 0xC4
-CMD_UPDATE = 0xC5
-
 DEADLOCK_VICTIM = 1205
 WRITE = re.compile(r"\b(INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s+(?:dbo\.)?\[?(\w+)", re.I)
 BEGIN_TRAN = re.compile(r"^\s*BEGIN\s+TRAN(SACTION)?\s*$", re.I)
+OWN_COUNT = re.compile(r"\s+SELECT\s+@@ROWCOUNT\s*;?\s*$", re.I)
 SET_OPTION = re.compile(r"\bSET\s+(NOCOUNT|XACT_ABORT)\s+(ON|OFF)\b", re.I)
-
-PACKET_SIZE = 4096
-COLLATION = bytes([0x09, 0x04, 0xD0, 0x00, 0x34])  # Latin1_General_CI_AS
-
-
-class Closed(Exception):
-    pass
-
-
-def ucs2(text):
-    return text.encode("utf-16-le")
-
-
-def b_varchar(text):
-    data = ucs2(text)
-    return struct.pack("<B", len(data) // 2) + data
-
-
-def us_varchar(text):
-    data = ucs2(text)
-    return struct.pack("<H", len(data) // 2) + data
-
-
-def token_done(status=0, curcmd=0, rowcount=0, token=0xFD):
-    return struct.pack("<BHHQ", token, status, curcmd, rowcount)
-
-
-def token_envchange(kind, new, old):
-    body = struct.pack("<B", kind) + new + old
-    return struct.pack("<BH", 0xE3, len(body)) + body
-
-
-def token_error(number, message, klass=16, state=1, server="tdspeer"):
-    body = (struct.pack("<IBB", number, state, klass) + us_varchar(message) + b_varchar(server) +
-            b_varchar("") + struct.pack("<I", 1))
-    return struct.pack("<BH", 0xAA, len(body)) + body
-
-
-def token_loginack():
-    body = (struct.pack("<B", 1) + bytes([0x74, 0x00, 0x00, 0x04]) + b_varchar("Microsoft SQL Server") +
-            bytes([16, 0, 0x10, 0x00]))
-    return struct.pack("<BH", 0xAD, len(body)) + body
-
-
-def column_meta(col):
-    kind = col.get("type", "nvarchar")
-    if kind == "nvarchar":
-        info = struct.pack("<BH", 0xE7, 8000) + COLLATION
-    elif kind == "int":
-        info = struct.pack("<BB", 0x26, 4)
-    elif kind == "float":
-        info = struct.pack("<BB", 0x6D, 8)
-    elif kind == "datetime":
-        info = struct.pack("<BB", 0x6F, 8)
-    else:
-        raise ValueError("unknown column type %r" % kind)
-    # UserType, Flags (nullable)
-    return struct.pack("<IH", 0, 0x0001) + info + b_varchar(col.get("name", ""))
-
-
-def column_value(col, value):
-    kind = col.get("type", "nvarchar")
-    if kind == "nvarchar":
-        if value is None:
-            return struct.pack("<H", 0xFFFF)
-        data = ucs2(str(value))
-        return struct.pack("<H", len(data)) + data
-    if value is None:
-        return b"\x00"
-    if kind == "int":
-        return struct.pack("<Bi", 4, int(value))
-    if kind == "float":
-        return struct.pack("<Bd", 8, float(value))
-    # datetime: days since 1900-01-01 and 1/300 s since midnight
-    text = str(value)
-    fmt = "%Y-%m-%d %H:%M:%S.%f" if "." in text else "%Y-%m-%d %H:%M:%S"
-    moment = datetime.datetime.strptime(text, fmt)
-    days = (moment.date() - datetime.date(1900, 1, 1)).days
-    ms = ((moment.hour * 60 + moment.minute) * 60 + moment.second) * 1000 + moment.microsecond // 1000
-    return struct.pack("<BiI", 8, days, round(ms * 3 / 10))
 
 
 def write_target(sql):
@@ -187,6 +96,7 @@ def write_target(sql):
         return None, None
     verb = found.group(1).split()[0].upper()
     return {"INSERT": CMD_INSERT, "UPDATE": CMD_UPDATE, "DELETE": CMD_DELETE}[verb], found.group(2).upper()
+
 
 
 class Peer:
@@ -358,7 +268,9 @@ class Connection:
                 elif kind == PT_BATCH:
                     sql = payload[self.headers_length(payload):].decode("utf-16-le")
                     emit(event="batch", conn=self.cid, sql=sql)
-                    if not self.answer(sql, self.peer.take_rule(sql)):
+                    probe = OWN_COUNT.search(sql)
+                    statement = sql[:probe.start()] if probe else sql
+                    if not self.answer(statement, self.peer.take_rule(statement), own_count=bool(probe)):
                         return
                 elif kind == PT_RPC:
                     proc, params = self.parse_rpc(payload)
@@ -570,6 +482,9 @@ class Connection:
     def statement_tokens(self, sql, rule):
         """The tokens of one statement as SQL Server sends them for this session, its effects on
         the session and transaction applied; the final DONE comes last and has no DONE_MORE."""
+        # @@ROWCOUNT after this statement, and whether its error ends the whole batch.
+        self.rowcount = 0
+        self.batch_aborted = False
         for option, value in SET_OPTION.findall(sql):
             self.options[option.lower()] = value.upper() == "ON"
         if BEGIN_TRAN.match(sql) and not rule:
@@ -585,6 +500,7 @@ class Connection:
         columns = rule.get("columns")
         if columns:
             rows = rule.get("rows", [])
+            self.rowcount = len(rows)
             out = struct.pack("<BH", 0x81, len(columns)) + b"".join(column_meta(c) for c in columns)
             for row in rows:
                 out += b"\xD1" + b"".join(column_value(c, v) for c, v in zip(columns, row))
@@ -595,7 +511,8 @@ class Connection:
             number = err.get("number", 50000)
             klass = err.get("class", 16)
             out = token_error(number, err.get("message", "error"), klass)
-            if self.transaction and (number == DEADLOCK_VICTIM or (self.options["xact_abort"] and klass >= 11)):
+            self.batch_aborted = number == DEADLOCK_VICTIM or (self.options["xact_abort"] and klass >= 11)
+            if self.transaction and self.batch_aborted:
                 out += self.end_transaction(8, by="server")
             return out + token_done(DONE_ERROR | (DONE_INXACT if self.transaction else 0))
         curcmd, table = write_target(sql)
@@ -609,11 +526,25 @@ class Connection:
                                   n if trigger_counted else 0, token=0xFF)
         if "rowcount" in rule:
             n = int(rule["rowcount"])
+            self.rowcount = n
             return out + token_done((DONE_COUNT if counted else 0) | inxact, curcmd or CMD_UPDATE,
                                     n if counted else 0)
         return out + token_done(inxact)
 
-    def answer(self, sql, rule, rpc=False):
+    def own_count_tokens(self, tokens):
+        """The statement's tokens followed by those of the SELECT @@ROWCOUNT after it in the batch,
+        unless the statement's error ended the batch."""
+        if self.batch_aborted:
+            return tokens
+        status, curcmd, count = struct.unpack_from("<HHQ", tokens, len(tokens) - 12)
+        counted = not self.options["nocount"]
+        column = {"type": "int", "name": ""}
+        return (tokens[:-12] + struct.pack("<HHQ", status | DONE_MORE, curcmd, count) +
+                struct.pack("<BH", 0x81, 1) + column_meta(column) + b"\xD1" + column_value(column, self.rowcount) +
+                token_done((DONE_COUNT if counted else 0) | (DONE_INXACT if self.transaction else 0), CMD_SELECT,
+                           1 if counted else 0))
+
+    def answer(self, sql, rule, rpc=False, own_count=False):
         """Answers one request; False when the connection is gone."""
         if rule.get("drop"):
             emit(event="dropped", conn=self.cid, sql=sql)
@@ -637,6 +568,8 @@ class Connection:
                     self.send(token_done(DONE_ATTN))
                     return True
         tokens = self.statement_tokens(sql, rule)
+        if own_count:
+            tokens = self.own_count_tokens(tokens)
         if rpc:
             tokens = tokens[:-13] + struct.pack("<Bi", 0x79, 0) + token_done(
                 *struct.unpack_from("<HHQ", tokens, len(tokens) - 12), token=0xFE)

@@ -261,9 +261,6 @@ void TstTdsRoad::everyWriteKeptOnce()
 
     r.save();
     QVERIFY(!QTest::currentTestFailed());
-    if (counted && !trigger.isEmpty() && trigger.last() != 1) {
-        QEXPECT_FAIL("", "the driver gives the trigger's last count, not the roll's own", Abort);
-    }
     QCOMPARE(r.messages(), QStringList());
     QCOMPARE(r.labels.finished, 1);
     r.correct();

@@ -242,7 +242,9 @@ void TstTdsSession::statementsArriveAsWritten()
     // The clock read with its own, shorter limit goes the other way through the driver.
     QCOMPARE(ServerTime::read(c->Connection()), QString());
 
-    const QStringList expected = reads + QStringList{closeOrder, ServerTime::kStatement};
+    // A write carries the query of its own row count in its batch.
+    const QStringList expected =
+        reads + QStringList{closeOrder + QStringLiteral("\nSELECT @@ROWCOUNT"), ServerTime::kStatement};
     QCOMPARE(peer.batches(), expected);
     // Plain batches: no server cursor, no prepared statement.
     QVERIFY(peer.events(QStringLiteral("rpc")).isEmpty());
@@ -328,7 +330,8 @@ void TstTdsSession::transactionsAndRowCounts()
     QVERIFY(peer.waitFor(
         [](const QJsonObject& e) { return isEvent(e, "tm") && e.value("request") == "commit"; }));
     QVERIFY(tmRequests(peer).startsWith(QStringLiteral("begin,commit")));
-    QCOMPARE(peer.batches(), QStringList{QStringLiteral(" UPDATE MK_ROLL_ORDER SET HIDE_YN = 'Y' ")});
+    QCOMPARE(peer.batches(),
+             QStringList{QStringLiteral(" UPDATE MK_ROLL_ORDER SET HIDE_YN = 'Y' \nSELECT @@ROWCOUNT")});
 }
 
 void TstTdsSession::statementPastItsLimitFails_data()

@@ -93,7 +93,7 @@ private slots:
     void driverReportsTheTriggersLastCount();
     void writeCountIsTheStatementsOwn_data();
     void writeCountIsTheStatementsOwn();
-    void listLeavesTheSessionCounting();
+    void writeAfterTheListIsConfirmed();
     void serverEndedTransaction_data();
     void serverEndedTransaction();
 };
@@ -135,10 +135,16 @@ void TstTdsSessionOptions::writeCountIsTheStatementsOwn_data()
     QTest::newRow("trigger: 2 rows") << QList<int>{2} << true << false << 1;
     QTest::newRow("trigger: 2 statements") << QList<int>{2, 0} << true << false << 1;
     QTest::newRow("trigger without counts") << QList<int>{2} << false << false << 1;
-    // A server whose user options say NOCOUNT gives no count at all.
-    QTest::newRow("session NOCOUNT from the server") << QList<int>{2} << true << true << -1;
+    // A server whose user options say NOCOUNT counts no statement on the wire.
+    QTest::newRow("session NOCOUNT from the server") << QList<int>{2} << true << true << 1;
+    QTest::newRow("no row changed, trigger: 2 rows") << QList<int>{2} << true << false << 0;
+    QTest::newRow("no row changed, session NOCOUNT") << QList<int>{} << true << true << 0;
+    QTest::newRow("two rows changed, trigger: 1 row") << QList<int>{1} << true << false << 2;
 }
 
+// The count a write is checked by is its own, whatever its trigger sent and whatever the
+// session's NOCOUNT: a write that changed one row is kept, one that changed none or two is
+// rolled back.
 void TstTdsSessionOptions::writeCountIsTheStatementsOwn()
 {
     QFETCH(QList<int>, trigger);
@@ -147,7 +153,7 @@ void TstTdsSessionOptions::writeCountIsTheStatementsOwn()
     QFETCH(int, rows);
     TdsPeer peer;
     QVERIFY2(peer.ok(), qPrintable(peer.error()));
-    QVERIFY(peer.rule({{"contains", "UPDATE MK_DAYMAKE"}, {"rowcount", 1}}));
+    QVERIFY(peer.rule({{"contains", "UPDATE MK_DAYMAKE"}, {"rowcount", rows}}));
     QVERIFY(peer.trigger(QStringLiteral("MK_DAYMAKE"), trigger, counted));
     QVERIFY(peer.sessionOptions(nocountAtLogin, false));
     const auto c = connectTo(peer);
@@ -155,13 +161,8 @@ void TstTdsSessionOptions::writeCountIsTheStatementsOwn()
     DbSession session;
     session.SetConnection(c->Connection());
     QVERIFY2(session.Execute(kWrite), qPrintable(session.LastError()));
-    if (rows == 1 && counted && !trigger.isEmpty() && trigger.last() != rows) {
-        QEXPECT_FAIL("", "the driver gives the trigger's last count, not the statement's own", Abort);
-    }
     QCOMPARE(session.RowsAffected(), rows);
 
-    // Through the write check: kept when the count is the roll's own, refused and rolled back
-    // when there is none.
     const WriteOutcome out = runWritePlan(session, WritePlan{{PlannedWrite{kWrite, 1, 1}}});
     QCOMPARE(out.done, rows == 1);
     QCOMPARE(keptWrites(peer), rows == 1 ? (QStringList{kWrite, kWrite}) : QStringList{kWrite});
@@ -169,9 +170,9 @@ void TstTdsSessionOptions::writeCountIsTheStatementsOwn()
     QVERIFY(!connectionOpen(peer));
 }
 
-// The production list's batch sets NOCOUNT, which the server keeps for the session: the session
-// is put back to counting right after it, so the next write is confirmed by its count.
-void TstTdsSessionOptions::listLeavesTheSessionCounting()
+// The production list's batch sets NOCOUNT, which the server keeps for the session; the next
+// write is still confirmed by its own count.
+void TstTdsSessionOptions::writeAfterTheListIsConfirmed()
 {
     TdsPeer peer;
     QVERIFY2(peer.ok(), qPrintable(peer.error()));
@@ -189,10 +190,10 @@ void TstTdsSessionOptions::listLeavesTheSessionCounting()
     QCOMPARE(session.FieldText(0), QStringLiteral("R1"));
     session.MoveNext();
     QVERIFY(session.FieldIsNull(0));
-    QCOMPARE(peer.batches(), (QStringList{kList, QStringLiteral("SET NOCOUNT OFF")}));
+    QCOMPARE(peer.batches(), QStringList{kList});
     const QList<QJsonObject> connections = peer.connections();
     QCOMPARE(connections.size(), 1);
-    QCOMPARE(connections[0].value("nocount").toBool(), false);
+    QCOMPARE(connections[0].value("nocount").toBool(), true);
 
     const WriteOutcome out = runWritePlan(session, WritePlan{{PlannedWrite{kWrite, 1, 1}}});
     QVERIFY2(out.done, qPrintable(out.reason));
