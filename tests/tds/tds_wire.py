@@ -1,5 +1,5 @@
-"""TDS 7.4 wire pieces for the test peer: packet types, token encodings and column values, as
-SQL Server sends them."""
+"""TDS 7.4 wire pieces for the test peer: packet types, the tokens and column values SQL Server
+sends, and the decoding of the client's requests (PRELOGIN, LOGIN7, RPC, transaction manager)."""
 
 import datetime
 import struct
@@ -104,3 +104,132 @@ def column_value(col, value):
     days = (moment.date() - datetime.date(1900, 1, 1)).days
     ms = ((moment.hour * 60 + moment.minute) * 60 + moment.second) * 1000 + moment.microsecond // 1000
     return struct.pack("<BiI", 8, days, round(ms * 3 / 10))
+
+
+# --- requests ---
+
+
+def prelogin_reply():
+    """The server's PRELOGIN answer: TDS 7.4, no encryption, MARS off."""
+    options = [(0x00, bytes([16, 0, 0x10, 0x00, 0, 0])),  # version
+               (0x01, b"\x02"),  # encryption not supported
+               (0x02, b"\x00"),  # instance
+               (0x03, b""),  # thread id
+               (0x04, b"\x00")]  # MARS off
+    offset = 5 * len(options) + 1
+    table = b""
+    data = b""
+    for token, value in options:
+        table += struct.pack(">BHH", token, offset + len(data), len(value))
+        data += value
+    return table + b"\xFF" + data
+
+
+def login7_fields(p):
+    """The fields of a LOGIN7 packet, the password decoded."""
+    def text(pos):
+        ib, cch = struct.unpack_from("<HH", p, pos)
+        return p[ib:ib + 2 * cch]
+
+    raw_password = bytes(((b ^ 0xA5) << 4 & 0xF0) | ((b ^ 0xA5) >> 4) for b in text(44))
+    return {
+        "tds_version": "%08x" % struct.unpack_from("<I", p, 4)[0],
+        "host": text(36).decode("utf-16-le"),
+        "user": text(40).decode("utf-16-le"),
+        "password": raw_password.decode("utf-16-le", errors="replace"),
+        "app": text(48).decode("utf-16-le"),
+        "server": text(52).decode("utf-16-le"),
+        "library": text(60).decode("utf-16-le"),
+        "language": text(64).decode("utf-16-le"),
+        "database": text(68).decode("utf-16-le"),
+    }
+
+
+def login_reply(database):
+    """A successful login's tokens."""
+    return (token_envchange(1, b_varchar(database), b_varchar("master")) +
+            token_envchange(7, struct.pack("<B", 5) + COLLATION, b"\x00") +
+            token_loginack() +
+            token_envchange(4, b_varchar(str(PACKET_SIZE)), b_varchar(str(PACKET_SIZE))) +
+            token_done())
+
+
+def headers_length(payload):
+    if len(payload) >= 4:
+        total = struct.unpack_from("<I", payload, 0)[0]
+        if 4 <= total <= len(payload):
+            return total
+    return 0
+
+
+def parse_rpc(payload):
+    pos = headers_length(payload)
+    length = struct.unpack_from("<H", payload, pos)[0]
+    pos += 2
+    if length == 0xFFFF:
+        proc = struct.unpack_from("<H", payload, pos)[0]
+        pos += 2
+    else:
+        proc = payload[pos:pos + 2 * length].decode("utf-16-le")
+        pos += 2 * length
+    pos += 2  # option flags
+    params = []
+    try:
+        while pos < len(payload):
+            name_len = payload[pos]
+            pos += 1 + 2 * name_len + 1  # name, status flags
+            kind = payload[pos]
+            pos += 1
+            if kind in (0xE7, 0xEF, 0xA7, 0xAF):  # (n)varchar, (n)char: max len, collation
+                pos += 2 + 5
+                size = struct.unpack_from("<H", payload, pos)[0]
+                pos += 2
+                if size == 0xFFFF:
+                    params.append(None)
+                else:
+                    raw = payload[pos:pos + size]
+                    pos += size
+                    params.append(raw.decode("utf-16-le" if kind in (0xE7, 0xEF) else "latin-1"))
+            elif kind == 0x63:  # ntext: max len, collation, text pointer-less value
+                pos += 4 + 5
+                size = struct.unpack_from("<i", payload, pos)[0]
+                pos += 4
+                params.append(None if size < 0 else payload[pos:pos + size].decode("utf-16-le"))
+                pos += max(size, 0)
+            elif kind in (0x26, 0x6D, 0x68, 0x6F):  # intn, fltn, bitn, datetimen
+                pos += 1
+                size = payload[pos]
+                pos += 1
+                raw = payload[pos:pos + size]
+                pos += size
+                if not size:
+                    params.append(None)
+                elif kind == 0x6D:
+                    params.append(struct.unpack("<d" if size == 8 else "<f", raw)[0])
+                elif kind == 0x6F:
+                    params.append(raw.hex())
+                else:
+                    params.append(int.from_bytes(raw, "little", signed=True))
+            else:
+                params.append("<type 0x%02x>" % kind)
+                break
+    except (IndexError, struct.error):
+        params.append("<truncated>")
+    return proc, params
+
+
+
+def tm_request(payload):
+    """(request number, name, begin_again) of a transaction-manager request."""
+    pos = headers_length(payload)
+    request = struct.unpack_from("<H", payload, pos)[0]
+    names = {5: "begin", 7: "commit", 8: "rollback", 9: "save"}
+    name = names.get(request, str(request))
+    begin_again = False
+    if request in (7, 8):
+        pos += 2
+        name_len = payload[pos]
+        pos += 1 + 2 * name_len
+        if pos < len(payload):
+            begin_again = bool(payload[pos] & 0x01)
+    return request, name, begin_again
