@@ -107,4 +107,34 @@ inline QJsonArray requirementRow(const QString& po)
                   "old",  "S1",       "O1",        "30",       po,          "1"});
 }
 
+// Pieces that tell the road's writes apart on the wire.
+inline const QString kInsertRoll = QStringLiteral("INSERT INTO MK_DAYMAKE ");
+inline const QString kUpdateRoll = QStringLiteral(" UPDATE MK_DAYMAKE SET ");
+inline const QString kUpdateOrder = QStringLiteral(" UPDATE MK_ROLL_ORDER SET ");
+inline const QString kDeleteRoll = QStringLiteral(" DELETE FROM MK_DAYMAKE ");
+inline const QString kUpdateMemo = QStringLiteral(" UPDATE MK_WS_STYLE SET ");
+
+// The server's answers for the road: its clock at 10:00 on 2024-03-07, the rows above (the listed
+// roll's BODY_GUBUN as given) and one row changed by each write. False when the peer refused one.
+inline bool answerTheRoad(TdsPeer& peer, const QJsonValue& bodyGubun = QString())
+{
+    if (!peer.rows(QStringLiteral("GETDATE"), {TdsPeer::column(QString(), QStringLiteral("datetime"))},
+                   {QJsonArray{QStringLiteral("2024-03-07 10:00:00")}}) ||
+        !peer.rows(QStringLiteral("From MK_MACHINE"), textColumns(2),
+                   {QJsonArray{QStringLiteral("M05"), QStringLiteral("K05")}}) ||
+        !peer.rows(QStringLiteral(" SELECT A.NAME_NO, "), textColumns(38),
+                   {workOrderRow(1), workOrderRow(2)}) ||
+        !peer.rows(QStringLiteral(" A.ROLL_NUM, "), textColumns(30), {listedRollRow(QString(), bodyGubun)}) ||
+        !peer.rows(QStringLiteral("FJFQ0107_4"), textColumns(20),
+                   {requirementRow("PO-1"), requirementRow("PO-2"), requirementRow("PO-3")})) {
+        return false;
+    }
+    for (const QString& write : {kInsertRoll, kUpdateRoll, kUpdateOrder, kDeleteRoll, kUpdateMemo}) {
+        if (!peer.rule({{"contains", write}, {"rowcount", 1}})) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace TdsMillRows

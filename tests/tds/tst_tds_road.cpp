@@ -6,6 +6,7 @@
 
 #include "../gui/MainScreenFixture.h"
 #include "../gui/RequirementGridTouch.h"
+#include "PeerConnection.h"
 #include "PtyPair.h"
 #include "TdsMillRows.h"
 #include "TdsPeer.h"
@@ -31,12 +32,6 @@ const QString kDeleteDone =
     QStringLiteral("자료를 삭제하였습니다.     ") + kCrLf2 + QStringLiteral("Delete complete.     ");
 const QString kMemoSaved = QStringLiteral("자료를 저장하였습니다.");
 
-const QString kInsertRoll = QStringLiteral("INSERT INTO MK_DAYMAKE ");
-const QString kUpdateRoll = QStringLiteral(" UPDATE MK_DAYMAKE SET ");
-const QString kUpdateOrder = QStringLiteral(" UPDATE MK_ROLL_ORDER SET ");
-const QString kDeleteRoll = QStringLiteral(" DELETE FROM MK_DAYMAKE ");
-const QString kUpdateMemo = QStringLiteral(" UPDATE MK_WS_STYLE SET ");
-
 class RecordingLabel : public LabelComponent
 {
 public:
@@ -56,38 +51,11 @@ public:
         MessageBox::setTestMode(true);
         MessageBox::clear();
         if (!peer.ok() || !pty.ok() || !peer.sessionOptions(false, xactAbort) ||
-            !peer.rows(QStringLiteral("GETDATE"), {TdsPeer::column(QString(), QStringLiteral("datetime"))},
-                       {QJsonArray{QStringLiteral("2024-03-07 10:00:00")}}) ||
-            !peer.rows(QStringLiteral("From MK_MACHINE"), textColumns(2),
-                       {QJsonArray{QStringLiteral("M05"), QStringLiteral("K05")}}) ||
-            !peer.rows(QStringLiteral(" SELECT A.NAME_NO, "), textColumns(38),
-                       {workOrderRow(1), workOrderRow(2)}) ||
-            !peer.rows(QStringLiteral(" A.ROLL_NUM, "), textColumns(30),
-                       {listedRollRow(QString(), bodyGubun)}) ||
-            !peer.rows(QStringLiteral("FJFQ0107_4"), textColumns(20),
-                       {requirementRow("PO-1"), requirementRow("PO-2"), requirementRow("PO-3")})) {
+            !answerTheRoad(peer, bodyGubun)) {
             return;
         }
-        for (const QString& write : {kInsertRoll, kUpdateRoll, kUpdateOrder, kDeleteRoll, kUpdateMemo}) {
-            if (!peer.rule({{"contains", write}, {"rowcount", 1}})) {
-                return;
-            }
-        }
-        DbEngineOptions options;
-        options.engine = QStringLiteral("sqlserver");
-        options.port = peer.port();
-        options.loginTimeoutSeconds = 3;
-        options.statementTimeoutSeconds = 3;
-        options.clockTimeoutSeconds = 2;
-        connector = std::make_unique<DbConnector>(options);
-        connector->SetUser(QStringLiteral("knit"));
-        connector->SetPassword(QStringLiteral("pw"));
-        connector->SetDatabase(QStringLiteral("HVMES"));
-        connector->SetServer(QStringLiteral("127.0.0.1"));
-        try {
-            connector->Connect();
-        } catch (const std::exception& e) {
-            qWarning("%s", e.what());
+        connector = PeerConnection::connect(peer);
+        if (!connector) {
             return;
         }
         DeploymentSettings settings;

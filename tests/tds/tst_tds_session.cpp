@@ -2,6 +2,7 @@
 // server on loopback: the login, statements as written, values, transactions, time limits and a
 // lost server.
 
+#include "PeerConnection.h"
 #include "TdsPeer.h"
 
 #include "core/board/BoardStatements.h"
@@ -24,13 +25,7 @@ const QString kDatabase = QStringLiteral("HVMES");
 
 DbEngineOptions peerOptions(quint16 port)
 {
-    DbEngineOptions o;
-    o.engine = QStringLiteral("sqlserver");
-    o.port = port;
-    o.loginTimeoutSeconds = 3;
-    o.statementTimeoutSeconds = 2;
-    o.clockTimeoutSeconds = 1;
-    return o;
+    return PeerConnection::options(port, 2, 1);
 }
 
 std::unique_ptr<DbConnector> connector(const DbEngineOptions& options, const QString& user = kUser,

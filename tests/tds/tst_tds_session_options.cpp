@@ -3,6 +3,7 @@
 // statements send their counts before the statement's own, and a deadlock or an error under
 // XACT_ABORT ends the transaction on the server. What the server kept is checked each time.
 
+#include "PeerConnection.h"
 #include "TdsPeer.h"
 
 #include "core/rolls/WritePlan.h"
@@ -24,24 +25,7 @@ const QString kList = QStringLiteral(" SET NOCOUNT ON \n SELECT A.ROLL_NUM FROM 
 
 std::unique_ptr<DbConnector> connectTo(TdsPeer& peer)
 {
-    DbEngineOptions o;
-    o.engine = QStringLiteral("sqlserver");
-    o.port = peer.port();
-    o.loginTimeoutSeconds = 3;
-    o.statementTimeoutSeconds = 3;
-    o.clockTimeoutSeconds = 1;
-    auto c = std::make_unique<DbConnector>(o);
-    c->SetUser(QStringLiteral("knit"));
-    c->SetPassword(QStringLiteral("pw"));
-    c->SetDatabase(QStringLiteral("HVMES"));
-    c->SetServer(QStringLiteral("127.0.0.1"));
-    try {
-        c->Connect();
-    } catch (const std::exception& e) {
-        qWarning("%s", e.what());
-        return nullptr;
-    }
-    return c;
+    return PeerConnection::connect(peer, 3, 1);
 }
 
 // Every count the driver gives for one batch: after the execute, then after each further result.

@@ -2,6 +2,7 @@
 // drivers, against a TDS server on loopback: a statement past its time limit, a clock read that
 // hangs, a server that drops the connection during a shift, and an order close that changes no row.
 
+#include "PeerConnection.h"
 #include "TdsPeer.h"
 
 #include "config/DeploymentSettings.h"
@@ -76,21 +77,8 @@ public:
                        {workOrderRow(1), workOrderRow(2)})) {
             return;
         }
-        DbEngineOptions options;
-        options.engine = QStringLiteral("sqlserver");
-        options.port = peer.port();
-        options.loginTimeoutSeconds = 3;
-        options.statementTimeoutSeconds = 2;
-        options.clockTimeoutSeconds = 1;
-        connector = std::make_unique<DbConnector>(options);
-        connector->SetUser(QStringLiteral("knit"));
-        connector->SetPassword(QStringLiteral("pw"));
-        connector->SetDatabase(QStringLiteral("HVMES"));
-        connector->SetServer(QStringLiteral("127.0.0.1"));
-        try {
-            connector->Connect();
-        } catch (const std::exception& e) {
-            qWarning("%s", e.what());
+        connector = PeerConnection::connect(peer, 2, 1);
+        if (!connector) {
             return;
         }
         DeploymentSettings settings;

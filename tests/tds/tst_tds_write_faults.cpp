@@ -6,6 +6,7 @@
 
 #include "../gui/MainScreenFixture.h"
 #include "../gui/RequirementGridTouch.h"
+#include "PeerConnection.h"
 #include "PtyPair.h"
 #include "TdsMillRows.h"
 #include "TdsPeer.h"
@@ -55,12 +56,6 @@ const QString kMemoSaved = QStringLiteral("자료를 저장하였습니다.");
 const QString kCommitRefused = QStringLiteral("The changes could not be saved and were rolled back: ");
 
 // The write statements of each path, by a piece of their text.
-const QString kInsertRoll = QStringLiteral("INSERT INTO MK_DAYMAKE ");
-const QString kUpdateRoll = QStringLiteral(" UPDATE MK_DAYMAKE SET ");
-const QString kUpdateOrder = QStringLiteral(" UPDATE MK_ROLL_ORDER SET ");
-const QString kDeleteRoll = QStringLiteral(" DELETE FROM MK_DAYMAKE ");
-const QString kUpdateMemo = QStringLiteral(" UPDATE MK_WS_STYLE SET ");
-
 class RecordingLabel : public LabelComponent
 {
 public:
@@ -188,35 +183,9 @@ void TstTdsWriteFaults::faultKeepsNothingOfTheWrite()
     // --- the server's ordinary answers ---
     TdsPeer peer;
     QVERIFY2(peer.ok(), qPrintable(peer.error()));
-    QVERIFY(peer.rows(QStringLiteral("GETDATE"), {TdsPeer::column(QString(), QStringLiteral("datetime"))},
-                      {QJsonArray{QStringLiteral("2024-03-07 10:00:00")}}));
-    QVERIFY(peer.rows(QStringLiteral("From MK_MACHINE"), textColumns(2),
-                      {QJsonArray{QStringLiteral("M05"), QStringLiteral("K05")}}));
-    QVERIFY(peer.rows(QStringLiteral(" SELECT A.NAME_NO, "), textColumns(38),
-                      {workOrderRow(1), workOrderRow(2)}));
-    QVERIFY(peer.rows(QStringLiteral(" A.ROLL_NUM, "), textColumns(30), {listedRollRow()}));
-    QVERIFY(peer.rows(QStringLiteral("FJFQ0107_4"), textColumns(20),
-                      {requirementRow("PO-1"), requirementRow("PO-2"), requirementRow("PO-3")}));
-    for (const QString& write : {kInsertRoll, kUpdateRoll, kUpdateOrder, kDeleteRoll, kUpdateMemo}) {
-        QVERIFY(peer.rule({{"contains", write}, {"rowcount", 1}}));
-    }
-
-    DbEngineOptions options;
-    options.engine = QStringLiteral("sqlserver");
-    options.port = peer.port();
-    options.loginTimeoutSeconds = 3;
-    options.statementTimeoutSeconds = 3;
-    options.clockTimeoutSeconds = 2;
-    DbConnector connector(options);
-    connector.SetUser(QStringLiteral("knit"));
-    connector.SetPassword(QStringLiteral("pw"));
-    connector.SetDatabase(QStringLiteral("HVMES"));
-    connector.SetServer(QStringLiteral("127.0.0.1"));
-    try {
-        connector.Connect();
-    } catch (const std::exception& e) {
-        QFAIL(e.what());
-    }
+    QVERIFY(answerTheRoad(peer));
+    const auto connector = PeerConnection::connect(peer);
+    QVERIFY(connector);
 
     // --- up to the touch that writes ---
     Pty pty;
@@ -231,7 +200,7 @@ void TstTdsWriteFaults::faultKeepsNothingOfTheWrite()
         QTest::mouseClick(b, Qt::LeftButton);
     };
     if (path == QStringLiteral("memo")) {
-        log = std::make_unique<FJFQ0107>(connector.Connection());
+        log = std::make_unique<FJFQ0107>(connector->Connection());
         log->show();
         log->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(log.get()));
@@ -252,7 +221,7 @@ void TstTdsWriteFaults::faultKeepsNothingOfTheWrite()
         // An address that may close orders.
         settings.localAddress = QStringLiteral("192.168.0.21");
         settings.scaleDevice = pty.path();
-        frm = MainScreenTest::drivenMainScreen(connector.Connection(), settings, &labels);
+        frm = MainScreenTest::drivenMainScreen(connector->Connection(), settings, &labels);
         frm->show();
         frm->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(frm.get()));
@@ -340,7 +309,7 @@ void TstTdsWriteFaults::faultKeepsNothingOfTheWrite()
             undone += kind == QStringLiteral("rolled_back") || kind == QStringLiteral("abandoned") ? 1 : 0;
         }
         QVERIFY(undone > 0);
-        QVERIFY(!connector.Connection()->inTransaction());
+        QVERIFY(!connector->Connection()->inTransaction());
     }
     if (path == QStringLiteral("save")) {
         QCOMPARE(labels.printed.size(), rules.isEmpty() ? 1 : 0);
