@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config ccache clang-format
+  build-essential cmake pkg-config ccache clang-format lld
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc qt6-serialport-dev
   libsqlite3-dev unixodbc unixodbc-dev tdsodbc libsqliteodbc
   python3                       # the TDS test server (tests/tds)
