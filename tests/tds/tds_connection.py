@@ -28,7 +28,8 @@ def emit(**event):
 DEADLOCK_VICTIM = 1205
 WRITE = re.compile(r"\b(INSERT\s+INTO|UPDATE|DELETE\s+FROM)\s+(?:dbo\.)?\[?(\w+)", re.I)
 BEGIN_TRAN = re.compile(r"^\s*BEGIN\s+TRAN(SACTION)?\s*$", re.I)
-OWN_COUNT = re.compile(r"\s+SELECT\s+@@ROWCOUNT\s*;?\s*$", re.I)
+# The separator before the SELECT is not part of the statement; any other blank is.
+OWN_COUNT = re.compile(r"(?:\r?\n|\s)SELECT\s+@@ROWCOUNT\s*;?\s*$", re.I)
 SET_OPTION = re.compile(r"\bSET\s+(NOCOUNT|XACT_ABORT)\s+(ON|OFF)\b", re.I)
 
 
