@@ -28,6 +28,22 @@ function(knitterm_pch_targets)
   endforeach()
 endfunction()
 
+# The tests' own pair adds QtTest, a third of a test file's compile time. GCC uses a header only
+# where every macro it was made with is defined alike, and where the macros its headers test are
+# too: so the pair is made in the tests' folder (QtTest's test-case folders), with the Qt module
+# macros every test has, and every test links Qt Network, whose macro QtTest's headers test.
+function(knitterm_test_pch_targets)
+  add_library(knitterm_pch_test_core STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+  target_link_libraries(knitterm_pch_test_core PUBLIC Qt6::Core Qt6::Network Qt6::Test)
+  target_precompile_headers(knitterm_pch_test_core PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_core.h <QtTest>)
+  add_library(knitterm_pch_test_gui STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+  target_link_libraries(knitterm_pch_test_gui PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Test)
+  target_precompile_headers(knitterm_pch_test_gui PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_gui.h <QtTest>)
+  foreach(t knitterm_pch_test_core knitterm_pch_test_gui)
+    target_compile_options(${t} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${KNITTERM_WARNINGS}>)
+  endforeach()
+endfunction()
+
 # Uses the GUI header where the target links Qt Widgets, else the core one.
 function(knitterm_use_pch target kind)
   target_precompile_headers(${target} REUSE_FROM knitterm_pch_${kind})
@@ -106,15 +122,18 @@ endfunction()
 function(knitterm_add_test name)
   cmake_parse_arguments(ARG "CORE" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE Qt6::Test knitterm_testsupport ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Network knitterm_testsupport ${ARG_LIBS})
   knitterm_warnings(${name})
   if(ARG_CORE)
-    knitterm_use_pch(${name} core)
+    knitterm_use_pch(${name} test_core)
     knitterm_forbid_gui(${name})
   else()
     target_link_libraries(${name} PRIVATE Qt6::Widgets)
-    knitterm_use_pch(${name} gui)
+    knitterm_use_pch(${name} test_gui)
   endif()
+  # A test includes its own .moc, so its moc file is empty: without the header it costs nothing.
+  set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp
+                              TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   add_test(NAME ${name} COMMAND ${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
