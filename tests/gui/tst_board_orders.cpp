@@ -1,6 +1,7 @@
 #include "MainScreenFixture.h"
 
 #include "core/board/BoardRules.h"
+#include "core/board/BoardStatements.h"
 #include "core/board/BoardTexts.h"
 #include "core/state/CurrentRoll.h"
 #include "platform/Twips.h"
@@ -56,17 +57,17 @@ void TestBoardOrders::firstFiveOrdersInPanelsAllInGrid()
     QVERIFY(MessageBox::records().isEmpty());
     QCOMPARE(s.visiblePanels(), (QStringList{"1", "2", "3", "4", "5"}));
     QCOMPARE(s.SS().rowCount(), 7);
-    QCOMPARE(OrderRecord::kColumns, 38);
+    QCOMPARE(BoardStatements::kWorkOrderColumns, 38);
     for (int r = 1; r <= 7; ++r) {
-        QCOMPARE(s.SS().text(13, r), QString::number(8 - r)); // A.SERL
-        QCOMPARE(s.SS().text(7, r), QStringLiteral("M05"));
-        QCOMPARE(s.SS().text(29, r), QStringLiteral("K05"));
-        QCOMPARE(s.SS().text(2, r), QStringLiteral("[ST-1] 면 스판 - 블랙"));
-        QCOMPARE(s.SS().text(38, r), QStringLiteral("PC1"));
+        QCOMPARE(s.SS().at(r).serl, QString::number(8 - r)); // A.SERL
+        QCOMPARE(s.SS().at(r).machCode, QStringLiteral("M05"));
+        QCOMPARE(s.SS().at(r).machName, QStringLiteral("K05"));
+        QCOMPARE(s.SS().at(r).name, QStringLiteral("[ST-1] 면 스판 - 블랙"));
+        QCOMPARE(s.SS().at(r).passCom, QStringLiteral("PC1"));
     }
     QCOMPARE(s.view()->BTNORD(1)->text(),
-             QStringLiteral("[ST-1] 면 스판 - 블랙\r\n     LOT NO : LOT-A   ") + s.SS().text(33, 1));
-    QCOMPARE(s.SS().text(33, 1), QStringLiteral(" [생산잔량 : -1000.00 KG]"));
+             QStringLiteral("[ST-1] 면 스판 - 블랙\r\n     LOT NO : LOT-A   ") + s.SS().at(1).balanceText);
+    QCOMPARE(s.SS().at(1).balanceText, QStringLiteral(" [생산잔량 : -1000.00 KG]"));
     for (int p = 1; p <= 5; ++p) {
         QCOMPARE(s.view()->LBLSERL(p)->text(), QString::number(p));
         QVERIFY(s.view()->BTNEND(p)->isVisible());
@@ -133,7 +134,7 @@ void TestBoardOrders::orderWithoutDayOrder()
     QCOMPARE(textColour(v->LBLMI(1)), BoardColours::noShortfall());
     QVERIFY(v->BTNEND(1)->isVisible());
     QCOMPARE(backColour(v->BTNEND(1)), BoardColours::alert());
-    QVERIFY(s.SS().text(12, 1).isEmpty()); // no day-order shift code
+    QVERIFY(s.SS().at(1).dayGubun.isEmpty()); // no day-order shift code
     QVERIFY(v->LBLORD_WORKER(1)->text().isEmpty());
 
     // Taking it asks; No goes back to the board with the entry still counted as open.
@@ -171,7 +172,7 @@ void TestBoardOrders::hiddenAndStylelessOrdersNeverListed()
     QCOMPARE(s.SS().rowCount(), 4);
     QStringList serls;
     for (int r = 1; r <= s.SS().rowCount(); ++r) {
-        serls << s.SS().text(13, r);
+        serls << s.SS().at(r).serl;
     }
     QCOMPARE(serls, (QStringList{"2", "3", "4", "5"}));
 }
@@ -211,7 +212,7 @@ void TestBoardOrders::takingAnOrderFillsTheRollEntry()
     s.roll("M05", "2024/03/06", "D", 1, "K05-24030631", 12.5); // another date: ignored
     s.frm->terminal().state().localAddress = "192.168.0.165";
     s.chooseMachine(1, 1);
-    const QString balance = s.SS().text(33, 1).trimmed();
+    const QString balance = s.SS().at(1).balanceText.trimmed();
     s.frm->terminal().state().idleMs = 3000;
 
     s.click("BTNORD_1");
@@ -323,7 +324,7 @@ void TestBoardOrders::overProducedOrderIsRefused()
     s.roll("M05", "2024/03/07", "D", 1, "K05-24030701", 60);
     s.chooseMachine(1, 1);
     QCOMPARE(backColour(s.view()->BTNORD(1)), BoardColours::alert());
-    QCOMPARE(s.SS().text(33, 1), QStringLiteral(" [생산잔량 : 10.00 KG]"));
+    QCOMPARE(s.SS().at(1).balanceText, QStringLiteral(" [생산잔량 : 10.00 KG]"));
     // The roll number shown is the terminal's; none is made for this order.
     const QString before = s.rollEntry()->LBLROLL_NO()->text();
     QSignalSpy made(&s.frm->terminal(), &Terminal::rollNumberMade);
@@ -351,7 +352,7 @@ void TestBoardOrders::balanceOfExactlyZeroIsNoOverProduction()
     s.dayOrder({.kg = 100});
     s.roll("M05", "2024/03/07", "D", 1, "K05-24030701", 60);
     s.chooseMachine(1, 1);
-    QCOMPARE(BoardRules::numberOf(s.SS().text(32, 1)), 0.0);
+    QCOMPARE(BoardRules::numberOf(s.SS().at(1).balance), 0.0);
     QCOMPARE(backColour(s.view()->BTNORD(1)), QColor(0xD9, 0xD9, 0xE6));
     s.click("BTNORD_1");
     QVERIFY(MessageBox::takeRecords().isEmpty());
@@ -408,11 +409,11 @@ void TestBoardOrders::fabricNameBreak()
     const QString wsName(length - 12, QLatin1Char('w'));
     s.order({.wsName = wsName});
     s.chooseMachine(1, 1);
-    const QString fabric = s.SS().text(2, 1);
+    const QString fabric = s.SS().at(1).name;
     QCOMPARE(fabric.size(), length);
 
     s.click("BTNORD_1"); // target 0: the question comes, answered Yes
-    const QString balance = s.SS().text(33, 1).trimmed();
+    const QString balance = s.SS().at(1).balanceText.trimmed();
     const QString caption = s.rollEntry()->LBLSNAME()->text();
     QCOMPARE(caption, lineBreak ? fabric + "\r\n" + balance : fabric + balance);
     QCOMPARE(Twips::fontPoints(s.rollEntry()->LBLSNAME()), caption.size() > 72 ? 10.0 : 11.0);

@@ -461,8 +461,8 @@ void TstFrmfacRolls::lotAndWorkerOfANewRoll()
     QCOMPARE(t.shownPanel(), QStringLiteral("SP4"));
     QCOMPARE(e->LBLLOT_NO()->text(), QStringLiteral("L02"));
     QCOMPARE(e->LBLPASS_COM()->text(), QStringLiteral("P2"));
-    QCOMPARE(t.SS().text(4, 1), QStringLiteral("L02"));
-    QCOMPARE(t.SS().text(38, 1), QStringLiteral("P2"));
+    QCOMPARE(t.SS().at(1).lotNo, QStringLiteral("L02"));
+    QCOMPARE(t.SS().at(1).passCom, QStringLiteral("P2"));
 
     QTest::mouseClick(e->LBLWORKER(), Qt::LeftButton);
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP7")});
@@ -471,7 +471,7 @@ void TstFrmfacRolls::lotAndWorkerOfANewRoll()
     QVERIFY(touchCell(workers->SS2(), 2, 2));
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP4")});
     QCOMPARE(e->LBLWORKER()->text(), QStringLiteral("Lee\r\n(E002)"));
-    QCOMPARE(t.SS().text(26, 1), QStringLiteral("E002"));
+    QCOMPARE(t.SS().at(1).workerCode, QStringLiteral("E002"));
 
     weigh(t, pty, "20.0kg");
     t.click(QStringLiteral("BTNSAVE"));
@@ -487,7 +487,7 @@ void TstFrmfacRolls::lotAndWorkerOfACorrection()
     QVERIFY(seed(t));
     QVERIFY(RollSeed::roll(t.fx, "M01", "2024/03/07", "D", 1, "R1", "L01", 15.5));
     openListedRoll(t, 1);
-    const QStringList ssBefore = {t.SS().text(4, 1), t.SS().text(26, 1), t.SS().text(38, 1)};
+    const QStringList ssBefore = {t.SS().at(1).lotNo, t.SS().at(1).workerCode, t.SS().at(1).passCom};
     RollEntryPanel* e = t.rollEntry();
     auto* list = t.find<ShiftListPanel>(QStringLiteral("SP6_IN"));
 
@@ -503,7 +503,7 @@ void TstFrmfacRolls::lotAndWorkerOfACorrection()
     QCOMPARE(list->roll(1).cell(16), QStringLiteral("E002"));
     QCOMPARE(e->LBLWORKER()->text(), QStringLiteral("Lee\r\n(E002)"));
     // The order record is not the target of a correction.
-    QCOMPARE((QStringList{t.SS().text(4, 1), t.SS().text(26, 1), t.SS().text(38, 1)}), ssBefore);
+    QCOMPARE((QStringList{t.SS().at(1).lotNo, t.SS().at(1).workerCode, t.SS().at(1).passCom}), ssBefore);
 
     MessageBox::setNextAnswer(MessageBox::Yes);
     t.click(QStringLiteral("BTNMOD"));

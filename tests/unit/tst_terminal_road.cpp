@@ -206,7 +206,7 @@ void TstTerminalRoad::wholeRoad()
     takeOrder();
     chooseFirstLot(0);
     QCOMPARE(t.entry().lotNo, QStringLiteral("L01"));
-    QCOMPARE(t.orders().text(4, 1), QStringLiteral("L01"));
+    QCOMPARE(t.orders().at(1).lotNo, QStringLiteral("L01"));
 
     QSignalSpy workersAsked(&t, &Terminal::workersRequested);
     t.openWorkers();

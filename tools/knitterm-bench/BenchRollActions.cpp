@@ -150,8 +150,8 @@ QString lotStatement(BenchTerminal& t, const QString& machineCode)
 {
     takeFirstOrder(t, machineCode);
     FRMFAC& frm = t.frm();
-    const LotList::QueryKey key = LotList::QueryKey::fromOrderRow(
-        [&frm](int column) { return frm.terminal().orders().text(column, frm.terminal().state().orderRow); });
+    const LotList::QueryKey key =
+        LotList::QueryKey::fromOrder(frm.terminal().orders().at(frm.terminal().state().orderRow));
     return LotList::statement(key, ShiftCalendar::slashedDate(frm.terminal().state().jobDate), QString());
 }
 

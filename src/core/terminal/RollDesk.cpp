@@ -17,13 +17,6 @@
 
 using Icon = OperatorDialog::Icon;
 
-namespace {
-// The order record's columns a chosen lot, its PASS_COM and a chosen worker go to.
-constexpr int kOrderLot = 4;
-constexpr int kOrderPassCom = 38;
-constexpr int kOrderWorker = 26;
-} // namespace
-
 RollDesk::RollDesk(Terminal& terminal) : m_t(terminal) {}
 
 // --- roll save ---
@@ -264,9 +257,7 @@ void RollDesk::openLots()
     m_t.acted();
     const LotList::QueryKey key = m_t.m_state.correctionMode
                                       ? LotList::QueryKey::fromShiftRoll(m_t.listedRoll(m_t.m_state.editRow))
-                                      : LotList::QueryKey::fromOrderRow([this](int column) {
-                                            return m_t.m_orders.text(column, m_t.m_state.orderRow);
-                                        });
+                                      : LotList::QueryKey::fromOrder(m_t.m_orders.at(m_t.m_state.orderRow));
     // The keypads do nothing until a list has been loaded.
     m_t.m_state.activeField = KeypadTarget::None;
     emit m_t.lotsRequested(key, ShiftCalendar::slashedDate(m_t.m_state.jobDate), m_t.m_entry.lotNo.trimmed());
@@ -290,8 +281,10 @@ void RollDesk::chooseLot(const QString& lotNo, const QString& passCom)
         setListedCell(ShiftRollColumn::LOT_NO, lotNo);
         setListedCell(ShiftRollColumn::PASS_COM, passCom);
     } else {
-        m_t.m_orders.setText(kOrderLot, m_t.m_state.orderRow, lotNo);
-        m_t.m_orders.setText(kOrderPassCom, m_t.m_state.orderRow, passCom);
+        WorkOrder order = m_t.m_orders.at(m_t.m_state.orderRow);
+        order.lotNo = lotNo;
+        order.passCom = passCom;
+        m_t.m_orders.replace(m_t.m_state.orderRow, order);
     }
     emit m_t.entryChanged();
 }
@@ -312,7 +305,9 @@ void RollDesk::chooseWorker(const QString& code, const QString& shownText)
     if (m_t.m_state.correctionMode) {
         setListedCell(ShiftRollColumn::INS_SCODE, code);
     } else {
-        m_t.m_orders.setText(kOrderWorker, m_t.m_state.orderRow, code);
+        WorkOrder order = m_t.m_orders.at(m_t.m_state.orderRow);
+        order.workerCode = code;
+        m_t.m_orders.replace(m_t.m_state.orderRow, order);
     }
     m_t.m_entry.worker = shownText;
     emit m_t.entryChanged();
@@ -325,19 +320,18 @@ void RollDesk::closeWorkers()
 
 RollSave::Inputs RollDesk::saveInputs() const
 {
-    const int r = m_t.m_state.orderRow;
-    const auto cell = [this, r](int column) { return m_t.m_orders.text(column, r).trimmed(); };
+    const WorkOrder& order = m_t.m_orders.at(m_t.m_state.orderRow);
     RollSave::Inputs in;
-    in.jobDate = cell(24);
-    in.machCode = cell(7);
-    in.styleNo = cell(8);
-    in.comCode = cell(9);
-    in.wsName = cell(10);
-    in.dayGubun = cell(12);
-    in.ordSerl = cell(13);
-    in.workerCode = cell(26);
-    in.sname = cell(30);
-    in.gubunName = cell(31);
+    in.jobDate = order.orderDate.trimmed();
+    in.machCode = order.machCode.trimmed();
+    in.styleNo = order.styleNo.trimmed();
+    in.comCode = order.comCode.trimmed();
+    in.wsName = order.wsName.trimmed();
+    in.dayGubun = order.dayGubun.trimmed();
+    in.ordSerl = order.serl.trimmed();
+    in.workerCode = order.workerCode.trimmed();
+    in.sname = order.companyName.trimmed();
+    in.gubunName = order.gubunName.trimmed();
     in.rollNo = m_t.m_entry.rollNo.trimmed();
     in.lotNo = m_t.m_entry.lotNo.trimmed();
     in.passCom = m_t.m_entry.passCom.trimmed();
