@@ -9,7 +9,6 @@
 #include "core/rolls/ReprintLog.h"
 #include "core/terminal/Terminal.h"
 #include "core/workers/WorkerList.h"
-#include "core/workers/WorkerTeams.h"
 #include "db/DbSession.h"
 
 #include <QFile>
@@ -154,18 +153,13 @@ void TstTerminalRoad::takeOrder(const QString& rollNo)
 void TstTerminalRoad::chooseFirstLot(int index)
 {
     Terminal& t = *m_terminal;
-    QSignalSpy requested(&t, &Terminal::lotsRequested);
+    QSignalSpy listed(&t.lots(), &LotChoice::listed);
     t.openLots();
     QVERIFY(t.isShown(Panel::Lots));
     QVERIFY(!t.isShown(Panel::RollEntry));
-    QCOMPARE(requested.size(), 1);
-    const LotList::Result lots =
-        LotList::load(*t.session(), requested[0][0].value<LotList::QueryKey>(), requested[0][1].toString(),
-                      QString(), requested[0][2].toString());
-    QCOMPARE(lots.status, LotList::Result::Status::Listed);
-    t.lotsListed();
+    QCOMPARE(listed.size(), 1);
     QCOMPARE(t.state().activeField, KeypadTarget::LotSearch);
-    const LotList::Lot lot = lots.listing.lots.at(index);
+    const LotList::Lot lot = t.lots().listing().lots.at(index);
     t.chooseLot(lot.lotNo, lot.passCom);
     t.closeLots();
     QVERIFY(t.isShown(Panel::RollEntry));
@@ -208,14 +202,13 @@ void TstTerminalRoad::wholeRoad()
     QCOMPARE(t.entry().lotNo, QStringLiteral("L01"));
     QCOMPARE(t.orders().at(1).lotNo, QStringLiteral("L01"));
 
-    QSignalSpy workersAsked(&t, &Terminal::workersRequested);
+    QSignalSpy workersListed(&t.workers(), &WorkerChoice::listed);
     t.openWorkers();
     QVERIFY(t.isShown(Panel::Workers));
-    QCOMPARE(workersAsked.size(), 1);
-    const WorkerList::Result workers = WorkerList::load(
-        *t.session(), WorkerTeams::fnDeptTeamCode(workersAsked[0][0].toString()).teamCode, QString());
-    QCOMPARE(workers.status, WorkerList::Result::Status::Listed);
-    const WorkerList::Worker lee = workers.listing.workers.at(1);
+    QCOMPARE(workersListed.size(), 1);
+    // Department 01 lists its own team, whose button hides.
+    QCOMPARE(t.workers().hiddenTeam(), 1);
+    const WorkerList::Worker lee = t.workers().listing().workers.at(1);
     t.chooseWorker(lee.code.trimmed(), lee.display);
     t.closeWorkers();
     QVERIFY(!t.isShown(Panel::Workers));

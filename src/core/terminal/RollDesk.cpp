@@ -9,6 +9,7 @@
 #include "core/rolls/RollListTexts.h"
 #include "core/rolls/SteadyWeightTexts.h"
 #include "core/shift/ShiftCalendar.h"
+#include "core/terminal/ListFailure.h"
 #include "core/terminal/Terminal.h"
 #include "db/DbSession.h"
 
@@ -85,11 +86,7 @@ void RollDesk::loadShiftRolls(const ShiftList::ShiftKey& shift)
                          m_t.m_orderDesk.chosenMachineCode()};
     if (DbSession* session = m_t.session()) {
         r = ShiftList::load(*session, m_t.m_listedQuery);
-        if (r.status == Status::Refused) {
-            m_t.m_dialog.tell(RollListTexts::kServerError, RollListTexts::kServerErrorTitle, Icon::Critical);
-        } else if (r.status == Status::Failed) {
-            m_t.m_dialog.tell(r.error, RollListTexts::kErrorTitle, Icon::Exclamation);
-        }
+        tellListFailure(m_t.m_dialog, r);
     }
     m_t.m_listed = r.rolls;
     emit m_t.shiftListed(r);
@@ -260,7 +257,7 @@ void RollDesk::openLots()
                                       : LotList::QueryKey::fromOrder(m_t.m_orders.at(m_t.m_state.orderRow));
     // The keypads do nothing until a list has been loaded.
     m_t.m_state.activeField = KeypadTarget::None;
-    emit m_t.lotsRequested(key, ShiftCalendar::slashedDate(m_t.m_state.jobDate), m_t.m_entry.lotNo.trimmed());
+    m_t.m_lots.open(key, ShiftCalendar::slashedDate(m_t.m_state.jobDate), m_t.m_entry.lotNo.trimmed());
     m_t.showOnly({Panel::Lots}, {Panel::RollEntry});
 }
 
@@ -296,7 +293,7 @@ void RollDesk::closeLots()
 
 void RollDesk::openWorkers()
 {
-    emit m_t.workersRequested(m_t.m_state.deptCode, m_t.m_entry.worker.trimmed());
+    m_t.m_workers.open(m_t.m_state.deptCode, m_t.m_entry.worker.trimmed());
     m_t.showOnly({Panel::Workers}, {Panel::RollEntry});
 }
 
