@@ -153,7 +153,7 @@ void addSessionStatements(BenchContext& ctx, const QString& name, const QStringL
     a.program = [&t, statements] {
         DbSession& session = *t.frm().terminal().session();
         for (const QString& s : statements) {
-            if (!session.OpenQuery(s, 1, 3))
+            if (!session.OpenQuery(s))
                 throw std::runtime_error(session.LastError().toStdString());
             for (; !session.IsEof(); session.MoveNext()) {
                 for (int c = 0; c < session.FieldCount(); ++c)
