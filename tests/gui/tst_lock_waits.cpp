@@ -135,10 +135,13 @@ public:
         click(QStringLiteral("BTN_S_1"));
         click(QStringLiteral("BTN_HO_1"));
         click(QStringLiteral("BTNORD_1"));
-        QTest::mouseClick(entry()->LBLROLL_COUNT(), Qt::LeftButton);
+        QTest::mouseClick(entry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT")), Qt::LeftButton);
         click(QStringLiteral("BTN_NUM_1"));
         pty.send("  12.31kg\r\n");
-        return QTest::qWaitFor([&] { return entry()->LBLWEIGHT()->text() == QStringLiteral("12.31kg"); }) &&
+        return QTest::qWaitFor([&] {
+                   return entry()->findChild<TouchLabel*>(QStringLiteral("LBLWEIGHT"))->text() ==
+                          QStringLiteral("12.31kg");
+               }) &&
                find<QWidget>(QStringLiteral("SP4"))->isVisible();
     }
     // The panels of the stack that show, and the machine buttons, as the operator sees them.

@@ -28,12 +28,8 @@ public:
     // Shows the page that starts at a column.
     void sbShowLotPage(int firstColumn);
 
+    // The keypads type into the search box.
     QLineEdit* TxtLot_Search() const { return m_search; }
-    TouchGrid* ssLot() const { return m_grid; }
-    QLabel* lblLOT_PAGE() const { return m_pageLabel; }
-    ThreeDButton* cmdLOT_MOVE(int index) const { return m_move[index == 0 ? 0 : 1]; }
-    ThreeDButton* btnLot_Search() const { return m_searchButton; }
-    ThreeDButton* btnLot_Close() const { return m_close; }
 
 signals:
     // The search button, with the search box's text.

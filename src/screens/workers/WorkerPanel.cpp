@@ -67,11 +67,6 @@ WorkerPanel::WorkerPanel(QWidget* parent) : ThreeDPanel(parent, QStringLiteral("
     connect(m_close, &ThreeDButton::clicked, this, &WorkerPanel::closeRequested);
 }
 
-ThreeDButton* WorkerPanel::cmdWORKER_TEAM(int index) const
-{
-    return index >= 1 && index <= m_teams.size() ? m_teams.at(index - 1) : nullptr;
-}
-
 void WorkerPanel::attach(WorkerChoice& workers)
 {
     connect(&workers, &WorkerChoice::hiddenTeamChanged, this, &WorkerPanel::hideTeam);

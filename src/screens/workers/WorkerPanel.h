@@ -28,14 +28,6 @@ public:
     // Page 1 (columns 1..8) or 2 (columns 9..16), with the page label and buttons.
     void showPage(int page);
 
-    // 1..7.
-    ThreeDButton* cmdWORKER_TEAM(int index) const;
-    TouchGrid* SS2() const { return m_grid; }
-    // 0: next page (right), 1: previous page (left).
-    ThreeDButton* cmdMOVE(int index) const { return m_move[index == 0 ? 0 : 1]; }
-    QLabel* lblEMP_PAGE() const { return m_pageLabel; }
-    ThreeDButton* BTNCLOSE() const { return m_close; }
-
 signals:
     // Team button 1..7.
     void teamChosen(int index);
