@@ -49,9 +49,7 @@ void RollDesk::save()
     m_t.m_state.entryInProgress = false;
     m_t.m_saving = true;
     // A value that is not a number fails like a refused statement, before any SQL is sent.
-    const auto plan = RollSave::savePlan(in);
-    if (!plan || !runWritePlan(*m_t.m_session, *plan).done) {
-        m_t.m_dialog.tell(RollListTexts::kSaveFailed, RollListTexts::kSaveTitle, Icon::Exclamation);
+    if (!m_t.runPlan(RollSave::savePlan(in), RollListTexts::kSaveFailed, RollListTexts::kSaveTitle)) {
         m_t.showPanel(Panel::Home);
         m_t.m_saving = false;
         return;
@@ -179,9 +177,7 @@ void RollDesk::writeListedRoll(const WriteTexts& texts,
     if (!m_t.m_dialog.ask(texts.question, texts.title, Icon::Exclamation)) {
         return;
     }
-    const auto plan = planOf(listedRollIntoRecord());
-    if (!plan || !runWritePlan(*m_t.m_session, *plan).done) {
-        m_t.m_dialog.tell(texts.failed, texts.title, Icon::Exclamation);
+    if (!m_t.runPlan(planOf(listedRollIntoRecord()), texts.failed, texts.title)) {
         return;
     }
     m_t.m_dialog.tell(texts.done, texts.title, Icon::Information);

@@ -290,6 +290,15 @@ void Terminal::tellError(const std::exception& e)
     m_dialog.tell(QString::fromStdString(e.what()), BoardTexts::errorTitle(), Icon::Exclamation);
 }
 
+bool Terminal::runPlan(const std::optional<WritePlan>& plan, const QString& failed, const QString& title)
+{
+    if (plan && runWritePlan(*m_session, *plan).done) {
+        return true;
+    }
+    m_dialog.tell(failed, title, Icon::Exclamation);
+    return false;
+}
+
 void Terminal::resetMachineColours()
 {
     m_state.litMachine = 0;

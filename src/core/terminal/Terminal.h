@@ -178,6 +178,9 @@ private:
     void setShift(const ShiftInfo& shift);
     ShiftInfo currentShiftInfo();
     void tellError(const std::exception& e);
+    // Runs a write plan in its transaction; false, with the failure told, when there is no plan
+    // (a value was not a number) or it did not complete.
+    bool runPlan(const std::optional<WritePlan>& plan, const QString& failed, const QString& title);
     void clearWeight();
     // A reading from the scale, with whether the steady-weight setting lets it be saved.
     void scaleWeighed(const QString& weight);
