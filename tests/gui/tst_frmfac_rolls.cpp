@@ -2,6 +2,7 @@
 // recorded, the shift production list, correction and deletion, and the lot and worker panels
 // writing into the right row.
 
+#include "ExpectedTexts.h"
 #include "MainScreenFixture.h"
 #include "PtyPair.h"
 #include "RollSeed.h"
@@ -20,20 +21,6 @@ namespace {
 const QString kCrLf2 = QStringLiteral("\r\n\r\n");
 const QString kSaveFailed = QStringLiteral("자료가 저장되지 않았습니다. 다시시도하여주십시오.     ") +
                             kCrLf2 + QStringLiteral("Could not be saved. Please try again.     ");
-const QString kBadWeight =
-    QStringLiteral("중량을 입력하여 주십시오.     ") + kCrLf2 + QStringLiteral("Enter the weight.     ");
-const QString kUpdateQuestion =
-    QStringLiteral("선택하신 자료를 수정하시겠습니까?  수정하신자료는 복구할 수 없습니다.     ") + kCrLf2 +
-    QStringLiteral("Do you want to update? You can not recover updated data.     ");
-const QString kUpdateDone =
-    QStringLiteral("자료를 수정하였습니다.     ") + kCrLf2 + QStringLiteral("Update complete ");
-const QString kUpdateFailed = QStringLiteral("자료가 수정되지 않았습니다. 다시 수정하여주십시오.     ") +
-                              kCrLf2 + QStringLiteral("Update error.     ");
-const QString kDeleteQuestion =
-    QStringLiteral("선택하신 자료를 삭제하시겠습니까? 삭제하신자료는 복구할 수 없습니다.     ") + kCrLf2 +
-    QStringLiteral("Do you want to delete? You can not recover deleted data.     ");
-const QString kDeleteDone =
-    QStringLiteral("자료를 삭제하였습니다.     ") + kCrLf2 + QStringLiteral("Delete complete.     ");
 const QString kMachineNormal = QStringLiteral("#ecebd2");
 
 // The roll seeds' machines, orders, workers and lots on the main screen's database, the order
@@ -315,10 +302,10 @@ void TstFrmfacRolls::correctionWritesTheCounterAndTheOrder()
     t.click(QStringLiteral("BTNMOD"));
     const auto records = MessageBox::takeRecords();
     QCOMPARE(records.size(), 2);
-    QCOMPARE(records[0].text, kUpdateQuestion);
+    QCOMPARE(records[0].text, Expected::kUpdateQuestion);
     QCOMPARE(records[0].title, QStringLiteral("Update"));
     QCOMPARE(records[0].buttons, MessageBox::YesNo);
-    QCOMPARE(records[1].text, kUpdateDone);
+    QCOMPARE(records[1].text, Expected::kUpdateDone);
     QCOMPARE(records[1].icon, MessageBox::Information);
     QCOMPARE(row(t, "SELECT THIS_COUNT, LOT_NO, PASS_COM, IPT_CODE, INS_SCODE, WEIGHT, RPM FROM MK_DAYMAKE"),
              QStringLiteral("555|L02|P1|02|E001|15.5|24"));
@@ -356,7 +343,7 @@ void TstFrmfacRolls::failedCorrectionChangesNothing()
     t.click(QStringLiteral("BTNMOD"));
     const auto records = MessageBox::takeRecords();
     QCOMPARE(records.size(), 2);
-    QCOMPARE(records[1].text, kUpdateFailed);
+    QCOMPARE(records[1].text, Expected::kUpdateFailed);
     QCOMPARE(records[1].title, QStringLiteral("Update"));
     QCOMPARE(records[1].icon, MessageBox::Exclamation);
     QCOMPARE(row(t, "SELECT * FROM MK_DAYMAKE"), rollsThen);
@@ -399,9 +386,9 @@ void TstFrmfacRolls::deletionRemovesExactlyOneRow()
     t.click(QStringLiteral("BTNDEL"));
     const auto records = MessageBox::takeRecords();
     QCOMPARE(records.size(), 2);
-    QCOMPARE(records[0].text, kDeleteQuestion);
+    QCOMPARE(records[0].text, Expected::kDeleteQuestion);
     QCOMPARE(records[0].title, QStringLiteral("Delete"));
-    QCOMPARE(records[1].text, kDeleteDone);
+    QCOMPARE(records[1].text, Expected::kDeleteDone);
     // The same roll number of another lot, and another roll of the same lot, stay.
     QCOMPARE(row(t, "SELECT ROLL_NUM, LOT_NO FROM MK_DAYMAKE ORDER BY ROLL_NUM, LOT_NO"),
              QStringLiteral("R1|L02/R2|L01"));
@@ -438,7 +425,7 @@ void TstFrmfacRolls::readingDuringCorrectionNeverBecomesTheNextWeight()
     t.click(QStringLiteral("BTNSAVE"));
     auto records = MessageBox::takeRecords();
     QCOMPARE(records.size(), 1);
-    QCOMPARE(records[0].text, kBadWeight);
+    QCOMPARE(records[0].text, Expected::kBadWeight);
     QCOMPARE(rollCount(t), 1);
 
     // The next reading is a fresh one, and it is the one saved.

@@ -18,22 +18,8 @@
 
 namespace {
 const QString kCrLf2 = QStringLiteral("\r\n\r\n");
-const QString kBadWeight =
-    QStringLiteral("중량을 입력하여 주십시오.     ") + kCrLf2 + QStringLiteral("Enter the weight.     ");
 const QString kNoLot =
     QStringLiteral("LOT NO를 입력하여 주십시오.     ") + kCrLf2 + QStringLiteral("Enter the LOT NO.     ");
-const QString kUpdateQuestion =
-    QStringLiteral("선택하신 자료를 수정하시겠습니까?  수정하신자료는 복구할 수 없습니다.     ") + kCrLf2 +
-    QStringLiteral("Do you want to update? You can not recover updated data.     ");
-const QString kUpdateDone =
-    QStringLiteral("자료를 수정하였습니다.     ") + kCrLf2 + QStringLiteral("Update complete ");
-const QString kUpdateFailed = QStringLiteral("자료가 수정되지 않았습니다. 다시 수정하여주십시오.     ") +
-                              kCrLf2 + QStringLiteral("Update error.     ");
-const QString kDeleteQuestion =
-    QStringLiteral("선택하신 자료를 삭제하시겠습니까? 삭제하신자료는 복구할 수 없습니다.     ") + kCrLf2 +
-    QStringLiteral("Do you want to delete? You can not recover deleted data.     ");
-const QString kDeleteDone =
-    QStringLiteral("자료를 삭제하였습니다.     ") + kCrLf2 + QStringLiteral("Delete complete.     ");
 const QString kReprintQuestion = QStringLiteral("이 롤의 라벨을 다시 인쇄하시겠습니까?     ") + kCrLf2 +
                                  QStringLiteral("Do you want to print this roll's label again?     ");
 const QString kNoPrinterStart = QStringLiteral("설치된 프린터가 없습니다.");
@@ -230,7 +216,7 @@ void TstTerminalRoad::wholeRoad()
     // The next roll of the order cannot take the saved roll's weight.
     takeOrder(QStringLiteral("K-01-24030702"));
     t.save();
-    QCOMPARE(m_dialog->told.last(), line(QStringLiteral("Save"), kBadWeight));
+    QCOMPARE(m_dialog->told.last(), line(QStringLiteral("Save"), Expected::kBadWeight));
     QCOMPARE(value("SELECT COUNT(*) FROM MK_DAYMAKE"), QStringLiteral("2"));
     t.cancelEntry();
 
@@ -240,7 +226,7 @@ void TstTerminalRoad::wholeRoad()
     chooseFirstLot(1);
     typeCounter(QStringLiteral("140"));
     t.correct();
-    QCOMPARE(m_dialog->told.last(), line(QStringLiteral("Update"), kUpdateDone));
+    QCOMPARE(m_dialog->told.last(), line(QStringLiteral("Update"), Expected::kUpdateDone));
     QCOMPARE(value("SELECT ROLL_NUM, LOT_NO, THIS_COUNT, WEIGHT FROM MK_DAYMAKE ORDER BY ROLL_NUM"),
              QStringLiteral("K-01-24030700|L09|100|20/K-01-24030701|L02|140|12.4"));
     QCOMPARE(t.currentRoll().MACH_CODE, QStringLiteral("M01"));
@@ -249,7 +235,7 @@ void TstTerminalRoad::wholeRoad()
     // Deletion: the listed roll alone goes.
     chooseListed(QStringLiteral("K-01-24030701"));
     t.remove();
-    QCOMPARE(m_dialog->told.last(), line(QStringLiteral("Delete"), kDeleteDone));
+    QCOMPARE(m_dialog->told.last(), line(QStringLiteral("Delete"), Expected::kDeleteDone));
     QCOMPARE(value("SELECT ROLL_NUM FROM MK_DAYMAKE"), QStringLiteral("K-01-24030700"));
 
     // The order closed: the machine has nothing left for the shift.
@@ -266,9 +252,9 @@ void TstTerminalRoad::saveRefusals_data()
     QTest::addColumn<QString>("reading");
     QTest::addColumn<QString>("message");
     QTest::newRow("no lot") << false << "12.0" << kNoLot;
-    QTest::newRow("below 1 kg") << true << "0.9" << kBadWeight;
-    QTest::newRow("above 40 kg") << true << "40.1" << kBadWeight;
-    QTest::newRow("not a number") << true << "1e1" << kBadWeight;
+    QTest::newRow("below 1 kg") << true << "0.9" << Expected::kBadWeight;
+    QTest::newRow("above 40 kg") << true << "40.1" << Expected::kBadWeight;
+    QTest::newRow("not a number") << true << "1e1" << Expected::kBadWeight;
 }
 
 void TstTerminalRoad::saveRefusals()
