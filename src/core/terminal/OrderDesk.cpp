@@ -119,13 +119,7 @@ void OrderDesk::takeOrder(int row)
                                   ShiftCalendar::spacedDate(m_t.m_state.jobDate), m_t.m_state.shiftLabel);
         m_t.m_currentRoll.CHIM_SU = order.chimSu;
         m_t.m_state.correctionMode = false;
-        m_t.m_entry.fabricName = order.fabricName;
-        m_t.m_entry.makeDate = order.makeDate;
-        m_t.m_entry.worker = order.worker;
-        m_t.m_entry.rpm = order.rpm;
-        m_t.m_entry.lotNo = order.lotNo;
-        m_t.m_entry.passCom = order.passCom;
-        m_t.m_entry.rollCount = order.rollCount;
+        m_t.m_entry.showCaptions(order);
         emit m_t.orderTaken(order);
         emit m_t.entryChanged();
 

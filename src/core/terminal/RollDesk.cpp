@@ -126,13 +126,7 @@ void RollDesk::chooseListedRoll(int row)
     m_t.m_state.editRow = row;
     m_t.m_state.correctionMode = true;
     const RollCorrection::EntryView view = RollCorrection::entryView(m_t.listedRoll(row));
-    m_t.m_entry.fabricName = view.sname;
-    m_t.m_entry.makeDate = view.makeDate;
-    m_t.m_entry.worker = view.worker;
-    m_t.m_entry.rpm = view.rpm;
-    m_t.m_entry.lotNo = view.lotNo;
-    m_t.m_entry.passCom = view.passCom;
-    m_t.m_entry.rollCount = view.rollCount;
+    m_t.m_entry.showCaptions(view);
     m_t.m_entry.rollNo = view.rollNo;
     m_t.m_entry.iptIndex = view.iptIndex;
     m_t.scaleReading(view.weight);

@@ -3,6 +3,7 @@
 #include "core/board/BoardRules.h"
 #include "core/board/BoardTexts.h"
 #include "core/state/WorkOrder.h"
+#include "platform/PlacedControls.h"
 #include "platform/ThreeDButton.h"
 #include "platform/ThreeDPanel.h"
 #include "platform/Twips.h"
@@ -21,14 +22,8 @@ constexpr int kWorkerHeight = 495;
 QLabel* valueLabel(QWidget* parent, const QString& name, int left, int top, int width, int height,
                    Qt::Alignment align)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
+    QLabel* label = PlacedControls::label(parent, name, QString(), left, top, width, height, 9, true);
     label->setAlignment(align);
-    Twips::place(label, left, top, width, height);
-    Twips::setFontPoints(label, 9);
-    QFont f = label->font();
-    f.setBold(true);
-    label->setFont(f);
     return label;
 }
 
