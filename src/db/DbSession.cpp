@@ -169,10 +169,8 @@ bool DbSession::runDirect(DbConnection& connection, const QString& statement, in
     return true;
 }
 
-bool DbSession::OpenQuery(const QString& sql, int cursorType, int lockType)
+bool DbSession::OpenQuery(const QString& sql)
 {
-    Q_UNUSED(cursorType);
-    Q_UNUSED(lockType);
     CloseQuery();
     if (!run(sql, true))
         return false;

@@ -20,9 +20,8 @@ public:
 
     void SetConnection(std::shared_ptr<DbConnection> connection);
 
-    // cursorType/lockType are accepted for the callers' sake (always 1 and 3: keyset, optimistic).
     // False when the statement was refused; the result is then closed.
-    bool OpenQuery(const QString& sql, int cursorType = 1, int lockType = 3);
+    bool OpenQuery(const QString& sql);
     bool IsEof() const;
     int RecordCount() const;
     void MoveFirst();

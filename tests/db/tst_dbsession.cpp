@@ -37,7 +37,7 @@ QString rowText(const DbSession& s)
 QString readOne(const DbTestFixture& db, const QString& sql)
 {
     auto s = db.session();
-    if (!s->OpenQuery(sql, 1, 3))
+    if (!s->OpenQuery(sql))
         return QStringLiteral("<refused: %1>").arg(s->LastError());
     if (s->IsEof())
         return QStringLiteral("<no row>");
@@ -142,7 +142,7 @@ void TstDbSession::readLoop()
                                    "(2, 'B', 3.0, 'x'), (3, 'C', 40.25, '')")));
 
     auto s = db.session();
-    QVERIFY2(s->OpenQuery(QStringLiteral(" SELECT ID, NAME, KG, NOTE FROM KT_TEST_ROWS ORDER BY ID "), 1, 3),
+    QVERIFY2(s->OpenQuery(QStringLiteral(" SELECT ID, NAME, KG, NOTE FROM KT_TEST_ROWS ORDER BY ID ")),
              qPrintable(s->LastError()));
     QCOMPARE(s->RecordCount(), 3);
     QCOMPARE(s->FieldCount(), 4);
@@ -172,7 +172,7 @@ void TstDbSession::readLoop()
     QVERIFY(s->IsEof());
     QCOMPARE(s->RecordCount(), 0);
 
-    QVERIFY(s->OpenQuery(QStringLiteral("SELECT ID FROM KT_TEST_ROWS WHERE ID > 99"), 1, 3));
+    QVERIFY(s->OpenQuery(QStringLiteral("SELECT ID FROM KT_TEST_ROWS WHERE ID > 99")));
     QVERIFY(s->IsEof());
     QCOMPARE(s->RecordCount(), 0);
     QVERIFY_THROWS_EXCEPTION(DbError, s->FieldText(0));
@@ -224,8 +224,8 @@ void TstDbSession::refusedStatements()
     QVERIFY2(db.ok(), qPrintable(db.error()));
     auto s = db.session();
 
-    QVERIFY(s->OpenQuery(QStringLiteral("SELECT 1"), 1, 3));
-    QVERIFY(!s->OpenQuery(QStringLiteral(" SELECT * FROM NO_SUCH_TABLE "), 1, 3));
+    QVERIFY(s->OpenQuery(QStringLiteral("SELECT 1")));
+    QVERIFY(!s->OpenQuery(QStringLiteral(" SELECT * FROM NO_SUCH_TABLE ")));
     QVERIFY2(s->LastError().contains(QStringLiteral("NO_SUCH_TABLE"), Qt::CaseInsensitive),
              qPrintable(s->LastError()));
     // The earlier result is closed, not left behind.
@@ -236,13 +236,13 @@ void TstDbSession::refusedStatements()
     QVERIFY(!s->LastError().isEmpty());
 
     // What the adapter does not know is refused the same way, with its own reason.
-    QVERIFY(!s->OpenQuery(QStringLiteral("SELECT TOP 1 * FROM MK_MACHINE"), 1, 3));
+    QVERIFY(!s->OpenQuery(QStringLiteral("SELECT TOP 1 * FROM MK_MACHINE")));
     QVERIFY2(s->LastError().contains(QStringLiteral("TOP")), qPrintable(s->LastError()));
     QVERIFY(!s->Execute(QStringLiteral("SELECT 1; DELETE FROM MK_MACHINE")));
 
     // A session without a connection is a programming error, not a refused statement.
     DbSession loose;
-    QVERIFY_THROWS_EXCEPTION(DbError, loose.OpenQuery(QStringLiteral("SELECT 1"), 1, 3));
+    QVERIFY_THROWS_EXCEPTION(DbError, loose.OpenQuery(QStringLiteral("SELECT 1")));
 }
 
 // What a write changed, as the writes that must change exactly one roll check it.
@@ -263,7 +263,7 @@ void TstDbSession::rowsAffected()
     QCOMPARE(s->RowsAffected(), 0);
     QVERIFY(!s->Execute(QStringLiteral(" UPDATE MK_DAYMAKE SET NO_SUCH_COLUMN = 1 ")));
     QCOMPARE(s->RowsAffected(), -1);
-    QVERIFY(s->OpenQuery(QStringLiteral("SELECT 1"), 1, 3));
+    QVERIFY(s->OpenQuery(QStringLiteral("SELECT 1")));
     QCOMPARE(s->RowsAffected(), -1);
 }
 
@@ -323,7 +323,7 @@ void TstDbSession::producedWeightTableMatchesGroupBy()
                             QStringLiteral("X ORDER BY X.DAY_GUBUN");
     QStringList viaSession;
     auto s = db.session();
-    QVERIFY2(s->OpenQuery(adapted, 1, 3), qPrintable(s->LastError()));
+    QVERIFY2(s->OpenQuery(adapted), qPrintable(s->LastError()));
     for (; !s->IsEof(); s->MoveNext())
         viaSession << rowText(*s);
     QCOMPARE(viaSession, QStringList({QStringLiteral("D|35.25"), QStringLiteral("N|7")}));
@@ -371,8 +371,7 @@ void TstDbSession::quotedValueRoundTrip()
 
     QVERIFY(s->OpenQuery(
         QStringLiteral(" SELECT MACH_NAME + '|' + MACH_CODE FROM MK_MACHINE WHERE MACH_NAME = '") +
-            SqlLiteral::quoted(value) + QStringLiteral("' "),
-        1, 3));
+        SqlLiteral::quoted(value) + QStringLiteral("' ")));
     QCOMPARE(s->RecordCount(), 1);
     QCOMPARE(s->FieldText(0), value + QStringLiteral("|Q1"));
 }
@@ -446,13 +445,12 @@ void TstDbSession::embeddedStatementPastItsLimitIsStopped()
     QElapsedTimer timer;
     timer.start();
     // Eight thousand million rows to count: minutes without the limit.
-    QVERIFY(!s->OpenQuery(QStringLiteral(" SELECT COUNT(*) FROM KT_MANY A, KT_MANY B, KT_MANY C "), 1, 3));
+    QVERIFY(!s->OpenQuery(QStringLiteral(" SELECT COUNT(*) FROM KT_MANY A, KT_MANY B, KT_MANY C ")));
     QVERIFY2(timer.elapsed() >= 900 && timer.elapsed() < 1000 + 1000,
              qPrintable(QString::number(timer.elapsed())));
     QVERIFY2(s->LastError().startsWith(QStringLiteral("Timeout expired")), qPrintable(s->LastError()));
 
-    QVERIFY2(s->OpenQuery(QStringLiteral(" SELECT COUNT(*) FROM KT_MANY "), 1, 3),
-             qPrintable(s->LastError()));
+    QVERIFY2(s->OpenQuery(QStringLiteral(" SELECT COUNT(*) FROM KT_MANY ")), qPrintable(s->LastError()));
     QCOMPARE(s->FieldText(0), QStringLiteral("2000"));
 }
 
@@ -509,21 +507,21 @@ void TstDbSession::keptStatementsRunAgainCleanly()
 
     // The same read again sees what was written in between.
     const QString read = QStringLiteral(" SELECT ROLL_NUM, WEIGHT FROM MK_DAYMAKE ORDER BY ROLL_NUM ");
-    QVERIFY(s->OpenQuery(read, 1, 3));
+    QVERIFY(s->OpenQuery(read));
     QCOMPARE(s->RecordCount(), 1);
     QVERIFY(s->Execute(QString::fromLatin1(kInsertRoll).arg(QStringLiteral("R2"), QStringLiteral("20"))));
-    QVERIFY(s->OpenQuery(read, 1, 3));
+    QVERIFY(s->OpenQuery(read));
     QCOMPARE(s->RecordCount(), 2);
     s->MoveNext();
     QCOMPARE(rowText(*s), QStringLiteral("R2|20"));
 
     // "?" in a literal or a comment is text, not a parameter.
-    QVERIFY2(s->OpenQuery(QStringLiteral("SELECT 'a?b', ':c' -- why?\n"), 1, 3), qPrintable(s->LastError()));
+    QVERIFY2(s->OpenQuery(QStringLiteral("SELECT 'a?b', ':c' -- why?\n")), qPrintable(s->LastError()));
     QCOMPARE(rowText(*s), QStringLiteral("a?b|:c"));
 
     // A read kept compiled holds no lock afterwards, also one whose rows were never read:
     // another terminal saves at once.
-    QVERIFY(s->OpenQuery(read, 1, 3));
+    QVERIFY(s->OpenQuery(read));
     QVERIFY(s->Execute(QStringLiteral(" SELECT ROLL_NUM FROM MK_DAYMAKE ")));
     const QString other = QStringLiteral("other-terminal");
     {

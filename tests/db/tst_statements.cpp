@@ -292,7 +292,7 @@ void TstStatements::statementRuns()
     QFETCH(bool, query);
     auto s = m_db->session();
     if (query) {
-        QVERIFY2(s->OpenQuery(sql, 1, 3), qPrintable(s->LastError() + QStringLiteral("\n") + sql.trimmed()));
+        QVERIFY2(s->OpenQuery(sql), qPrintable(s->LastError() + QStringLiteral("\n") + sql.trimmed()));
         return;
     }
     // Writes are rolled back so that every row starts from the same database.
@@ -331,25 +331,23 @@ void TstStatements::workOrderQueryGivesTheBoardsTexts()
     // would, which needs every concatenation and conversion of the statement rewritten right.
     auto pick = m_db->session();
     QVERIFY2(
-        pick->OpenQuery(
-            QStringLiteral(
-                " SELECT E.FT_CODE, A.MACH_CODE, B.ORDER_DATE, B.DAY_GUBUN, A.SERL, "
-                " '[' + Z.STYLE_NO + '] ' + Y.WS_NAME + ' - ' + ISNULL(C.GUBUN_NAME, ''), "
-                " (SELECT SUM(M.WEIGHT) FROM MK_DAYMAKE_MAIN M WHERE M.JOB_DATE = B.ORDER_DATE "
-                "   AND M.MACH_CODE = B.MACH_CODE AND M.ORD_SERL = B.ORD_SERL AND M.DAY_GUBUN = B.DAY_GUBUN) "
-                " FROM MK_ROLL_ORDER A INNER JOIN MK_DAY_ORDER B ON A.MACH_CODE = B.MACH_CODE "
-                " AND A.PO_NO = B.PO_NO AND A.COM_CODE = B.COM_CODE AND A.WS_SERL = B.WS_SERL "
-                " AND A.NAME_NO = B.NAME_NO AND A.SERL = B.ORD_SERL "
-                " INNER JOIN MK_JSTYLE Z ON A.PO_NO = Z.PO_NO AND A.COM_CODE = Z.COM_CODE "
-                " INNER JOIN MK_WORKSHEET Y ON A.PO_NO = Y.PO_NO AND A.COM_CODE = Y.COM_CODE AND A.WS_SERL = "
-                "Y.WS_SERL "
-                " LEFT OUTER JOIN MK_WS_PATTERN C ON A.PO_NO = C.PO_NO AND A.COM_CODE = C.COM_CODE "
-                " AND A.WS_SERL = C.WS_SERL AND A.NAME_NO = C.NAME_NO "
-                " INNER JOIN MK_MACHINE E ON A.MACH_CODE = E.MACH_CODE "
-                " WHERE Z.STYLE_NO <> '샘플' AND EXISTS (SELECT 1 FROM MK_DAYMAKE_MAIN M "
-                " WHERE M.JOB_DATE = B.ORDER_DATE AND M.MACH_CODE = B.MACH_CODE "
-                " AND M.ORD_SERL = B.ORD_SERL AND M.DAY_GUBUN = B.DAY_GUBUN) "),
-            1, 3),
+        pick->OpenQuery(QStringLiteral(
+            " SELECT E.FT_CODE, A.MACH_CODE, B.ORDER_DATE, B.DAY_GUBUN, A.SERL, "
+            " '[' + Z.STYLE_NO + '] ' + Y.WS_NAME + ' - ' + ISNULL(C.GUBUN_NAME, ''), "
+            " (SELECT SUM(M.WEIGHT) FROM MK_DAYMAKE_MAIN M WHERE M.JOB_DATE = B.ORDER_DATE "
+            "   AND M.MACH_CODE = B.MACH_CODE AND M.ORD_SERL = B.ORD_SERL AND M.DAY_GUBUN = B.DAY_GUBUN) "
+            " FROM MK_ROLL_ORDER A INNER JOIN MK_DAY_ORDER B ON A.MACH_CODE = B.MACH_CODE "
+            " AND A.PO_NO = B.PO_NO AND A.COM_CODE = B.COM_CODE AND A.WS_SERL = B.WS_SERL "
+            " AND A.NAME_NO = B.NAME_NO AND A.SERL = B.ORD_SERL "
+            " INNER JOIN MK_JSTYLE Z ON A.PO_NO = Z.PO_NO AND A.COM_CODE = Z.COM_CODE "
+            " INNER JOIN MK_WORKSHEET Y ON A.PO_NO = Y.PO_NO AND A.COM_CODE = Y.COM_CODE AND A.WS_SERL = "
+            "Y.WS_SERL "
+            " LEFT OUTER JOIN MK_WS_PATTERN C ON A.PO_NO = C.PO_NO AND A.COM_CODE = C.COM_CODE "
+            " AND A.WS_SERL = C.WS_SERL AND A.NAME_NO = C.NAME_NO "
+            " INNER JOIN MK_MACHINE E ON A.MACH_CODE = E.MACH_CODE "
+            " WHERE Z.STYLE_NO <> '샘플' AND EXISTS (SELECT 1 FROM MK_DAYMAKE_MAIN M "
+            " WHERE M.JOB_DATE = B.ORDER_DATE AND M.MACH_CODE = B.MACH_CODE "
+            " AND M.ORD_SERL = B.ORD_SERL AND M.DAY_GUBUN = B.DAY_GUBUN) ")),
         qPrintable(pick->LastError()));
     QVERIFY2(!pick->IsEof(), "the demo data has no day order with rolls");
     const QString dept = pick->FieldText(0);
@@ -359,7 +357,7 @@ void TstStatements::workOrderQueryGivesTheBoardsTexts()
     const double produced = pick->FieldText(6).toDouble();
 
     auto s = m_db->session();
-    QVERIFY2(s->OpenQuery(workOrderQuery(dept, machine, pick->FieldText(2), pick->FieldText(3)), 1, 3),
+    QVERIFY2(s->OpenQuery(workOrderQuery(dept, machine, pick->FieldText(2), pick->FieldText(3))),
              qPrintable(s->LastError()));
     bool found = false;
     for (; !s->IsEof(); s->MoveNext()) {

@@ -102,7 +102,7 @@ void TestBoardClose::closeReloadsBoardWithoutTheOrder()
     s.chooseMachine(1, 1);
     // The board shows the machine of MachineIndex again after the close.
     QCOMPARE(s.frm->terminal().state().machineIndex, 1);
-    QCOMPARE(s.SS().text(13, 2), QStringLiteral("2"));
+    QCOMPARE(s.SS().at(2).serl, QStringLiteral("2"));
     s.frm->terminal().state().entryInProgress = true;
 
     MessageBox::setNextAnswer(MessageBox::Yes);
@@ -113,8 +113,8 @@ void TestBoardClose::closeReloadsBoardWithoutTheOrder()
     QCOMPARE(hidden(s, 3), QStringLiteral("-"));
     QCOMPARE(s.shownPanel(), QStringLiteral("SP3"));
     QCOMPARE(s.SS().rowCount(), 2);
-    QCOMPARE(s.SS().text(13, 1), QStringLiteral("1"));
-    QCOMPARE(s.SS().text(13, 2), QStringLiteral("3"));
+    QCOMPARE(s.SS().at(1).serl, QStringLiteral("1"));
+    QCOMPARE(s.SS().at(2).serl, QStringLiteral("3"));
     QCOMPARE(s.visiblePanels(), (QStringList{"1", "2"}));
     QVERIFY(!s.frm->terminal().state().entryInProgress);
 }
@@ -168,7 +168,9 @@ void TestBoardClose::nonNumericKeyIsRefused()
     seedThreeOrders(s);
     s.chooseMachine(1, 1);
     // A worksheet line that is not a number never reaches the statement unquoted.
-    s.SS().setText(35, 1, "1 OR 1=1");
+    WorkOrder order = s.SS().at(1);
+    order.wsSerl = QStringLiteral("1 OR 1=1");
+    s.SS().replace(1, order);
 
     s.click("BTNEND_1");
     const auto records = MessageBox::takeRecords();

@@ -1,6 +1,7 @@
 #include "MainScreenFixture.h"
 
 #include "core/board/BoardRules.h"
+#include "core/board/BoardStatements.h"
 #include "core/board/BoardTexts.h"
 #include "core/state/CurrentRoll.h"
 #include "platform/Twips.h"
@@ -56,17 +57,17 @@ void TestBoardOrders::firstFiveOrdersInPanelsAllInGrid()
     QVERIFY(MessageBox::records().isEmpty());
     QCOMPARE(s.visiblePanels(), (QStringList{"1", "2", "3", "4", "5"}));
     QCOMPARE(s.SS().rowCount(), 7);
-    QCOMPARE(OrderRecord::kColumns, 38);
+    QCOMPARE(BoardStatements::kWorkOrderColumns, 38);
     for (int r = 1; r <= 7; ++r) {
-        QCOMPARE(s.SS().text(13, r), QString::number(8 - r)); // A.SERL
-        QCOMPARE(s.SS().text(7, r), QStringLiteral("M05"));
-        QCOMPARE(s.SS().text(29, r), QStringLiteral("K05"));
-        QCOMPARE(s.SS().text(2, r), QStringLiteral("[ST-1] 면 스판 - 블랙"));
-        QCOMPARE(s.SS().text(38, r), QStringLiteral("PC1"));
+        QCOMPARE(s.SS().at(r).serl, QString::number(8 - r)); // A.SERL
+        QCOMPARE(s.SS().at(r).machCode, QStringLiteral("M05"));
+        QCOMPARE(s.SS().at(r).machName, QStringLiteral("K05"));
+        QCOMPARE(s.SS().at(r).name, QStringLiteral("[ST-1] 면 스판 - 블랙"));
+        QCOMPARE(s.SS().at(r).passCom, QStringLiteral("PC1"));
     }
     QCOMPARE(s.view()->BTNORD(1)->text(),
-             QStringLiteral("[ST-1] 면 스판 - 블랙\r\n     LOT NO : LOT-A   ") + s.SS().text(33, 1));
-    QCOMPARE(s.SS().text(33, 1), QStringLiteral(" [생산잔량 : -1000.00 KG]"));
+             QStringLiteral("[ST-1] 면 스판 - 블랙\r\n     LOT NO : LOT-A   ") + s.SS().at(1).balanceText);
+    QCOMPARE(s.SS().at(1).balanceText, QStringLiteral(" [생산잔량 : -1000.00 KG]"));
     for (int p = 1; p <= 5; ++p) {
         QCOMPARE(s.view()->LBLSERL(p)->text(), QString::number(p));
         QVERIFY(s.view()->BTNEND(p)->isVisible());
@@ -133,7 +134,7 @@ void TestBoardOrders::orderWithoutDayOrder()
     QCOMPARE(textColour(v->LBLMI(1)), BoardColours::noShortfall());
     QVERIFY(v->BTNEND(1)->isVisible());
     QCOMPARE(backColour(v->BTNEND(1)), BoardColours::alert());
-    QVERIFY(s.SS().text(12, 1).isEmpty()); // no day-order shift code
+    QVERIFY(s.SS().at(1).dayGubun.isEmpty()); // no day-order shift code
     QVERIFY(v->LBLORD_WORKER(1)->text().isEmpty());
 
     // Taking it asks; No goes back to the board with the entry still counted as open.
@@ -171,7 +172,7 @@ void TestBoardOrders::hiddenAndStylelessOrdersNeverListed()
     QCOMPARE(s.SS().rowCount(), 4);
     QStringList serls;
     for (int r = 1; r <= s.SS().rowCount(); ++r) {
-        serls << s.SS().text(13, r);
+        serls << s.SS().at(r).serl;
     }
     QCOMPARE(serls, (QStringList{"2", "3", "4", "5"}));
 }
@@ -211,7 +212,7 @@ void TestBoardOrders::takingAnOrderFillsTheRollEntry()
     s.roll("M05", "2024/03/06", "D", 1, "K05-24030631", 12.5); // another date: ignored
     s.frm->terminal().state().localAddress = "192.168.0.165";
     s.chooseMachine(1, 1);
-    const QString balance = s.SS().text(33, 1).trimmed();
+    const QString balance = s.SS().at(1).balanceText.trimmed();
     s.frm->terminal().state().idleMs = 3000;
 
     s.click("BTNORD_1");
@@ -219,23 +220,27 @@ void TestBoardOrders::takingAnOrderFillsTheRollEntry()
     QCOMPARE(s.frm->terminal().state().idleMs, 0);
     RollEntryPanel* e = s.rollEntry();
     QCOMPARE(s.shownPanel(), QStringLiteral("SP4"));
-    QVERIFY(e->SPINS()->isVisible());
-    QVERIFY(e->SPUP()->isHidden());
+    QVERIFY(e->findChild<ThreeDPanel*>(QStringLiteral("SPINS"))->isVisible());
+    QVERIFY(e->findChild<ThreeDPanel*>(QStringLiteral("SPUP"))->isHidden());
     QCOMPARE(s.frm->terminal().state().orderRow, 1);
     QVERIFY(s.frm->terminal().state().entryInProgress);
-    QCOMPARE(e->LBLSNAME()->text(), "[ST-1] 면 스판 - 블랙\r\n" + balance);
+    QCOMPARE(e->findChild<TouchLabel*>(QStringLiteral("LBLSNAME"))->text(),
+             "[ST-1] 면 스판 - 블랙\r\n" + balance);
     QCOMPARE(backColour(s.find<ThreeDPanel>(QStringLiteral("SSPanel23"))), QColor(0xFF, 0xFF, 0xC0));
-    QCOMPARE(e->LBLMAKEDATE()->text(), QStringLiteral("2024 / 03 / 07 (Day)"));
-    QCOMPARE(e->LBLWORKER()->text(), QStringLiteral("홍길동\r\n(E01)"));
-    QCOMPARE(e->LBLRPM()->text(), QStringLiteral("27"));
-    QCOMPARE(e->LBLLOT_NO()->text(), QStringLiteral("LOT-12345678901234567890"));
-    QCOMPARE(Twips::fontPoints(e->LBLLOT_NO()), 8.0);
-    QCOMPARE(e->LBLPASS_COM()->text(), QStringLiteral("PC1"));
-    QCOMPARE(e->LBLROLL_COUNT()->text(), QStringLiteral("130"));
-    QCOMPARE(e->LBLROLL_NO()->text(), QStringLiteral("K05-24030708"));
+    QCOMPARE(e->findChild<TouchLabel*>(QStringLiteral("LBLMAKEDATE"))->text(),
+             QStringLiteral("2024 / 03 / 07 (Day)"));
+    QCOMPARE(e->findChild<TouchLabel*>(QStringLiteral("LBLWORKER"))->text(),
+             QStringLiteral("홍길동\r\n(E01)"));
+    QCOMPARE(e->findChild<TouchLabel*>(QStringLiteral("LBLRPM"))->text(), QStringLiteral("27"));
+    QCOMPARE(e->findChild<TouchLabel*>(QStringLiteral("LBLLOT_NO"))->text(),
+             QStringLiteral("LOT-12345678901234567890"));
+    QCOMPARE(Twips::fontPoints(e->findChild<TouchLabel*>(QStringLiteral("LBLLOT_NO"))), 8.0);
+    QCOMPARE(e->findChild<TouchLabel*>(QStringLiteral("LBLPASS_COM"))->text(), QStringLiteral("PC1"));
+    QCOMPARE(e->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT"))->text(), QStringLiteral("130"));
+    QCOMPARE(e->findChild<TouchLabel*>(QStringLiteral("LBLROLL_NO"))->text(), QStringLiteral("K05-24030708"));
     QCOMPARE(s.frm->terminal().currentRoll().CHIM_SU, QStringLiteral("2040"));
-    QVERIFY(e->OPTIPT(3)->isChecked());
-    QVERIFY(!e->OPTIPT(4)->isChecked());
+    QVERIFY(e->findChild<QRadioButton*>(QStringLiteral("OPTIPT_%1").arg(3))->isChecked());
+    QVERIFY(!e->findChild<QRadioButton*>(QStringLiteral("OPTIPT_%1").arg(4))->isChecked());
 }
 
 // Taking an order yields one value that the roll entry renders; the board writes no other panel.
@@ -268,10 +273,10 @@ void TestBoardOrders::takenOrderIsAValue()
     QCOMPARE(rollNo[0][0].toString(), QStringLiteral("K05-24030701"));
     // What the roll entry shows is that value.
     RollEntryPanel* e = s.rollEntry();
-    QCOMPARE(e->LBLSNAME()->text(), entry.fabricName);
-    QCOMPARE(e->LBLWORKER()->text(), entry.worker);
-    QCOMPARE(e->LBLLOT_NO()->text(), entry.lotNo);
-    QCOMPARE(e->LBLROLL_NO()->text(), QStringLiteral("K05-24030701"));
+    QCOMPARE(e->findChild<TouchLabel*>(QStringLiteral("LBLSNAME"))->text(), entry.fabricName);
+    QCOMPARE(e->findChild<TouchLabel*>(QStringLiteral("LBLWORKER"))->text(), entry.worker);
+    QCOMPARE(e->findChild<TouchLabel*>(QStringLiteral("LBLLOT_NO"))->text(), entry.lotNo);
+    QCOMPARE(e->findChild<TouchLabel*>(QStringLiteral("LBLROLL_NO"))->text(), QStringLiteral("K05-24030701"));
 }
 
 void TestBoardOrders::changedShiftAsksEvenWithShortfall()
@@ -289,7 +294,8 @@ void TestBoardOrders::changedShiftAsksEvenWithShortfall()
     QCOMPARE(records.size(), 1);
     QVERIFY(records[0].text.contains("미달량 : 100\r\n"));
     QCOMPARE(s.shownPanel(), QStringLiteral("SP4"));
-    QCOMPARE(s.rollEntry()->LBLROLL_NO()->text(), QStringLiteral("K05-24030701"));
+    QCOMPARE(s.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_NO"))->text(),
+             QStringLiteral("K05-24030701"));
 }
 
 // The shift check meets a dead database: its message ends the program, and the order is neither
@@ -300,7 +306,7 @@ void TestBoardOrders::clockFailureWhileTakingAnOrder()
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     s.machineWithOneOrder(100);
     s.chooseMachine(1, 1);
-    const QString rollNo = s.rollEntry()->LBLROLL_NO()->text();
+    const QString rollNo = s.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_NO"))->text();
     s.fx.connection()->database().close();
 
     s.click("BTNORD_1");
@@ -309,7 +315,7 @@ void TestBoardOrders::clockFailureWhileTakingAnOrder()
     QCOMPARE(records[0].title, QStringLiteral("자료 관리"));
     QCOMPARE(s.quits.size(), 1);
     QVERIFY(s.quits[0] != 0);
-    QCOMPARE(s.rollEntry()->LBLROLL_NO()->text(), rollNo);
+    QCOMPARE(s.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_NO"))->text(), rollNo);
 }
 
 void TestBoardOrders::overProducedOrderIsRefused()
@@ -323,9 +329,9 @@ void TestBoardOrders::overProducedOrderIsRefused()
     s.roll("M05", "2024/03/07", "D", 1, "K05-24030701", 60);
     s.chooseMachine(1, 1);
     QCOMPARE(backColour(s.view()->BTNORD(1)), BoardColours::alert());
-    QCOMPARE(s.SS().text(33, 1), QStringLiteral(" [생산잔량 : 10.00 KG]"));
+    QCOMPARE(s.SS().at(1).balanceText, QStringLiteral(" [생산잔량 : 10.00 KG]"));
     // The roll number shown is the terminal's; none is made for this order.
-    const QString before = s.rollEntry()->LBLROLL_NO()->text();
+    const QString before = s.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_NO"))->text();
     QSignalSpy made(&s.frm->terminal(), &Terminal::rollNumberMade);
 
     s.click("BTNORD_1");
@@ -335,8 +341,8 @@ void TestBoardOrders::overProducedOrderIsRefused()
     QCOMPARE(records[0].title, QStringLiteral("Warning"));
     QCOMPARE(s.shownPanel(), QStringLiteral("SP3"));
     // The entry fields were already overwritten; no roll number was made.
-    QVERIFY(s.rollEntry()->LBLSNAME()->text().startsWith("[ST-1]"));
-    QCOMPARE(s.rollEntry()->LBLROLL_NO()->text(), before);
+    QVERIFY(s.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLSNAME"))->text().startsWith("[ST-1]"));
+    QCOMPARE(s.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_NO"))->text(), before);
     QCOMPARE(made.size(), 0);
     QVERIFY(s.frm->terminal().state().entryInProgress);
 }
@@ -351,12 +357,13 @@ void TestBoardOrders::balanceOfExactlyZeroIsNoOverProduction()
     s.dayOrder({.kg = 100});
     s.roll("M05", "2024/03/07", "D", 1, "K05-24030701", 60);
     s.chooseMachine(1, 1);
-    QCOMPARE(BoardRules::numberOf(s.SS().text(32, 1)), 0.0);
+    QCOMPARE(BoardRules::numberOf(s.SS().at(1).balance), 0.0);
     QCOMPARE(backColour(s.view()->BTNORD(1)), QColor(0xD9, 0xD9, 0xE6));
     s.click("BTNORD_1");
     QVERIFY(MessageBox::takeRecords().isEmpty());
     QCOMPARE(s.shownPanel(), QStringLiteral("SP4"));
-    QCOMPARE(s.rollEntry()->LBLROLL_NO()->text(), QStringLiteral("K05-24030702"));
+    QCOMPARE(s.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_NO"))->text(),
+             QStringLiteral("K05-24030702"));
 }
 
 // The order's figure decides, not the colour its button shows: painting the buttons by hand
@@ -386,7 +393,8 @@ void TestBoardOrders::overProductionFollowsTheFigureNotTheColour()
     t.click("BTNORD_1");
     QVERIFY(MessageBox::takeRecords().isEmpty());
     QCOMPARE(t.shownPanel(), QStringLiteral("SP4"));
-    QCOMPARE(t.rollEntry()->LBLROLL_NO()->text(), QStringLiteral("K05-24030701"));
+    QCOMPARE(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_NO"))->text(),
+             QStringLiteral("K05-24030701"));
 }
 
 void TestBoardOrders::fabricNameBreak_data()
@@ -408,14 +416,15 @@ void TestBoardOrders::fabricNameBreak()
     const QString wsName(length - 12, QLatin1Char('w'));
     s.order({.wsName = wsName});
     s.chooseMachine(1, 1);
-    const QString fabric = s.SS().text(2, 1);
+    const QString fabric = s.SS().at(1).name;
     QCOMPARE(fabric.size(), length);
 
     s.click("BTNORD_1"); // target 0: the question comes, answered Yes
-    const QString balance = s.SS().text(33, 1).trimmed();
-    const QString caption = s.rollEntry()->LBLSNAME()->text();
+    const QString balance = s.SS().at(1).balanceText.trimmed();
+    const QString caption = s.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLSNAME"))->text();
     QCOMPARE(caption, lineBreak ? fabric + "\r\n" + balance : fabric + balance);
-    QCOMPARE(Twips::fontPoints(s.rollEntry()->LBLSNAME()), caption.size() > 72 ? 10.0 : 11.0);
+    QCOMPARE(Twips::fontPoints(s.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLSNAME"))),
+             caption.size() > 72 ? 10.0 : 11.0);
 }
 
 void TestBoardOrders::rollNumbers_data()
@@ -440,7 +449,7 @@ void TestBoardOrders::rollNumbers()
     s.chooseMachine(1, 1);
     s.click("BTNORD_1");
     QVERIFY(MessageBox::records().isEmpty());
-    QCOMPARE(s.rollEntry()->LBLROLL_NO()->text(), expected);
+    QCOMPARE(s.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_NO"))->text(), expected);
 }
 
 void TestBoardOrders::rollNumberWithNonDigitTail()
@@ -450,7 +459,7 @@ void TestBoardOrders::rollNumberWithNonDigitTail()
     s.machineWithOneOrder(1000);
     s.roll("M05", "2024/03/07", "D", 1, "K05-2403070X", 10);
     s.chooseMachine(1, 1);
-    const QString previous = s.rollEntry()->LBLROLL_NO()->text();
+    const QString previous = s.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_NO"))->text();
     QSignalSpy made(&s.frm->terminal(), &Terminal::rollNumberMade);
 
     s.click("BTNORD_1");
@@ -459,10 +468,10 @@ void TestBoardOrders::rollNumberWithNonDigitTail()
     QCOMPARE(records[0].title, QStringLiteral("자료 관리"));
     QCOMPARE(records[0].icon, MessageBox::Exclamation);
     QVERIFY(records[0].text.contains("K05-2403070X"));
-    QCOMPARE(s.rollEntry()->LBLROLL_NO()->text(), previous);
+    QCOMPARE(s.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_NO"))->text(), previous);
     QCOMPARE(made.size(), 0);
     // The inspection room is still preset after the roll-number error.
-    QVERIFY(s.rollEntry()->OPTIPT(4)->isChecked());
+    QVERIFY(s.rollEntry()->findChild<QRadioButton*>(QStringLiteral("OPTIPT_%1").arg(4))->isChecked());
 }
 
 void TestBoardOrders::inspectionRoom_data()
@@ -486,12 +495,15 @@ void TestBoardOrders::inspectionRoom()
     s.machineWithOneOrder(1000);
     s.frm->terminal().state().localAddress = address;
     // A room chosen before must give way to the preset.
-    s.rollEntry()->OPTIPT(room == 1 ? 2 : 1)->setChecked(true);
+    s.rollEntry()
+        ->findChild<QRadioButton*>(QStringLiteral("OPTIPT_%1").arg(room == 1 ? 2 : 1))
+        ->setChecked(true);
     s.chooseMachine(1, 1);
     s.click("BTNORD_1");
     QVERIFY(MessageBox::records().isEmpty());
     for (int i = 1; i <= 4; ++i) {
-        QCOMPARE(s.rollEntry()->OPTIPT(i)->isChecked(), i == room);
+        QCOMPARE(s.rollEntry()->findChild<QRadioButton*>(QStringLiteral("OPTIPT_%1").arg(i))->isChecked(),
+                 i == room);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "MainScreenFixture.h"
 
+#include "core/rolls/RollSave.h"
 #include "platform/Twips.h"
 
 #include <QMessageBox>
@@ -10,6 +11,19 @@
 #include <QStyle>
 
 using namespace MainScreenTest;
+
+namespace {
+// The inspection-room code the entry's option group stands for, as the save writes it.
+QString roomCode(const QWidget* entry)
+{
+    for (int i = 1; i <= 4; ++i) {
+        if (entry->findChild<QRadioButton*>(QStringLiteral("OPTIPT_%1").arg(i))->isChecked()) {
+            return RollSave::iptCode(i);
+        }
+    }
+    return RollSave::iptCode(-1);
+}
+} // namespace
 
 class TestFrmfac : public QObject
 {
@@ -199,37 +213,40 @@ void TestFrmfac::rollEntryFieldsAndOptionGroup()
                               "LBLPASS_COM", "LBLROLL_COUNT", "LBLWEIGHT"}) {
         QVERIFY2(t.find<QLabel>(QString::fromLatin1(value)), value);
     }
-    QCOMPARE(e->LBLWEIGHT()->text(), QStringLiteral("0.0"));
-    QVERIFY(!e->SPINS()->isHidden());
-    QVERIFY(e->SPUP()->isHidden());
-    QCOMPARE(e->BTNSAVE()->parentWidget(), static_cast<QWidget*>(e->SPINS()));
-    QCOMPARE(e->BTNCANCEL()->parentWidget(), static_cast<QWidget*>(e->SPINS()));
+    QCOMPARE(e->findChild<TouchLabel*>(QStringLiteral("LBLWEIGHT"))->text(), QStringLiteral("0.0"));
+    QVERIFY(!e->findChild<ThreeDPanel*>(QStringLiteral("SPINS"))->isHidden());
+    QVERIFY(e->findChild<ThreeDPanel*>(QStringLiteral("SPUP"))->isHidden());
+    QCOMPARE(e->BTNSAVE()->parentWidget(),
+             static_cast<QWidget*>(e->findChild<ThreeDPanel*>(QStringLiteral("SPINS"))));
+    QCOMPARE(e->BTNCANCEL()->parentWidget(),
+             static_cast<QWidget*>(e->findChild<ThreeDPanel*>(QStringLiteral("SPINS"))));
     for (ThreeDButton* b : {e->BTNCAN(), e->BTNMOD(), e->BTNDEL()}) {
-        QCOMPARE(b->parentWidget(), static_cast<QWidget*>(e->SPUP()));
+        QCOMPARE(b->parentWidget(),
+                 static_cast<QWidget*>(e->findChild<ThreeDPanel*>(QStringLiteral("SPUP"))));
     }
 
     // One option group: a touch moves the choice; no choice and room 4 both give "04".
-    QCOMPARE(e->iptCode(), QStringLiteral("04"));
+    QCOMPARE(roomCode(e), QStringLiteral("04"));
     const QStringList codes = {"01", "02", "03", "04"};
     t.frm->terminal().showPanel(Panel::RollEntry);
     t.frm->show();
     QVERIFY(QTest::qWaitForWindowExposed(t.frm.get()));
     for (int i = 1; i <= 4; ++i) {
         QRadioButton* option = t.find<QRadioButton>(QStringLiteral("OPTIPT_%1").arg(i));
-        QCOMPARE(option, e->OPTIPT(i));
+        QCOMPARE(option, e->findChild<QRadioButton*>(QStringLiteral("OPTIPT_%1").arg(i)));
         QCOMPARE(option->text(), QStringLiteral("%1검단실").arg(i));
         QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(8, option->height() / 2));
         QVERIFY(option->isChecked());
-        QCOMPARE(e->iptCode(), codes[i - 1]);
+        QCOMPARE(roomCode(e), codes[i - 1]);
         for (int j = 1; j <= 4; ++j) {
-            QCOMPARE(e->OPTIPT(j)->isChecked(), i == j);
+            QCOMPARE(e->findChild<QRadioButton*>(QStringLiteral("OPTIPT_%1").arg(j))->isChecked(), i == j);
         }
     }
     e->setIptIndex(2);
-    QCOMPARE(e->iptCode(), QStringLiteral("02"));
+    QCOMPARE(roomCode(e), QStringLiteral("02"));
     e->setIptIndex(0);
-    QCOMPARE(e->iptCode(), QStringLiteral("04"));
-    QVERIFY(!e->OPTIPT(2)->isChecked());
+    QCOMPARE(roomCode(e), QStringLiteral("04"));
+    QVERIFY(!e->findChild<QRadioButton*>(QStringLiteral("OPTIPT_%1").arg(2))->isChecked());
 }
 
 void TestFrmfac::showPanelLeavesWorkerPanelAlone()

@@ -211,7 +211,7 @@ void TestFrmfacClock::firstTickAfterActivationReturnsHome()
     }
     t.BTN_HO(2)->setBackColor(QColor(0xC0, 0xC0, 0xC0));
     t.frm->terminal().showPanel(Panel::RollEntry);
-    t.rollEntry()->LBLWEIGHT()->setText(QStringLiteral("12.3"));
+    t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLWEIGHT"))->setText(QStringLiteral("12.3"));
     t.frm->terminal().state().entryInProgress = true;
     t.frm->terminal().state().activeField = KeypadTarget::RollCounter;
     t.TXTPW()->setText(QStringLiteral("74"));
@@ -223,7 +223,8 @@ void TestFrmfacClock::firstTickAfterActivationReturnsHome()
     QCOMPARE(t.LBLDN()->text(), QStringLiteral("(Night)"));
     QCOMPARE(t.LBLDATE()->text(), QStringLiteral("2024/03/07"));
     QCOMPARE(t.LBLDATE1()->text(), QStringLiteral("2024 / 03 / 07"));
-    QCOMPARE(t.rollEntry()->LBLWEIGHT()->text(), QStringLiteral("0.0"));
+    QCOMPARE(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLWEIGHT"))->text(),
+             QStringLiteral("0.0"));
     QCOMPARE(t.shownPanels(), (QStringList{QStringLiteral("SP1"), QStringLiteral("SP7")}));
     QCOMPARE(t.frm->terminal().state().idleMs, 0);
     for (int i = 1; i <= 70; ++i) {

@@ -34,7 +34,7 @@ void openRollEntry(MainScreen& t, const QString& counter = QStringLiteral("555")
     t.chooseMachine(1, 1);
     t.click(QStringLiteral("BTNORD_1"));
     QCOMPARE(t.shownPanel(), QStringLiteral("SP4"));
-    QCOMPARE(t.rollEntry()->LBLROLL_COUNT()->text(), counter);
+    QCOMPARE(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT"))->text(), counter);
 }
 
 QColor colour(MainScreen& t, const char* panel)
@@ -48,21 +48,23 @@ void TestFrmfacKeypad::rollCounterTouchStartsItEmpty()
     MainScreen t;
     QVERIFY(t.ok());
     openRollEntry(t);
-    QTest::mouseClick(t.rollEntry()->LBLROLL_COUNT(), Qt::LeftButton);
+    QTest::mouseClick(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT")), Qt::LeftButton);
     QCOMPARE(t.frm->terminal().state().activeField, KeypadTarget::RollCounter);
-    QCOMPARE(t.rollEntry()->LBLROLL_COUNT()->text(), QString());
+    QCOMPARE(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT"))->text(), QString());
     QCOMPARE(colour(t, "SPROLL_COUNT"), QColor(0xC7, 0xC8, 0x9B));
     for (const char* p : {"SPLOT_NO", "SPRPM", "SPWEIGHT"}) {
         QCOMPARE(colour(t, p), QColor(Qt::white));
     }
     t.typeKeys(QStringLiteral("120"));
-    QCOMPARE(t.rollEntry()->LBLROLL_COUNT()->text(), QStringLiteral("120"));
+    QCOMPARE(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT"))->text(),
+             QStringLiteral("120"));
 
     // Its panel does the same as the label.
     t.rollEntry()->highlight(KeypadTarget::None);
     QCOMPARE(colour(t, "SPROLL_COUNT"), QColor(Qt::white));
-    QTest::mouseClick(t.rollEntry()->SPROLL_COUNT(), Qt::LeftButton, {}, QPoint(4, 4));
-    QCOMPARE(t.rollEntry()->LBLROLL_COUNT()->text(), QString());
+    QTest::mouseClick(t.rollEntry()->findChild<ThreeDPanel*>(QStringLiteral("SPROLL_COUNT")), Qt::LeftButton,
+                      {}, QPoint(4, 4));
+    QCOMPARE(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT"))->text(), QString());
     QCOMPARE(colour(t, "SPROLL_COUNT"), QColor(0xC7, 0xC8, 0x9B));
 }
 
@@ -71,8 +73,8 @@ void TestFrmfacKeypad::rollCounterEditing()
     MainScreen t;
     QVERIFY(t.ok());
     openRollEntry(t);
-    QTest::mouseClick(t.rollEntry()->LBLROLL_COUNT(), Qt::LeftButton);
-    QLabel* counter = t.rollEntry()->LBLROLL_COUNT();
+    QTest::mouseClick(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT")), Qt::LeftButton);
+    QLabel* counter = t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT"));
     t.typeKeys(QStringLiteral("12"));
     t.typeKeys(QStringLiteral("AZ")); // letters are not for the counter
     QCOMPARE(counter->text(), QStringLiteral("12"));
@@ -150,7 +152,7 @@ void TestFrmfacKeypad::keysInertOnHomeAndWorkerPanel()
         t.frm->terminal().openWorkers();
     } else {
         t.frm->terminal().showPanel(Panel::Home);
-        t.rollEntry()->LBLROLL_COUNT()->setText(QStringLiteral("77"));
+        t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT"))->setText(QStringLiteral("77"));
     }
     t.TXTPW()->setText(QStringLiteral("74"));
     t.frm->terminal().state().activeField = target;
@@ -158,7 +160,8 @@ void TestFrmfacKeypad::keysInertOnHomeAndWorkerPanel()
     t.typeKeys(QStringLiteral("9A"));
     t.clickKey(QStringLiteral("BTN_STR_26"));
     t.clickKey(QStringLiteral("BTN_NUM_12"));
-    QCOMPARE(t.rollEntry()->LBLROLL_COUNT()->text(), QStringLiteral("77"));
+    QCOMPARE(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT"))->text(),
+             QStringLiteral("77"));
     QCOMPARE(t.TXTPW()->text(), QStringLiteral("74"));
     QCOMPARE(t.frm->terminal().state().idleMs, 0);
 }
@@ -172,7 +175,8 @@ void TestFrmfacKeypad::hiddenTargetIsStillTyped()
     // Back on the board the counter is out of sight, yet a shown board makes the keys live.
     t.frm->terminal().showPanel(Panel::Board);
     t.typeKeys(QStringLiteral("6"));
-    QCOMPARE(t.rollEntry()->LBLROLL_COUNT()->text(), QStringLiteral("56"));
+    QCOMPARE(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT"))->text(),
+             QStringLiteral("56"));
 }
 
 void TestFrmfacKeypad::weightAndRpmTouchesChangeNothing()
@@ -180,10 +184,12 @@ void TestFrmfacKeypad::weightAndRpmTouchesChangeNothing()
     MainScreen t;
     QVERIFY(t.ok());
     openRollEntry(t);
-    QTest::mouseClick(t.rollEntry()->LBLROLL_COUNT(), Qt::LeftButton);
+    QTest::mouseClick(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT")), Qt::LeftButton);
     RollEntryPanel* e = t.rollEntry();
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{e->LBLWEIGHT(), e->SPWEIGHT(), e->LBLRPM(), e->SPRPM()}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{e->findChild<TouchLabel*>(QStringLiteral("LBLWEIGHT")),
+                                                      e->findChild<ThreeDPanel*>(QStringLiteral("SPWEIGHT")),
+                                                      e->findChild<TouchLabel*>(QStringLiteral("LBLRPM")),
+                                                      e->findChild<ThreeDPanel*>(QStringLiteral("SPRPM"))}) {
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, 3));
         QCOMPARE(t.frm->terminal().state().activeField, KeypadTarget::RollCounter);
         QCOMPARE(colour(t, "SPROLL_COUNT"), QColor(0xC7, 0xC8, 0x9B));
@@ -204,7 +210,7 @@ void TestFrmfacKeypad::departmentOrMachineFocusClearsTarget()
     QVERIFY(t.ok());
     QVERIFY(t.active);
     openRollEntry(t);
-    QTest::mouseClick(t.rollEntry()->LBLROLL_COUNT(), Qt::LeftButton);
+    QTest::mouseClick(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT")), Qt::LeftButton);
     t.typeKeys(QStringLiteral("42"));
     t.frm->terminal().state().idleMs = 20000;
     QWidget* b = t.find(button);
@@ -216,7 +222,8 @@ void TestFrmfacKeypad::departmentOrMachineFocusClearsTarget()
     QCOMPARE(t.frm->terminal().state().idleMs, 0);
     QCOMPARE(colour(t, "SPROLL_COUNT"), QColor(Qt::white));
     // The counter keeps what was typed; only the touch of the counter empties it.
-    QCOMPARE(t.rollEntry()->LBLROLL_COUNT()->text(), QStringLiteral("42"));
+    QCOMPARE(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT"))->text(),
+             QStringLiteral("42"));
 }
 
 QTEST_MAIN(TestFrmfacKeypad)

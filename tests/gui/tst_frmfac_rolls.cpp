@@ -2,6 +2,7 @@
 // recorded, the shift production list, correction and deletion, and the lot and worker panels
 // writing into the right row.
 
+#include "ExpectedTexts.h"
 #include "MainScreenFixture.h"
 #include "PtyPair.h"
 #include "RollSeed.h"
@@ -20,20 +21,6 @@ namespace {
 const QString kCrLf2 = QStringLiteral("\r\n\r\n");
 const QString kSaveFailed = QStringLiteral("자료가 저장되지 않았습니다. 다시시도하여주십시오.     ") +
                             kCrLf2 + QStringLiteral("Could not be saved. Please try again.     ");
-const QString kBadWeight =
-    QStringLiteral("중량을 입력하여 주십시오.     ") + kCrLf2 + QStringLiteral("Enter the weight.     ");
-const QString kUpdateQuestion =
-    QStringLiteral("선택하신 자료를 수정하시겠습니까?  수정하신자료는 복구할 수 없습니다.     ") + kCrLf2 +
-    QStringLiteral("Do you want to update? You can not recover updated data.     ");
-const QString kUpdateDone =
-    QStringLiteral("자료를 수정하였습니다.     ") + kCrLf2 + QStringLiteral("Update complete ");
-const QString kUpdateFailed = QStringLiteral("자료가 수정되지 않았습니다. 다시 수정하여주십시오.     ") +
-                              kCrLf2 + QStringLiteral("Update error.     ");
-const QString kDeleteQuestion =
-    QStringLiteral("선택하신 자료를 삭제하시겠습니까? 삭제하신자료는 복구할 수 없습니다.     ") + kCrLf2 +
-    QStringLiteral("Do you want to delete? You can not recover deleted data.     ");
-const QString kDeleteDone =
-    QStringLiteral("자료를 삭제하였습니다.     ") + kCrLf2 + QStringLiteral("Delete complete.     ");
 const QString kMachineNormal = QStringLiteral("#ecebd2");
 
 // The roll seeds' machines, orders, workers and lots on the main screen's database, the order
@@ -65,14 +52,16 @@ private:
         t.chooseMachine(1, 1);
         t.click(QStringLiteral("BTNORD_1"));
         QCOMPARE(t.shownPanel(), QStringLiteral("SP4"));
-        QTest::mouseClick(t.rollEntry()->LBLROLL_COUNT(), Qt::LeftButton);
+        QTest::mouseClick(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT")),
+                          Qt::LeftButton);
         t.typeKeys(counter);
-        QCOMPARE(t.rollEntry()->LBLROLL_COUNT()->text(), counter);
+        QCOMPARE(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT"))->text(), counter);
     }
     void weigh(MainScreen& t, Pty& pty, const QByteArray& reading)
     {
         QVERIFY(pty.send("  " + reading + "\r\n"));
-        QTRY_COMPARE(t.rollEntry()->LBLWEIGHT()->text(), QString::fromLatin1(reading));
+        QTRY_COMPARE(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLWEIGHT"))->text(),
+                     QString::fromLatin1(reading));
     }
     // The production list of the current shift, row r chosen.
     void openListedRoll(MainScreen& t, int r)
@@ -82,7 +71,7 @@ private:
         QCOMPARE(t.shownPanel(), QStringLiteral("SP6"));
         QVERIFY(touchCell(t.find<TouchGrid>(QStringLiteral("SS1")), 1, r));
         QCOMPARE(t.shownPanel(), QStringLiteral("SP4"));
-        QVERIFY(t.rollEntry()->SPUP()->isVisible());
+        QVERIFY(t.rollEntry()->findChild<ThreeDPanel*>(QStringLiteral("SPUP"))->isVisible());
     }
 
 private slots:
@@ -112,7 +101,7 @@ void TstFrmfacRolls::saveWritesOneRollAndPrintsItsLabel()
     t.labels.onPrint = [&] { shownWhilePrinting << t.shownPanel(); };
 
     takeOrder(t);
-    const QString rollNo = t.rollEntry()->LBLROLL_NO()->text();
+    const QString rollNo = t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_NO"))->text();
     QCOMPARE(rollNo, QStringLiteral("K-01-24030701"));
     weigh(t, pty, "12.31kg");
     // No inspection room chosen is room "04".
@@ -138,7 +127,8 @@ void TstFrmfacRolls::saveWritesOneRollAndPrintsItsLabel()
     QCOMPARE(t.frm->terminal().currentRoll().REAL_KG, QStringLiteral("12.31"));
 
     QCOMPARE(t.shownPanel(), QStringLiteral("SP1"));
-    QCOMPARE(t.rollEntry()->LBLWEIGHT()->text(), QStringLiteral("0.0"));
+    QCOMPARE(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLWEIGHT"))->text(),
+             QStringLiteral("0.0"));
     for (int i = 1; i <= t.BTN_HO_UBound(); ++i) {
         QCOMPARE(backColour(t.BTN_HO(i)).name(), kMachineNormal);
     }
@@ -180,7 +170,7 @@ void TstFrmfacRolls::failedSaveWritesAndPrintsNothing()
     // The order's RPM as the day order holds it.
     QVERIFY(t.fx.exec(QStringLiteral("UPDATE MK_DAY_ORDER SET RPM = %1").arg(q(rpm))));
     takeOrder(t, counter);
-    QCOMPARE(t.rollEntry()->LBLRPM()->text(), rpm);
+    QCOMPARE(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLRPM"))->text(), rpm);
     weigh(t, pty, "12.31kg");
     t.click(QStringLiteral("BTNSAVE"));
 
@@ -292,13 +282,14 @@ void TstFrmfacRolls::correctionWritesTheCounterAndTheOrder()
     QVERIFY(RollSeed::roll(t.fx, "M01", "2024/03/07", "D", 1, "R1", "L02", 15.5, "02"));
     openListedRoll(t, 1);
     RollEntryPanel* e = t.rollEntry();
-    QCOMPARE(e->LBLROLL_NO()->text(), QStringLiteral("R1"));
-    QCOMPARE(e->LBLROLL_COUNT()->text(), QStringLiteral("100"));
-    QCOMPARE(e->LBLLOT_NO()->text(), QStringLiteral("L02"));
-    QCOMPARE(e->LBLMAKEDATE()->text(), QStringLiteral("2024/03/07 (Day)"));
-    QVERIFY(e->OPTIPT(2)->isChecked());
+    QCOMPARE(e->findChild<TouchLabel*>(QStringLiteral("LBLROLL_NO"))->text(), QStringLiteral("R1"));
+    QCOMPARE(e->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT"))->text(), QStringLiteral("100"));
+    QCOMPARE(e->findChild<TouchLabel*>(QStringLiteral("LBLLOT_NO"))->text(), QStringLiteral("L02"));
+    QCOMPARE(e->findChild<TouchLabel*>(QStringLiteral("LBLMAKEDATE"))->text(),
+             QStringLiteral("2024/03/07 (Day)"));
+    QVERIFY(e->findChild<QRadioButton*>(QStringLiteral("OPTIPT_%1").arg(2))->isChecked());
 
-    QTest::mouseClick(e->LBLROLL_COUNT(), Qt::LeftButton);
+    QTest::mouseClick(e->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT")), Qt::LeftButton);
     t.typeKeys(QStringLiteral("555"));
     // No first: nothing is written and the panel stays.
     MessageBox::setNextAnswer(MessageBox::No);
@@ -311,10 +302,10 @@ void TstFrmfacRolls::correctionWritesTheCounterAndTheOrder()
     t.click(QStringLiteral("BTNMOD"));
     const auto records = MessageBox::takeRecords();
     QCOMPARE(records.size(), 2);
-    QCOMPARE(records[0].text, kUpdateQuestion);
+    QCOMPARE(records[0].text, Expected::kUpdateQuestion);
     QCOMPARE(records[0].title, QStringLiteral("Update"));
     QCOMPARE(records[0].buttons, MessageBox::YesNo);
-    QCOMPARE(records[1].text, kUpdateDone);
+    QCOMPARE(records[1].text, Expected::kUpdateDone);
     QCOMPARE(records[1].icon, MessageBox::Information);
     QCOMPARE(row(t, "SELECT THIS_COUNT, LOT_NO, PASS_COM, IPT_CODE, INS_SCODE, WEIGHT, RPM FROM MK_DAYMAKE"),
              QStringLiteral("555|L02|P1|02|E001|15.5|24"));
@@ -323,7 +314,7 @@ void TstFrmfacRolls::correctionWritesTheCounterAndTheOrder()
              QStringLiteral("L02|P1|02|E001"));
     QCOMPARE(t.frm->terminal().currentRoll().MACH_CODE, QStringLiteral("M01"));
     QCOMPARE(t.shownPanel(), QStringLiteral("SP1"));
-    QCOMPARE(e->LBLWEIGHT()->text(), QStringLiteral("0.0"));
+    QCOMPARE(e->findChild<TouchLabel*>(QStringLiteral("LBLWEIGHT"))->text(), QStringLiteral("0.0"));
 }
 
 void TstFrmfacRolls::failedCorrectionChangesNothing_data()
@@ -342,7 +333,7 @@ void TstFrmfacRolls::failedCorrectionChangesNothing()
     QVERIFY(seed(t));
     QVERIFY(RollSeed::roll(t.fx, "M01", "2024/03/07", "D", 1, "R1", "L02", 15.5));
     openListedRoll(t, 1);
-    QTest::mouseClick(t.rollEntry()->LBLROLL_COUNT(), Qt::LeftButton);
+    QTest::mouseClick(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT")), Qt::LeftButton);
     t.typeKeys(QStringLiteral("555"));
     const QString before = row(t, "SELECT * FROM MK_DAYMAKE");
     QVERIFY(t.fx.exec(meanwhile));
@@ -352,7 +343,7 @@ void TstFrmfacRolls::failedCorrectionChangesNothing()
     t.click(QStringLiteral("BTNMOD"));
     const auto records = MessageBox::takeRecords();
     QCOMPARE(records.size(), 2);
-    QCOMPARE(records[1].text, kUpdateFailed);
+    QCOMPARE(records[1].text, Expected::kUpdateFailed);
     QCOMPARE(records[1].title, QStringLiteral("Update"));
     QCOMPARE(records[1].icon, MessageBox::Exclamation);
     QCOMPARE(row(t, "SELECT * FROM MK_DAYMAKE"), rollsThen);
@@ -360,7 +351,8 @@ void TstFrmfacRolls::failedCorrectionChangesNothing()
     QCOMPARE(row(t, "SELECT LOT_NO, PASS_COM, IPT_CODE FROM MK_ROLL_ORDER"), QStringLiteral("L-OLD|P0|01"));
     // The panel stays open with the typed values, for another try.
     QCOMPARE(t.shownPanel(), QStringLiteral("SP4"));
-    QCOMPARE(t.rollEntry()->LBLROLL_COUNT()->text(), QStringLiteral("555"));
+    QCOMPARE(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT"))->text(),
+             QStringLiteral("555"));
 }
 
 void TstFrmfacRolls::deletionRemovesExactlyOneRow()
@@ -382,7 +374,8 @@ void TstFrmfacRolls::deletionRemovesExactlyOneRow()
     }
     QVERIFY(chosen > 0);
     QVERIFY(touchCell(grid, 1, chosen));
-    QCOMPARE(t.rollEntry()->LBLLOT_NO()->text(), QStringLiteral("L01"));
+    QCOMPARE(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLLOT_NO"))->text(),
+             QStringLiteral("L01"));
 
     MessageBox::setNextAnswer(MessageBox::No);
     t.click(QStringLiteral("BTNDEL"));
@@ -393,9 +386,9 @@ void TstFrmfacRolls::deletionRemovesExactlyOneRow()
     t.click(QStringLiteral("BTNDEL"));
     const auto records = MessageBox::takeRecords();
     QCOMPARE(records.size(), 2);
-    QCOMPARE(records[0].text, kDeleteQuestion);
+    QCOMPARE(records[0].text, Expected::kDeleteQuestion);
     QCOMPARE(records[0].title, QStringLiteral("Delete"));
-    QCOMPARE(records[1].text, kDeleteDone);
+    QCOMPARE(records[1].text, Expected::kDeleteDone);
     // The same roll number of another lot, and another roll of the same lot, stay.
     QCOMPARE(row(t, "SELECT ROLL_NUM, LOT_NO FROM MK_DAYMAKE ORDER BY ROLL_NUM, LOT_NO"),
              QStringLiteral("R1|L02/R2|L01"));
@@ -412,24 +405,27 @@ void TstFrmfacRolls::readingDuringCorrectionNeverBecomesTheNextWeight()
     t.recordLabels();
     QVERIFY(RollSeed::roll(t.fx, "M01", "2024/03/07", "D", 1, "K-01-24030701", "L01", 15.5));
     openListedRoll(t, 1);
-    QCOMPARE(t.rollEntry()->LBLWEIGHT()->text(), QStringLiteral("15.5"));
+    QCOMPARE(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLWEIGHT"))->text(),
+             QStringLiteral("15.5"));
 
     // The scale sends while the roll is under correction: neither shown nor kept.
     QVERIFY(pty.send("  25.00kg\r\n"));
     QTRY_VERIFY(t.scale()->recvBuffer().isEmpty());
     QTest::qWait(100);
-    QCOMPARE(t.rollEntry()->LBLWEIGHT()->text(), QStringLiteral("15.5"));
+    QCOMPARE(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLWEIGHT"))->text(),
+             QStringLiteral("15.5"));
     t.click(QStringLiteral("BTNCAN"));
     QCOMPARE(t.shownPanel(), QStringLiteral("SP3"));
-    QCOMPARE(t.rollEntry()->LBLWEIGHT()->text(), QStringLiteral("0.0"));
+    QCOMPARE(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLWEIGHT"))->text(),
+             QStringLiteral("0.0"));
 
     t.click(QStringLiteral("BTNORD_1"));
-    QTest::mouseClick(t.rollEntry()->LBLROLL_COUNT(), Qt::LeftButton);
+    QTest::mouseClick(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT")), Qt::LeftButton);
     t.typeKeys(QStringLiteral("130"));
     t.click(QStringLiteral("BTNSAVE"));
     auto records = MessageBox::takeRecords();
     QCOMPARE(records.size(), 1);
-    QCOMPARE(records[0].text, kBadWeight);
+    QCOMPARE(records[0].text, Expected::kBadWeight);
     QCOMPARE(rollCount(t), 1);
 
     // The next reading is a fresh one, and it is the one saved.
@@ -451,27 +447,27 @@ void TstFrmfacRolls::lotAndWorkerOfANewRoll()
     takeOrder(t);
     RollEntryPanel* e = t.rollEntry();
 
-    QTest::mouseClick(e->LBLLOT_NO(), Qt::LeftButton);
+    QTest::mouseClick(e->findChild<TouchLabel*>(QStringLiteral("LBLLOT_NO")), Qt::LeftButton);
     QCOMPARE(t.shownPanel(), QStringLiteral("sspLot"));
     auto* lots = t.find<LotPanel>(QStringLiteral("sspLot_IN"));
     // The keypads type into the lot search once a list is up.
     t.typeKeys(QStringLiteral("L0"));
     QCOMPARE(lots->TxtLot_Search()->text(), QStringLiteral("L0"));
-    QVERIFY(touchCell(lots->ssLot(), 1, 2));
+    QVERIFY(touchCell(lots->findChild<TouchGrid*>(QStringLiteral("ssLot")), 1, 2));
     QCOMPARE(t.shownPanel(), QStringLiteral("SP4"));
-    QCOMPARE(e->LBLLOT_NO()->text(), QStringLiteral("L02"));
-    QCOMPARE(e->LBLPASS_COM()->text(), QStringLiteral("P2"));
-    QCOMPARE(t.SS().text(4, 1), QStringLiteral("L02"));
-    QCOMPARE(t.SS().text(38, 1), QStringLiteral("P2"));
+    QCOMPARE(e->findChild<TouchLabel*>(QStringLiteral("LBLLOT_NO"))->text(), QStringLiteral("L02"));
+    QCOMPARE(e->findChild<TouchLabel*>(QStringLiteral("LBLPASS_COM"))->text(), QStringLiteral("P2"));
+    QCOMPARE(t.SS().at(1).lotNo, QStringLiteral("L02"));
+    QCOMPARE(t.SS().at(1).passCom, QStringLiteral("P2"));
 
-    QTest::mouseClick(e->LBLWORKER(), Qt::LeftButton);
+    QTest::mouseClick(e->findChild<TouchLabel*>(QStringLiteral("LBLWORKER")), Qt::LeftButton);
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP7")});
     auto* workers = t.find<WorkerPanel>(QStringLiteral("SP7_IN"));
     QVERIFY(workers->isVisible());
-    QVERIFY(touchCell(workers->SS2(), 2, 2));
+    QVERIFY(touchCell(workers->findChild<TouchGrid*>(QStringLiteral("SS2")), 2, 2));
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP4")});
-    QCOMPARE(e->LBLWORKER()->text(), QStringLiteral("Lee\r\n(E002)"));
-    QCOMPARE(t.SS().text(26, 1), QStringLiteral("E002"));
+    QCOMPARE(e->findChild<TouchLabel*>(QStringLiteral("LBLWORKER"))->text(), QStringLiteral("Lee\r\n(E002)"));
+    QCOMPARE(t.SS().at(1).workerCode, QStringLiteral("E002"));
 
     weigh(t, pty, "20.0kg");
     t.click(QStringLiteral("BTNSAVE"));
@@ -487,23 +483,25 @@ void TstFrmfacRolls::lotAndWorkerOfACorrection()
     QVERIFY(seed(t));
     QVERIFY(RollSeed::roll(t.fx, "M01", "2024/03/07", "D", 1, "R1", "L01", 15.5));
     openListedRoll(t, 1);
-    const QStringList ssBefore = {t.SS().text(4, 1), t.SS().text(26, 1), t.SS().text(38, 1)};
+    const QStringList ssBefore = {t.SS().at(1).lotNo, t.SS().at(1).workerCode, t.SS().at(1).passCom};
     RollEntryPanel* e = t.rollEntry();
     auto* list = t.find<ShiftListPanel>(QStringLiteral("SP6_IN"));
 
-    QTest::mouseClick(e->LBLLOT_NO(), Qt::LeftButton);
+    QTest::mouseClick(e->findChild<TouchLabel*>(QStringLiteral("LBLLOT_NO")), Qt::LeftButton);
     QCOMPARE(t.shownPanel(), QStringLiteral("sspLot"));
-    QVERIFY(touchCell(t.find<LotPanel>(QStringLiteral("sspLot_IN"))->ssLot(), 1, 3));
-    QCOMPARE(e->LBLLOT_NO()->text(), QStringLiteral("L03"));
+    QVERIFY(touchCell(
+        t.find<LotPanel>(QStringLiteral("sspLot_IN"))->findChild<TouchGrid*>(QStringLiteral("ssLot")), 1, 3));
+    QCOMPARE(e->findChild<TouchLabel*>(QStringLiteral("LBLLOT_NO"))->text(), QStringLiteral("L03"));
     QCOMPARE(list->roll(1).cell(21), QStringLiteral("L03"));
     QCOMPARE(list->roll(1).cell(30), QStringLiteral("P3"));
 
-    QTest::mouseClick(e->LBLWORKER(), Qt::LeftButton);
-    QVERIFY(touchCell(t.find<WorkerPanel>(QStringLiteral("SP7_IN"))->SS2(), 2, 2));
+    QTest::mouseClick(e->findChild<TouchLabel*>(QStringLiteral("LBLWORKER")), Qt::LeftButton);
+    QVERIFY(touchCell(
+        t.find<WorkerPanel>(QStringLiteral("SP7_IN"))->findChild<TouchGrid*>(QStringLiteral("SS2")), 2, 2));
     QCOMPARE(list->roll(1).cell(16), QStringLiteral("E002"));
-    QCOMPARE(e->LBLWORKER()->text(), QStringLiteral("Lee\r\n(E002)"));
+    QCOMPARE(e->findChild<TouchLabel*>(QStringLiteral("LBLWORKER"))->text(), QStringLiteral("Lee\r\n(E002)"));
     // The order record is not the target of a correction.
-    QCOMPARE((QStringList{t.SS().text(4, 1), t.SS().text(26, 1), t.SS().text(38, 1)}), ssBefore);
+    QCOMPARE((QStringList{t.SS().at(1).lotNo, t.SS().at(1).workerCode, t.SS().at(1).passCom}), ssBefore);
 
     MessageBox::setNextAnswer(MessageBox::Yes);
     t.click(QStringLiteral("BTNMOD"));

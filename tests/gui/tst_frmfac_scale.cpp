@@ -22,7 +22,7 @@ private slots:
         QCOMPARE(t.LBLCONN_ENG()->text(), Expected::kScaleConnectedEng);
         QVERIFY(t.scale()->portOpened());
 
-        QLabel* weight = t.rollEntry()->LBLWEIGHT();
+        QLabel* weight = t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLWEIGHT"));
         QVERIFY(pty.send("  12.45kg\r\n"));
         QTRY_COMPARE(weight->text(), QStringLiteral("12.45kg"));
 
@@ -38,7 +38,7 @@ private slots:
         QVERIFY(pty.ok());
         MainScreen t(dayShift(), true, pty.path());
         QVERIFY(t.ok());
-        QLabel* weight = t.rollEntry()->LBLWEIGHT();
+        QLabel* weight = t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLWEIGHT"));
         QVERIFY(pty.send("  12.45kg\r\n"));
         QTRY_COMPARE(weight->text(), QStringLiteral("12.45kg"));
 

@@ -224,10 +224,11 @@ void TstLabelQueue::savedRollWhateverTheQueue()
     click(QStringLiteral("BTN_HO_1"));
     click(QStringLiteral("BTNORD_1"));
     auto* entry = frm->findChild<RollEntryPanel*>(QStringLiteral("SP4_IN"));
-    QTest::mouseClick(entry->LBLROLL_COUNT(), Qt::LeftButton);
+    QTest::mouseClick(entry->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT")), Qt::LeftButton);
     click(QStringLiteral("BTN_NUM_7"));
     QVERIFY(pty.send("  12.31kg\r\n"));
-    QTRY_COMPARE(entry->LBLWEIGHT()->text(), QStringLiteral("12.31kg"));
+    QTRY_COMPARE(entry->findChild<TouchLabel*>(QStringLiteral("LBLWEIGHT"))->text(),
+                 QStringLiteral("12.31kg"));
     QVERIFY(MessageBox::takeRecords().isEmpty());
     click(QStringLiteral("BTNSAVE"));
 

@@ -6,6 +6,7 @@
 #include "MainScreenFixture.h"
 #include "PtyPair.h"
 #include "RollSeed.h"
+#include "TouchTiming.h"
 #include "config/DeploymentSettings.h"
 #include "db/DbConnector.h"
 #include "db/embedded/EmbeddedDatabase.h"
@@ -15,18 +16,14 @@
 #include "screens/rolls/RollEntryPanel.h"
 
 #include <QAbstractButton>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPointingDevice>
 #include <QProcess>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <thread>
 
 namespace {
 
@@ -135,10 +132,13 @@ public:
         click(QStringLiteral("BTN_S_1"));
         click(QStringLiteral("BTN_HO_1"));
         click(QStringLiteral("BTNORD_1"));
-        QTest::mouseClick(entry()->LBLROLL_COUNT(), Qt::LeftButton);
+        QTest::mouseClick(entry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT")), Qt::LeftButton);
         click(QStringLiteral("BTN_NUM_1"));
         pty.send("  12.31kg\r\n");
-        return QTest::qWaitFor([&] { return entry()->LBLWEIGHT()->text() == QStringLiteral("12.31kg"); }) &&
+        return QTest::qWaitFor([&] {
+                   return entry()->findChild<TouchLabel*>(QStringLiteral("LBLWEIGHT"))->text() ==
+                          QStringLiteral("12.31kg");
+               }) &&
                find<QWidget>(QStringLiteral("SP4"))->isVisible();
     }
     // The panels of the stack that show, and the machine buttons, as the operator sees them.
@@ -167,18 +167,6 @@ public:
     QList<int> quits;
     bool active = false;
 };
-
-// A touch as the window system delivers it: press and release queued for the screen's thread.
-void postClick(QWidget* w)
-{
-    const QPointF at = QRectF(w->rect()).center();
-    const QPointF global = w->mapToGlobal(at);
-    const QPointingDevice* mouse = QPointingDevice::primaryPointingDevice();
-    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
-                                                   Qt::LeftButton, Qt::NoModifier, mouse));
-    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
-                                                   Qt::NoButton, Qt::NoModifier, mouse));
-}
 
 } // namespace
 
@@ -221,17 +209,16 @@ void TstLockWaits::waitEndsWithinItsLimit()
 
     LockHolder holder(t.fx.databasePath(), kStatementLimitS + 3);
     QVERIFY(holder.locked());
-    QElapsedTimer timer;
-    timer.start();
-    if (action == "tick") {
-        t.frm->Timer1_Timer();
-    } else if (action == "department") {
-        t.click(QStringLiteral("BTN_S_2"));
-    } else {
-        t.click(QStringLiteral("BTNSAVE"));
-    }
-    const qint64 elapsed = timer.elapsed();
-    QVERIFY2(elapsed < limitS * 1000 + 1000, qPrintable(QString::number(elapsed)));
+    const qint64 elapsed = TouchTiming::whileTouching([&t, &action] {
+        if (action == "tick") {
+            t.frm->Timer1_Timer();
+        } else if (action == "department") {
+            t.click(QStringLiteral("BTN_S_2"));
+        } else {
+            t.click(QStringLiteral("BTNSAVE"));
+        }
+    });
+    QVERIFY2(TouchTiming::withinLimit(elapsed, limitS), qPrintable(QString::number(elapsed)));
 
     const auto records = MessageBox::takeRecords();
     if (message.isEmpty()) {
@@ -275,13 +262,13 @@ void TstLockWaits::clockReadOfALockedFileFails()
     {
         LockHolder holder(file, kClockLimitS + 2);
         QVERIFY(holder.locked());
-        QElapsedTimer timer;
-        timer.start();
         QSqlQuery q(db);
-        const bool answered = q.exec(QStringLiteral("SELECT GETDATE()")) && q.next();
+        bool answered = false;
+        const qint64 elapsed = TouchTiming::whileTouching(
+            [&q, &answered] { answered = q.exec(QStringLiteral("SELECT GETDATE()")) && q.next(); });
         const QString answer = answered ? q.value(0).toString() : QString();
         QVERIFY2(!answered, qPrintable(answer));
-        QVERIFY2(timer.elapsed() < kClockLimitS * 1000 + 1000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(TouchTiming::withinLimit(elapsed, kClockLimitS), qPrintable(QString::number(elapsed)));
         QVERIFY2(q.lastError().text().contains(
                      QStringLiteral("The server clock cannot be read: database is locked")),
                  qPrintable(q.lastError().text()));
@@ -304,18 +291,9 @@ void TstLockWaits::touchesQueuedDuringAWaitChangeNothing()
 
     LockHolder holder(t.fx.databasePath(), kStatementLimitS + 0.6);
     QVERIFY(holder.locked());
-    std::thread touches([machine, save] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        postClick(save);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        postClick(machine);
-    });
-    QElapsedTimer timer;
-    timer.start();
-    t.click(QStringLiteral("BTNSAVE"));
-    const qint64 elapsed = timer.elapsed();
-    touches.join();
-    QVERIFY2(elapsed < kStatementLimitS * 1000 + 1000, qPrintable(QString::number(elapsed)));
+    const qint64 elapsed = TouchTiming::whileTouching([&t] { t.click(QStringLiteral("BTNSAVE")); },
+                                                      {{300, save}, {300, machine}});
+    QVERIFY2(TouchTiming::withinLimit(elapsed, kStatementLimitS), qPrintable(QString::number(elapsed)));
     const auto records = MessageBox::takeRecords();
     QCOMPARE(records.size(), 1);
     QCOMPARE(records[0].text, kSaveFailed);

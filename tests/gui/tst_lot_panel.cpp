@@ -1,8 +1,10 @@
 #include "DbTestFixture.h"
 #include "RollSeed.h"
+#include "core/terminal/LotChoice.h"
 #include "platform/MessageBox.h"
 #include "platform/ThreeDButton.h"
 #include "platform/Twips.h"
+#include "screens/main_screen/MessageBoxDialog.h"
 #include "screens/rolls/LotPanel.h"
 #include "tst_rolls_panels_support.h"
 
@@ -10,7 +12,8 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 
-// The lot panel on the embedded database, offscreen: paging, choosing, searching.
+// The lot panel drawing the terminal's lot choice on the embedded database, offscreen: paging,
+// choosing, searching.
 class TstLotPanel : public QObject
 {
     Q_OBJECT
@@ -45,6 +48,8 @@ private:
     std::unique_ptr<DbTestFixture> m_db;
     std::unique_ptr<DbSession> m_session;
     std::unique_ptr<LotPanel> m_panel;
+    std::unique_ptr<MessageBoxDialog> m_dialog;
+    std::unique_ptr<LotChoice> m_lots;
 };
 
 void TstLotPanel::init()
@@ -55,7 +60,10 @@ void TstLotPanel::init()
     QVERIFY(RollSeed::base(*m_db));
     m_session = m_db->session();
     m_panel = std::make_unique<LotPanel>();
-    m_panel->setSession(m_session.get());
+    m_dialog = std::make_unique<MessageBoxDialog>(m_panel.get());
+    m_lots = std::make_unique<LotChoice>(*m_dialog);
+    m_lots->setSession(m_session.get());
+    m_panel->attach(*m_lots);
     Twips::place(m_panel.get(), 0, 0, 8940, 7635);
     m_panel->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
@@ -63,6 +71,8 @@ void TstLotPanel::init()
 
 void TstLotPanel::cleanup()
 {
+    m_lots.reset();
+    m_dialog.reset();
     m_panel.reset();
     m_session.reset();
     m_db.reset();
@@ -105,8 +115,8 @@ void TstLotPanel::pages()
     QFETCH(int, activeColumn);
     QFETCH(int, activeRow);
     QVERIFY(RollSeed::lots(*m_db, lots));
-    QSignalSpy listed(m_panel.get(), &LotPanel::lotsListed);
-    QCOMPARE(m_panel->open(ordinary(), QStringLiteral("2024/03/05"), current),
+    QSignalSpy listed(m_lots.get(), &LotChoice::listed);
+    QCOMPARE(m_lots->open(ordinary(), QStringLiteral("2024/03/05"), current),
              LotList::Result::Status::Listed);
     QCOMPARE(listed.size(), 1);
 
@@ -140,7 +150,7 @@ void TstLotPanel::pages()
 void TstLotPanel::pageButtons()
 {
     QVERIFY(RollSeed::lots(*m_db, 45));
-    m_panel->open(ordinary(), QStringLiteral("2024/03/05"), QStringLiteral("L01"));
+    m_lots->open(ordinary(), QStringLiteral("2024/03/05"), QStringLiteral("L01"));
     TouchGrid* grid = m_panel->findChild<TouchGrid*>(QStringLiteral("ssLot"));
     auto* page = m_panel->findChild<QLabel*>(QStringLiteral("lblLOT_PAGE"));
     auto* prev = m_panel->findChild<ThreeDButton*>(QStringLiteral("cmdLOT_MOVE_0"));
@@ -164,7 +174,7 @@ void TstLotPanel::pageButtons()
 void TstLotPanel::chooseALot()
 {
     QVERIFY(RollSeed::lots(*m_db, 45));
-    m_panel->open(ordinary(), QStringLiteral("2024/03/05"), QStringLiteral("L43"));
+    m_lots->open(ordinary(), QStringLiteral("2024/03/05"), QStringLiteral("L43"));
     QSignalSpy chosen(m_panel.get(), &LotPanel::lotChosen);
     QSignalSpy closed(m_panel.get(), &LotPanel::closeRequested);
     TouchGrid* grid = m_panel->findChild<TouchGrid*>(QStringLiteral("ssLot"));
@@ -178,7 +188,7 @@ void TstLotPanel::chooseALot()
 void TstLotPanel::emptyCellClosesWithoutAChange()
 {
     QVERIFY(RollSeed::lots(*m_db, 15));
-    m_panel->open(ordinary(), QStringLiteral("2024/03/05"), QString());
+    m_lots->open(ordinary(), QStringLiteral("2024/03/05"), QString());
     QSignalSpy chosen(m_panel.get(), &LotPanel::lotChosen);
     QSignalSpy closed(m_panel.get(), &LotPanel::closeRequested);
     QVERIFY(touchCell(m_panel->findChild<TouchGrid*>(QStringLiteral("ssLot")), 2, 6));
@@ -195,7 +205,7 @@ void TstLotPanel::search()
     QVERIFY(m_db->exec(
         QStringLiteral("INSERT INTO KT_LOT_PASS (COM_CODE, PO_NO, WS_SERL, NAME_NO, LOT_NO, PASS_COM, "
                        "PASS_DATE) VALUES ('C001', 'PO-1', 1, 2, 'O''7', 'Q', '2024/01/01')")));
-    m_panel->open(ordinary(), QStringLiteral("2024/03/05"), QString());
+    m_lots->open(ordinary(), QStringLiteral("2024/03/05"), QString());
     auto* box = m_panel->findChild<QLineEdit*>(QStringLiteral("TxtLot_Search"));
     auto* button = m_panel->findChild<ThreeDButton*>(QStringLiteral("btnLot_Search"));
     TouchGrid* grid = m_panel->findChild<TouchGrid*>(QStringLiteral("ssLot"));
@@ -204,7 +214,7 @@ void TstLotPanel::search()
 
     box->setText(QStringLiteral("l4"));
     QTest::mouseClick(button, Qt::LeftButton);
-    QCOMPARE(m_panel->listing().lots.size(), 6);
+    QCOMPARE(m_lots->listing().lots.size(), 6);
     QCOMPARE(grid->columnCount(), 2);
     QCOMPARE(grid->text(1, 1), QStringLiteral("L40"));
     QVERIFY(!page->isVisible());
@@ -216,9 +226,9 @@ void TstLotPanel::search()
     QVERIFY(MessageBox::records().isEmpty());
 
     // Nothing found: empty cells; the page controls keep their state.
-    m_panel->open(ordinary(), QStringLiteral("2024/03/05"), QString());
+    m_lots->open(ordinary(), QStringLiteral("2024/03/05"), QString());
     QCOMPARE(page->text(), QStringLiteral("1/3"));
-    QSignalSpy listed(m_panel.get(), &LotPanel::lotsListed);
+    QSignalSpy listed(m_lots.get(), &LotChoice::listed);
     box->setText(QStringLiteral("nothing"));
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(listed.size(), 0);
@@ -231,8 +241,8 @@ void TstLotPanel::search()
 void TstLotPanel::emptySearchAsksForText()
 {
     QVERIFY(RollSeed::lots(*m_db, 5));
-    m_panel->open(ordinary(), QStringLiteral("2024/03/05"), QString());
-    QSignalSpy listed(m_panel.get(), &LotPanel::lotsListed);
+    m_lots->open(ordinary(), QStringLiteral("2024/03/05"), QString());
+    QSignalSpy listed(m_lots.get(), &LotChoice::listed);
     QTest::mouseClick(m_panel->findChild<ThreeDButton*>(QStringLiteral("btnLot_Search")), Qt::LeftButton);
     const auto records = MessageBox::takeRecords();
     QCOMPARE(records.size(), 1);
@@ -246,9 +256,9 @@ void TstLotPanel::emptySearchAsksForText()
 void TstLotPanel::refusedCallShowsTheServerMessage()
 {
     QVERIFY(RollSeed::lots(*m_db, 5));
-    m_panel->open(ordinary(), QStringLiteral("2024/03/05"), QString());
+    m_lots->open(ordinary(), QStringLiteral("2024/03/05"), QString());
     QVERIFY(m_db->exec(QStringLiteral("DELETE FROM KT_PROCEDURE WHERE NAME = 'CHK_LOT_NO_PASS_COM_MULTI'")));
-    QCOMPARE(m_panel->sbLoadLotList(QString()), LotList::Result::Status::Refused);
+    QCOMPARE(m_lots->load(QString()), LotList::Result::Status::Refused);
     const auto records = MessageBox::takeRecords();
     QCOMPARE(records.size(), 1);
     QCOMPARE(records[0].text,
@@ -267,8 +277,8 @@ void TstLotPanel::sampleOrderGetsItsLots()
     const LotList::QueryKey sample{
         QStringLiteral("C001"), QStringLiteral("[샘플]SM-7"), QStringLiteral("2"), QStringLiteral("1"),
         QStringLiteral("PO-S"), QStringLiteral("S-9"),        QStringLiteral("B1")};
-    m_panel->open(sample, QStringLiteral("2024/03/05"), QString());
-    QCOMPARE(m_panel->listing().lots.size(), 2);
+    m_lots->open(sample, QStringLiteral("2024/03/05"), QString());
+    QCOMPARE(m_lots->listing().lots.size(), 2);
 }
 
 void TstLotPanel::openingEmptiesTheSearchBox()
@@ -276,9 +286,9 @@ void TstLotPanel::openingEmptiesTheSearchBox()
     QVERIFY(RollSeed::lots(*m_db, 5));
     auto* box = m_panel->findChild<QLineEdit*>(QStringLiteral("TxtLot_Search"));
     box->setText(QStringLiteral("L0"));
-    m_panel->open(ordinary(), QStringLiteral("2024/03/05"), QString());
+    m_lots->open(ordinary(), QStringLiteral("2024/03/05"), QString());
     QCOMPARE(box->text(), QString());
-    QCOMPARE(m_panel->listing().lots.size(), 5);
+    QCOMPARE(m_lots->listing().lots.size(), 5);
 }
 
 QTEST_MAIN(TstLotPanel)

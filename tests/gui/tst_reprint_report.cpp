@@ -136,7 +136,8 @@ private slots:
         // The first label, from a save.
         t.chooseMachine(1, 1);
         t.click(QStringLiteral("BTNORD_1"));
-        QTest::mouseClick(t.rollEntry()->LBLROLL_COUNT(), Qt::LeftButton);
+        QTest::mouseClick(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT")),
+                          Qt::LeftButton);
         t.typeKeys(QStringLiteral("130"));
         t.frm->terminal().scaleReading(QStringLiteral("12.31kg"));
         t.click(QStringLiteral("BTNSAVE"));
@@ -203,7 +204,8 @@ private slots:
         // The first label meets the same missing printer: its message is the label message.
         t.chooseMachine(1, 1);
         t.click(QStringLiteral("BTNORD_1"));
-        QTest::mouseClick(t.rollEntry()->LBLROLL_COUNT(), Qt::LeftButton);
+        QTest::mouseClick(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT")),
+                          Qt::LeftButton);
         t.typeKeys(QStringLiteral("130"));
         t.frm->terminal().scaleReading(QStringLiteral("12.31kg"));
         t.click(QStringLiteral("BTNSAVE"));

@@ -30,7 +30,7 @@ private slots:
         QVERIFY(t.ok());
         QVERIFY(t.active);
         QCOMPARE(t.LBLCONN_ENG()->text(), Expected::kScaleConnectedEng);
-        QLabel* weight = t.rollEntry()->LBLWEIGHT();
+        QLabel* weight = t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLWEIGHT"));
         QVERIFY(first->send("  12.45kg\r\n"));
         QTRY_COMPARE(weight->text(), QStringLiteral("12.45kg"));
 

@@ -64,7 +64,8 @@ private slots:
         t.chooseMachine(1, 1);
         t.click(QStringLiteral("BTNORD_1"));
         QCOMPARE(t.shownPanel(), QStringLiteral("SP4"));
-        QTest::mouseClick(t.rollEntry()->LBLROLL_COUNT(), Qt::LeftButton);
+        QTest::mouseClick(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT")),
+                          Qt::LeftButton);
         t.typeKeys(QStringLiteral("130"));
 
         // The scale comes on once the roll is on it, so its swings reach the entry.
@@ -74,7 +75,7 @@ private slots:
         t.scale()->setDevice(device);
         QVERIFY(t.scale()->openPort());
 
-        QLabel* weight = t.rollEntry()->LBLWEIGHT();
+        QLabel* weight = t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLWEIGHT"));
         auto* mark = t.find<QLabel>(QStringLiteral("weightUnsteadyMark"));
         QVERIFY(mark);
         QTRY_VERIFY_WITH_TIMEOUT(kSwings.contains(weight->text()), 5000);

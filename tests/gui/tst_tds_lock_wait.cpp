@@ -4,6 +4,7 @@
 // are not delivered afterwards.
 
 #include "TdsPeer.h"
+#include "TouchTiming.h"
 
 #include "config/DeploymentSettings.h"
 #include "db/DbConnector.h"
@@ -12,12 +13,8 @@
 #include "screens/board/MachineBoard.h"
 #include "screens/main_screen/FRMFAC.h"
 
-#include <QElapsedTimer>
-#include <QMouseEvent>
-#include <QPointingDevice>
 #include <QtTest>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -33,17 +30,6 @@ QJsonArray textColumns(int n)
         columns.append(TdsPeer::column(QStringLiteral("C%1").arg(j)));
     }
     return columns;
-}
-
-void postClick(QWidget* w)
-{
-    const QPointF at = QRectF(w->rect()).center();
-    const QPointF global = w->mapToGlobal(at);
-    const QPointingDevice* mouse = QPointingDevice::primaryPointingDevice();
-    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonPress, at, global, Qt::LeftButton,
-                                                   Qt::LeftButton, Qt::NoModifier, mouse));
-    QCoreApplication::postEvent(w, new QMouseEvent(QEvent::MouseButtonRelease, at, global, Qt::LeftButton,
-                                                   Qt::NoButton, Qt::NoModifier, mouse));
 }
 
 } // namespace
@@ -98,18 +84,10 @@ void TstTdsLockWait::touchesDuringAStatementPastItsLimitChangeNothing()
     auto* department1 = frm.findChild<ThreeDButton*>(QStringLiteral("BTN_S_1"));
     auto* department2 = frm.findChild<ThreeDButton*>(QStringLiteral("BTN_S_2"));
     peer.clearEvents();
-    std::thread touches([department1, department2] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        postClick(department2);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        postClick(department1);
-    });
-    QElapsedTimer timer;
-    timer.start();
-    QTest::mouseClick(department1, Qt::LeftButton);
-    const qint64 elapsed = timer.elapsed();
-    touches.join();
-    QVERIFY2(elapsed < kStatementLimitS * 1000 + 1000, qPrintable(QString::number(elapsed)));
+    const qint64 elapsed =
+        TouchTiming::whileTouching([department1] { QTest::mouseClick(department1, Qt::LeftButton); },
+                                   {{500, department2}, {300, department1}});
+    QVERIFY2(TouchTiming::withinLimit(elapsed, kStatementLimitS), qPrintable(QString::number(elapsed)));
     auto records = MessageBox::takeRecords();
     QCOMPARE(records.size(), 1);
     QCOMPARE(records[0].text, kServerError);

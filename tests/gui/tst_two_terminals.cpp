@@ -77,13 +77,16 @@ public:
         }
         click(QStringLiteral("BTN_HO_1"));
         click(QStringLiteral("BTNORD_1"));
-        QTest::mouseClick(entry()->LBLROLL_COUNT(), Qt::LeftButton);
+        QTest::mouseClick(entry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT")), Qt::LeftButton);
         click(QStringLiteral("BTN_NUM_%1").arg(counterDigit));
         pty.send("  " + weight + "\r\n");
-        if (!QTest::qWaitFor([&] { return entry()->LBLWEIGHT()->text() == QString::fromLatin1(weight); })) {
+        if (!QTest::qWaitFor([&] {
+                return entry()->findChild<TouchLabel*>(QStringLiteral("LBLWEIGHT"))->text() ==
+                       QString::fromLatin1(weight);
+            })) {
             return QStringLiteral("<no weight>");
         }
-        return entry()->LBLROLL_NO()->text();
+        return entry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_NO"))->text();
     }
     void save()
     {

@@ -1,15 +1,17 @@
 #include "DbTestFixture.h"
 #include "RollSeed.h"
+#include "core/terminal/WorkerChoice.h"
 #include "platform/MessageBox.h"
 #include "platform/ThreeDButton.h"
 #include "platform/Twips.h"
+#include "screens/main_screen/MessageBoxDialog.h"
 #include "screens/workers/WorkerPanel.h"
 #include "tst_rolls_panels_support.h"
 
 #include <QLabel>
 #include <QSignalSpy>
 
-// The worker panel on the embedded database, offscreen.
+// The worker panel drawing the terminal's worker choice on the embedded database, offscreen.
 class TstWorkerPanel : public QObject
 {
     Q_OBJECT
@@ -37,6 +39,8 @@ private:
     std::unique_ptr<DbTestFixture> m_db;
     std::unique_ptr<DbSession> m_session;
     std::unique_ptr<WorkerPanel> m_panel;
+    std::unique_ptr<MessageBoxDialog> m_dialog;
+    std::unique_ptr<WorkerChoice> m_workers;
 };
 
 void TstWorkerPanel::init()
@@ -47,7 +51,10 @@ void TstWorkerPanel::init()
     QVERIFY(RollSeed::base(*m_db));
     m_session = m_db->session();
     m_panel = std::make_unique<WorkerPanel>();
-    m_panel->setSession(m_session.get());
+    m_dialog = std::make_unique<MessageBoxDialog>(m_panel.get());
+    m_workers = std::make_unique<WorkerChoice>(*m_dialog);
+    m_workers->setSession(m_session.get());
+    m_panel->attach(*m_workers);
     Twips::place(m_panel.get(), 0, 0, 8940, 7035);
     m_panel->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
@@ -55,6 +62,8 @@ void TstWorkerPanel::init()
 
 void TstWorkerPanel::cleanup()
 {
+    m_workers.reset();
+    m_dialog.reset();
     m_panel.reset();
     m_session.reset();
     m_db.reset();
@@ -62,7 +71,7 @@ void TstWorkerPanel::cleanup()
 
 void TstWorkerPanel::openingShowsTheDepartmentsTeam()
 {
-    m_panel->open(QStringLiteral("01"), QStringLiteral("Lee\r\n(E002)"));
+    m_workers->open(QStringLiteral("01"), QStringLiteral("Lee\r\n(E002)"));
     for (int i = 1; i <= 7; ++i) {
         ThreeDButton* team = button(QStringLiteral("cmdWORKER_TEAM_%1").arg(i));
         QVERIFY(team);
@@ -84,7 +93,7 @@ void TstWorkerPanel::openingShowsTheDepartmentsTeam()
 void TstWorkerPanel::fortyWorkersOnePage()
 {
     QVERIFY(RollSeed::workers(*m_db, QStringLiteral("3012"), 40));
-    m_panel->open(QStringLiteral("02"), QString());
+    m_workers->open(QStringLiteral("02"), QString());
     QVERIFY(!button(QStringLiteral("cmdMOVE_0"))->isVisible());
     QVERIFY(!button(QStringLiteral("cmdMOVE_1"))->isVisible());
     QCOMPARE(pageLabel()->text(), QString());
@@ -95,7 +104,7 @@ void TstWorkerPanel::fortyWorkersOnePage()
 void TstWorkerPanel::fortyOneWorkersTwoPages()
 {
     QVERIFY(RollSeed::workers(*m_db, QStringLiteral("3012"), 41));
-    m_panel->open(QStringLiteral("02"), QString());
+    m_workers->open(QStringLiteral("02"), QString());
     ThreeDButton* next = button(QStringLiteral("cmdMOVE_0"));
     ThreeDButton* previous = button(QStringLiteral("cmdMOVE_1"));
     QVERIFY(next->isVisible() && previous->isVisible());
@@ -120,7 +129,7 @@ void TstWorkerPanel::fortyOneWorkersTwoPages()
 void TstWorkerPanel::currentWorkerOnPageTwoOpensPageTwo()
 {
     QVERIFY(RollSeed::workers(*m_db, QStringLiteral("3012"), 41));
-    m_panel->open(QStringLiteral("02"), QStringLiteral(" W41\r\n(T041) "));
+    m_workers->open(QStringLiteral("02"), QStringLiteral(" W41\r\n(T041) "));
     QCOMPARE(pageLabel()->text(), QStringLiteral("2/2"));
     QCOMPARE(shownColumns(grid()), (QList<int>{10, 12, 14, 16}));
     QCOMPARE(grid()->activeColumn(), 10);
@@ -130,7 +139,7 @@ void TstWorkerPanel::currentWorkerOnPageTwoOpensPageTwo()
 void TstWorkerPanel::teamButtonSwitchesTeam()
 {
     QVERIFY(RollSeed::workers(*m_db, QStringLiteral("3013"), 3));
-    m_panel->open(QStringLiteral("01"), QString());
+    m_workers->open(QStringLiteral("01"), QString());
     QTest::mouseClick(button(QStringLiteral("cmdWORKER_TEAM_3")), Qt::LeftButton);
     for (int i = 1; i <= 7; ++i)
         QCOMPARE(button(QStringLiteral("cmdWORKER_TEAM_%1").arg(i))->isVisible(), i != 3);
@@ -142,7 +151,7 @@ void TstWorkerPanel::teamButtonSwitchesTeam()
 void TstWorkerPanel::chooseAWorker()
 {
     QVERIFY(RollSeed::workers(*m_db, QStringLiteral("3012"), 41));
-    m_panel->open(QStringLiteral("02"), QString());
+    m_workers->open(QStringLiteral("02"), QString());
     QSignalSpy chosen(m_panel.get(), &WorkerPanel::workerChosen);
     QSignalSpy closed(m_panel.get(), &WorkerPanel::closeRequested);
     QTest::mouseClick(button(QStringLiteral("cmdMOVE_0")), Qt::LeftButton);
@@ -155,7 +164,7 @@ void TstWorkerPanel::chooseAWorker()
 
 void TstWorkerPanel::emptyCellClosesWithoutAChange()
 {
-    m_panel->open(QStringLiteral("01"), QString());
+    m_workers->open(QStringLiteral("01"), QString());
     QSignalSpy chosen(m_panel.get(), &WorkerPanel::workerChosen);
     QSignalSpy closed(m_panel.get(), &WorkerPanel::closeRequested);
     QVERIFY(touchCell(grid(), 4, 5));
@@ -169,7 +178,7 @@ void TstWorkerPanel::emptyCellClosesWithoutAChange()
 void TstWorkerPanel::tooManyWorkers()
 {
     QVERIFY(RollSeed::workers(*m_db, QStringLiteral("3012"), 81));
-    m_panel->open(QStringLiteral("02"), QString());
+    m_workers->open(QStringLiteral("02"), QString());
     const auto records = MessageBox::takeRecords();
     QCOMPARE(records.size(), 1);
     QCOMPARE(records[0].text,
@@ -177,13 +186,13 @@ void TstWorkerPanel::tooManyWorkers()
                             "Too many registered workers, please contact the administrator     "));
     QCOMPARE(records[0].title, QStringLiteral("Server Error"));
     QCOMPARE(records[0].icon, MessageBox::Critical);
-    QCOMPARE(m_panel->listing().workers.size(), 80);
+    QCOMPARE(m_workers->listing().workers.size(), 80);
     QCOMPARE(grid()->text(16, 10), QStringLiteral("W80\r\n(T080)"));
 }
 
 void TstWorkerPanel::teamWithoutWorkers()
 {
-    m_panel->open(QStringLiteral("01"), QStringLiteral("Kim\r\n(E001)"));
+    m_workers->open(QStringLiteral("01"), QStringLiteral("Kim\r\n(E001)"));
     QTest::mouseClick(button(QStringLiteral("cmdWORKER_TEAM_7")), Qt::LeftButton);
     QCOMPARE(grid()->rowCount(), 10);
     QCOMPARE(grid()->text(2, 1), QString());
@@ -194,7 +203,7 @@ void TstWorkerPanel::teamWithoutWorkers()
 
 void TstWorkerPanel::refusedQueryKeepsTheGrid()
 {
-    m_panel->open(QStringLiteral("01"), QString());
+    m_workers->open(QStringLiteral("01"), QString());
     QVERIFY(m_db->exec(QStringLiteral("DROP TABLE TCFUSER")));
     QTest::mouseClick(button(QStringLiteral("cmdWORKER_TEAM_2")), Qt::LeftButton);
     const auto records = MessageBox::takeRecords();

@@ -264,10 +264,12 @@ void TstWriteFaults::faultUndoesTheWholeWrite()
         if (path == QStringLiteral("save")) {
             t->click(QStringLiteral("BTNORD_1"));
             QCOMPARE(t->shownPanel(), QStringLiteral("SP4"));
-            QTest::mouseClick(t->rollEntry()->LBLROLL_COUNT(), Qt::LeftButton);
+            QTest::mouseClick(t->rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT")),
+                              Qt::LeftButton);
             t->typeKeys(QStringLiteral("130"));
             QVERIFY(pty.send("  12.31kg\r\n"));
-            QTRY_COMPARE(t->rollEntry()->LBLWEIGHT()->text(), QStringLiteral("12.31kg"));
+            QTRY_COMPARE(t->rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLWEIGHT"))->text(),
+                         QStringLiteral("12.31kg"));
             write = [&] { t->click(QStringLiteral("BTNSAVE")); };
         } else if (path == QStringLiteral("close")) {
             QCOMPARE(t->visiblePanels(), (QStringList{"1", "2"}));
@@ -279,7 +281,8 @@ void TstWriteFaults::faultUndoesTheWholeWrite()
             t->click(QStringLiteral("BTNSNOW"));
             QVERIFY(touchCell(t->find<TouchGrid>(QStringLiteral("SS1")), 1, 1));
             QCOMPARE(t->shownPanel(), QStringLiteral("SP4"));
-            QTest::mouseClick(t->rollEntry()->LBLROLL_COUNT(), Qt::LeftButton);
+            QTest::mouseClick(t->rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT")),
+                              Qt::LeftButton);
             t->typeKeys(QStringLiteral("555"));
             write = [&] {
                 MessageBox::setNextAnswer(MessageBox::Yes);
@@ -342,7 +345,8 @@ void TstWriteFaults::faultUndoesTheWholeWrite()
                                                                 : QStringLiteral("SP4");
         QCOMPARE(t->shownPanel(), panel);
         if (path == QStringLiteral("modify") || path == QStringLiteral("delete")) {
-            QCOMPARE(t->rollEntry()->LBLROLL_COUNT()->text(), QStringLiteral("555"));
+            QCOMPARE(t->rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT"))->text(),
+                     QStringLiteral("555"));
         }
         if (path == QStringLiteral("close")) {
             QCOMPARE(t->visiblePanels(), (QStringList{"1", "2"}));

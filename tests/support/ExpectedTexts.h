@@ -32,6 +32,19 @@ inline const QString kScaleConnectedEng = QStringLiteral("CONNECTED\r\n");
 inline const QString kScaleNotConnected = QStringLiteral("연결이 해제되었습니다.\r\n");
 inline const QString kScaleNotConnectedEng = QStringLiteral("NOT CONNECTED\r\n");
 
+inline const QString kBadWeight =
+    QStringLiteral("중량을 입력하여 주십시오.     \r\n\r\nEnter the weight.     ");
+inline const QString kUpdateQuestion =
+    QStringLiteral("선택하신 자료를 수정하시겠습니까?  수정하신자료는 복구할 수 없습니다.     \r\n\r\n"
+                   "Do you want to update? You can not recover updated data.     ");
+inline const QString kUpdateDone = QStringLiteral("자료를 수정하였습니다.     \r\n\r\nUpdate complete ");
+inline const QString kUpdateFailed =
+    QStringLiteral("자료가 수정되지 않았습니다. 다시 수정하여주십시오.     \r\n\r\nUpdate error.     ");
+inline const QString kDeleteQuestion =
+    QStringLiteral("선택하신 자료를 삭제하시겠습니까? 삭제하신자료는 복구할 수 없습니다.     \r\n\r\n"
+                   "Do you want to delete? You can not recover deleted data.     ");
+inline const QString kDeleteDone = QStringLiteral("자료를 삭제하였습니다.     \r\n\r\nDelete complete.     ");
+
 inline const QString kDefaultTitle = QStringLiteral("knitterm");
 
 } // namespace Expected

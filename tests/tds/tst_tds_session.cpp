@@ -231,7 +231,7 @@ void TstTdsSession::statementsArriveAsWritten()
     DbSession s;
     s.SetConnection(c->Connection());
     for (const QString& sql : reads) {
-        QVERIFY2(s.OpenQuery(sql, 1, 3), qPrintable(s.LastError()));
+        QVERIFY2(s.OpenQuery(sql), qPrintable(s.LastError()));
     }
     QVERIFY2(s.Execute(closeOrder), qPrintable(s.LastError()));
     // The clock read with its own, shorter limit goes the other way through the driver.
@@ -272,7 +272,7 @@ void TstTdsSession::valuesComeBackAsText()
     if (ownLimit) {
         s.SetTimeLimit(1);
     }
-    QVERIFY2(s.OpenQuery(QStringLiteral(" SELECT * FROM T "), 1, 3), qPrintable(s.LastError()));
+    QVERIFY2(s.OpenQuery(QStringLiteral(" SELECT * FROM T ")), qPrintable(s.LastError()));
     QCOMPARE(s.RecordCount(), 3);
     QCOMPARE(s.FieldCount(), 4);
     QStringList rows;
@@ -363,14 +363,14 @@ void TstTdsSession::statementPastItsLimitFails()
 
     QElapsedTimer timer;
     timer.start();
-    QVERIFY(!s.OpenQuery(QStringLiteral(" SELECT * FROM SLOW "), 1, 3));
+    QVERIFY(!s.OpenQuery(QStringLiteral(" SELECT * FROM SLOW ")));
     const qint64 elapsed = timer.elapsed();
     QVERIFY2(elapsed >= expected * 1000 - 100 && elapsed < expected * 1000 + 1000,
              qPrintable(QString::number(elapsed)));
     QVERIFY2(s.LastError().contains(QStringLiteral("Timeout expired")), qPrintable(s.LastError()));
     QVERIFY(peer.waitFor([](const QJsonObject& e) { return isEvent(e, "attention"); }));
 
-    QVERIFY2(s.OpenQuery(QStringLiteral(" SELECT * FROM QUICK "), 1, 3), qPrintable(s.LastError()));
+    QVERIFY2(s.OpenQuery(QStringLiteral(" SELECT * FROM QUICK ")), qPrintable(s.LastError()));
     QCOMPARE(s.FieldText(0), QStringLiteral("2"));
 }
 
@@ -395,7 +395,7 @@ void TstTdsSession::clockReadOnAHangingServerThrows()
     timer.restart();
     DbSession s;
     s.SetConnection(c->Connection());
-    QVERIFY(!s.OpenQuery(QStringLiteral(" SELECT 1 "), 1, 3));
+    QVERIFY(!s.OpenQuery(QStringLiteral(" SELECT 1 ")));
     QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
 }
 
@@ -422,7 +422,7 @@ void TstTdsSession::droppedConnectionFailsTheNextStatement()
     QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
     DbSession s;
     s.SetConnection(c->Connection());
-    QVERIFY(!s.OpenQuery(QStringLiteral(" SELECT 1 "), 1, 3));
+    QVERIFY(!s.OpenQuery(QStringLiteral(" SELECT 1 ")));
     QVERIFY(!s.Execute(QStringLiteral(" UPDATE T SET A = 1 ")));
 }
 

@@ -101,6 +101,7 @@ private slots:
     void workOrderQuery_data();
     void workOrderQuery();
     void workOrderQueryLongerThanLimitIsRefused();
+    void workOrderColumns();
     void nextRollNoQuery_data();
     void nextRollNoQuery();
     void closeStatement();
@@ -220,6 +221,30 @@ void TestBoardStatements::workOrderQueryLongerThanLimitIsRefused()
     } catch (const std::runtime_error& e) {
         QVERIFY(QString::fromStdString(e.what()).contains("10001"));
     }
+}
+
+void TestBoardStatements::workOrderColumns()
+{
+    QStringList row;
+    for (int j = 1; j <= BoardStatements::kWorkOrderColumns; ++j) {
+        row << QStringLiteral(" v%1 ").arg(j);
+    }
+    const WorkOrder o = BoardStatements::workOrderOf(row);
+    // Each field and the column of the work-order query it comes from, untrimmed.
+    const QList<std::pair<QString, int>> fields{
+        {o.name, 2},        {o.orderKg, 3},      {o.lotNo, 4},     {o.madeKg, 5},       {o.machCode, 7},
+        {o.styleNo, 8},     {o.comCode, 9},      {o.wsName, 10},   {o.nameNo, 11},      {o.dayGubun, 12},
+        {o.serl, 13},       {o.chimSu, 15},      {o.rpm, 17},      {o.unitCount, 19},   {o.orderDate, 24},
+        {o.workerCode, 26}, {o.workerName, 28},  {o.machName, 29}, {o.companyName, 30}, {o.gubunName, 31},
+        {o.balance, 32},    {o.balanceText, 33}, {o.poNo, 34},     {o.wsSerl, 35},      {o.smpNo, 36},
+        {o.bodyGubun, 37},  {o.passCom, 38}};
+    for (const auto& [value, column] : fields) {
+        QCOMPARE(value, QStringLiteral(" v%1 ").arg(column));
+    }
+    // A short row leaves what it lacks empty.
+    const WorkOrder shortRow = BoardStatements::workOrderOf(row.mid(0, 30));
+    QCOMPARE(shortRow.companyName, QStringLiteral(" v30 "));
+    QCOMPARE(shortRow.passCom, QString());
 }
 
 void TestBoardStatements::nextRollNoQuery_data()

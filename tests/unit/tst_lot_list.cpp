@@ -78,15 +78,23 @@ private slots:
         QCOMPARE(fromList.smpNo, QStringLiteral("S-9"));
         QCOMPARE(fromList.bodyGubun, QStringLiteral("B1"));
 
-        const LotList::QueryKey fromOrder =
-            LotList::QueryKey::fromOrderRow([](int column) { return QStringLiteral(" c%1 ").arg(column); });
-        QCOMPARE(fromOrder.comCode, QStringLiteral("c9"));
-        QCOMPARE(fromOrder.styleNo, QStringLiteral("c8"));
-        QCOMPARE(fromOrder.nameNo, QStringLiteral("c11"));
-        QCOMPARE(fromOrder.wsSerl, QStringLiteral("c35"));
-        QCOMPARE(fromOrder.poNo, QStringLiteral("c34"));
-        QCOMPARE(fromOrder.smpNo, QStringLiteral("c36"));
-        QCOMPARE(fromOrder.bodyGubun, QStringLiteral("c37"));
+        WorkOrder order;
+        order.comCode = QStringLiteral(" C002 ");
+        order.styleNo = QStringLiteral(" ST-1 ");
+        order.nameNo = QStringLiteral(" 3 ");
+        order.wsSerl = QStringLiteral(" 4 ");
+        order.poNo = QStringLiteral(" PO-2 ");
+        order.smpNo = QStringLiteral(" S-1 ");
+        order.bodyGubun = QStringLiteral(" B2 ");
+        order.lotNo = QStringLiteral("not a key");
+        const LotList::QueryKey fromOrder = LotList::QueryKey::fromOrder(order);
+        QCOMPARE(fromOrder.comCode, QStringLiteral("C002"));
+        QCOMPARE(fromOrder.styleNo, QStringLiteral("ST-1"));
+        QCOMPARE(fromOrder.nameNo, QStringLiteral("3"));
+        QCOMPARE(fromOrder.wsSerl, QStringLiteral("4"));
+        QCOMPARE(fromOrder.poNo, QStringLiteral("PO-2"));
+        QCOMPARE(fromOrder.smpNo, QStringLiteral("S-1"));
+        QCOMPARE(fromOrder.bodyGubun, QStringLiteral("B2"));
     }
 
     void columnCount_data()

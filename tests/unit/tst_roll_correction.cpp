@@ -48,7 +48,7 @@ private slots:
     void entryView()
     {
         const RollCorrection::EntryView v = RollCorrection::entryView(listedRoll());
-        QCOMPARE(v.sname, QStringLiteral("[ST-100] Jersey 30s - Navy"));
+        QCOMPARE(v.fabricName, QStringLiteral("[ST-100] Jersey 30s - Navy"));
         QCOMPARE(v.makeDate, QStringLiteral("2024/01/31 (Evening)"));
         QCOMPARE(v.worker, QStringLiteral("Kim"));
         QCOMPARE(v.rpm, QStringLiteral("24"));

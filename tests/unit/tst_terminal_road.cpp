@@ -9,7 +9,6 @@
 #include "core/rolls/ReprintLog.h"
 #include "core/terminal/Terminal.h"
 #include "core/workers/WorkerList.h"
-#include "core/workers/WorkerTeams.h"
 #include "db/DbSession.h"
 
 #include <QFile>
@@ -19,22 +18,8 @@
 
 namespace {
 const QString kCrLf2 = QStringLiteral("\r\n\r\n");
-const QString kBadWeight =
-    QStringLiteral("중량을 입력하여 주십시오.     ") + kCrLf2 + QStringLiteral("Enter the weight.     ");
 const QString kNoLot =
     QStringLiteral("LOT NO를 입력하여 주십시오.     ") + kCrLf2 + QStringLiteral("Enter the LOT NO.     ");
-const QString kUpdateQuestion =
-    QStringLiteral("선택하신 자료를 수정하시겠습니까?  수정하신자료는 복구할 수 없습니다.     ") + kCrLf2 +
-    QStringLiteral("Do you want to update? You can not recover updated data.     ");
-const QString kUpdateDone =
-    QStringLiteral("자료를 수정하였습니다.     ") + kCrLf2 + QStringLiteral("Update complete ");
-const QString kUpdateFailed = QStringLiteral("자료가 수정되지 않았습니다. 다시 수정하여주십시오.     ") +
-                              kCrLf2 + QStringLiteral("Update error.     ");
-const QString kDeleteQuestion =
-    QStringLiteral("선택하신 자료를 삭제하시겠습니까? 삭제하신자료는 복구할 수 없습니다.     ") + kCrLf2 +
-    QStringLiteral("Do you want to delete? You can not recover deleted data.     ");
-const QString kDeleteDone =
-    QStringLiteral("자료를 삭제하였습니다.     ") + kCrLf2 + QStringLiteral("Delete complete.     ");
 const QString kReprintQuestion = QStringLiteral("이 롤의 라벨을 다시 인쇄하시겠습니까?     ") + kCrLf2 +
                                  QStringLiteral("Do you want to print this roll's label again?     ");
 const QString kNoPrinterStart = QStringLiteral("설치된 프린터가 없습니다.");
@@ -154,18 +139,13 @@ void TstTerminalRoad::takeOrder(const QString& rollNo)
 void TstTerminalRoad::chooseFirstLot(int index)
 {
     Terminal& t = *m_terminal;
-    QSignalSpy requested(&t, &Terminal::lotsRequested);
+    QSignalSpy listed(&t.lots(), &LotChoice::listed);
     t.openLots();
     QVERIFY(t.isShown(Panel::Lots));
     QVERIFY(!t.isShown(Panel::RollEntry));
-    QCOMPARE(requested.size(), 1);
-    const LotList::Result lots =
-        LotList::load(*t.session(), requested[0][0].value<LotList::QueryKey>(), requested[0][1].toString(),
-                      QString(), requested[0][2].toString());
-    QCOMPARE(lots.status, LotList::Result::Status::Listed);
-    t.lotsListed();
+    QCOMPARE(listed.size(), 1);
     QCOMPARE(t.state().activeField, KeypadTarget::LotSearch);
-    const LotList::Lot lot = lots.listing.lots.at(index);
+    const LotList::Lot lot = t.lots().listing().lots.at(index);
     t.chooseLot(lot.lotNo, lot.passCom);
     t.closeLots();
     QVERIFY(t.isShown(Panel::RollEntry));
@@ -206,16 +186,15 @@ void TstTerminalRoad::wholeRoad()
     takeOrder();
     chooseFirstLot(0);
     QCOMPARE(t.entry().lotNo, QStringLiteral("L01"));
-    QCOMPARE(t.orders().text(4, 1), QStringLiteral("L01"));
+    QCOMPARE(t.orders().at(1).lotNo, QStringLiteral("L01"));
 
-    QSignalSpy workersAsked(&t, &Terminal::workersRequested);
+    QSignalSpy workersListed(&t.workers(), &WorkerChoice::listed);
     t.openWorkers();
     QVERIFY(t.isShown(Panel::Workers));
-    QCOMPARE(workersAsked.size(), 1);
-    const WorkerList::Result workers = WorkerList::load(
-        *t.session(), WorkerTeams::fnDeptTeamCode(workersAsked[0][0].toString()).teamCode, QString());
-    QCOMPARE(workers.status, WorkerList::Result::Status::Listed);
-    const WorkerList::Worker lee = workers.listing.workers.at(1);
+    QCOMPARE(workersListed.size(), 1);
+    // Department 01 lists its own team, whose button hides.
+    QCOMPARE(t.workers().hiddenTeam(), 1);
+    const WorkerList::Worker lee = t.workers().listing().workers.at(1);
     t.chooseWorker(lee.code.trimmed(), lee.display);
     t.closeWorkers();
     QVERIFY(!t.isShown(Panel::Workers));
@@ -237,7 +216,7 @@ void TstTerminalRoad::wholeRoad()
     // The next roll of the order cannot take the saved roll's weight.
     takeOrder(QStringLiteral("K-01-24030702"));
     t.save();
-    QCOMPARE(m_dialog->told.last(), line(QStringLiteral("Save"), kBadWeight));
+    QCOMPARE(m_dialog->told.last(), line(QStringLiteral("Save"), Expected::kBadWeight));
     QCOMPARE(value("SELECT COUNT(*) FROM MK_DAYMAKE"), QStringLiteral("2"));
     t.cancelEntry();
 
@@ -247,7 +226,7 @@ void TstTerminalRoad::wholeRoad()
     chooseFirstLot(1);
     typeCounter(QStringLiteral("140"));
     t.correct();
-    QCOMPARE(m_dialog->told.last(), line(QStringLiteral("Update"), kUpdateDone));
+    QCOMPARE(m_dialog->told.last(), line(QStringLiteral("Update"), Expected::kUpdateDone));
     QCOMPARE(value("SELECT ROLL_NUM, LOT_NO, THIS_COUNT, WEIGHT FROM MK_DAYMAKE ORDER BY ROLL_NUM"),
              QStringLiteral("K-01-24030700|L09|100|20/K-01-24030701|L02|140|12.4"));
     QCOMPARE(t.currentRoll().MACH_CODE, QStringLiteral("M01"));
@@ -256,7 +235,7 @@ void TstTerminalRoad::wholeRoad()
     // Deletion: the listed roll alone goes.
     chooseListed(QStringLiteral("K-01-24030701"));
     t.remove();
-    QCOMPARE(m_dialog->told.last(), line(QStringLiteral("Delete"), kDeleteDone));
+    QCOMPARE(m_dialog->told.last(), line(QStringLiteral("Delete"), Expected::kDeleteDone));
     QCOMPARE(value("SELECT ROLL_NUM FROM MK_DAYMAKE"), QStringLiteral("K-01-24030700"));
 
     // The order closed: the machine has nothing left for the shift.
@@ -273,9 +252,9 @@ void TstTerminalRoad::saveRefusals_data()
     QTest::addColumn<QString>("reading");
     QTest::addColumn<QString>("message");
     QTest::newRow("no lot") << false << "12.0" << kNoLot;
-    QTest::newRow("below 1 kg") << true << "0.9" << kBadWeight;
-    QTest::newRow("above 40 kg") << true << "40.1" << kBadWeight;
-    QTest::newRow("not a number") << true << "1e1" << kBadWeight;
+    QTest::newRow("below 1 kg") << true << "0.9" << Expected::kBadWeight;
+    QTest::newRow("above 40 kg") << true << "40.1" << Expected::kBadWeight;
+    QTest::newRow("not a number") << true << "1e1" << Expected::kBadWeight;
 }
 
 void TstTerminalRoad::saveRefusals()

@@ -120,7 +120,8 @@ void addTakeOrder(BenchContext& ctx, const QString& machineCode)
     RawDatabase& raw = *ctx.raw;
     chooseMachine(t, machineCode);
     const OrderRecord& grid = t.frm().terminal().orders();
-    const QByteArray next = sqliteText(BoardStatements::nextRollNoQuery(grid.text(7, 1), grid.text(24, 1)));
+    const QByteArray next =
+        sqliteText(BoardStatements::nextRollNoQuery(grid.at(1).machCode, grid.at(1).orderDate));
     const QByteArray clock = clockStatement();
 
     BenchAction a;
@@ -152,7 +153,7 @@ void addSessionStatements(BenchContext& ctx, const QString& name, const QStringL
     a.program = [&t, statements] {
         DbSession& session = *t.frm().terminal().session();
         for (const QString& s : statements) {
-            if (!session.OpenQuery(s, 1, 3))
+            if (!session.OpenQuery(s))
                 throw std::runtime_error(session.LastError().toStdString());
             for (; !session.IsEof(); session.MoveNext()) {
                 for (int c = 0; c < session.FieldCount(); ++c)
@@ -187,7 +188,8 @@ QStringList takeOrderStatements(BenchContext& ctx, const QString& machineCode)
 {
     chooseMachine(*ctx.terminal, machineCode);
     const OrderRecord& grid = ctx.terminal->frm().terminal().orders();
-    return {ServerTime::kStatement, BoardStatements::nextRollNoQuery(grid.text(7, 1), grid.text(24, 1))};
+    return {ServerTime::kStatement,
+            BoardStatements::nextRollNoQuery(grid.at(1).machCode, grid.at(1).orderDate)};
 }
 
 void addClockTick(BenchContext& ctx)

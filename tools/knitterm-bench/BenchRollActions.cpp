@@ -109,7 +109,7 @@ void openFirstListedRoll(BenchTerminal& t, const QString& machineCode)
     listPreviousShift(t, machineCode);
     touchCell(shiftList(t.frm())->SS1(), 1, 1);
     BenchTerminal::settle();
-    if (rollEntry(t.frm())->SPUP()->isHidden())
+    if (rollEntry(t.frm())->findChild<ThreeDPanel*>(QStringLiteral("SPUP"))->isHidden())
         throw std::runtime_error("the listed roll did not open for correction");
 }
 
@@ -122,7 +122,7 @@ void closeWorkerPanel(BenchTerminal& t)
 {
     auto* workers = t.frm().findChild<WorkerPanel*>();
     if (workers && workers->isVisible()) {
-        touch(workers->BTNCLOSE());
+        touch(workers->findChild<ThreeDButton*>(QStringLiteral("BTNCLOSE")));
         BenchTerminal::settle();
     }
 }
@@ -150,8 +150,8 @@ QString lotStatement(BenchTerminal& t, const QString& machineCode)
 {
     takeFirstOrder(t, machineCode);
     FRMFAC& frm = t.frm();
-    const LotList::QueryKey key = LotList::QueryKey::fromOrderRow(
-        [&frm](int column) { return frm.terminal().orders().text(column, frm.terminal().state().orderRow); });
+    const LotList::QueryKey key =
+        LotList::QueryKey::fromOrder(frm.terminal().orders().at(frm.terminal().state().orderRow));
     return LotList::statement(key, ShiftCalendar::slashedDate(frm.terminal().state().jobDate), QString());
 }
 
@@ -289,9 +289,10 @@ void addLotPanel(BenchContext& ctx, const QString& machineCode)
     a.iterations = ctx.iterations;
     a.setup = [&t, machineCode] { takeFirstOrder(t, machineCode); };
     a.program = [&t] {
-        touch(rollEntry(t.frm())->LBLLOT_NO());
+        touch(rollEntry(t.frm())->findChild<TouchLabel*>(QStringLiteral("LBLLOT_NO")));
         BenchHarness::markHandled();
-        t.waitPainted(t.frm().findChild<LotPanel*>()->ssLot()->viewport());
+        t.waitPainted(
+            t.frm().findChild<LotPanel*>()->findChild<TouchGrid*>(QStringLiteral("ssLot"))->viewport());
     };
     a.floor = [&raw, statement] { raw.run(statement); };
     ctx.harness->add(std::move(a));
@@ -312,9 +313,10 @@ void addWorkerPanel(BenchContext& ctx, const QString& machineCode)
         takeFirstOrder(t, machineCode);
     };
     a.program = [&t] {
-        touch(rollEntry(t.frm())->LBLWORKER());
+        touch(rollEntry(t.frm())->findChild<TouchLabel*>(QStringLiteral("LBLWORKER")));
         BenchHarness::markHandled();
-        t.waitPainted(t.frm().findChild<WorkerPanel*>()->SS2()->viewport());
+        t.waitPainted(
+            t.frm().findChild<WorkerPanel*>()->findChild<TouchGrid*>(QStringLiteral("SS2"))->viewport());
     };
     a.floor = [&raw, statement] { raw.run(statement); };
     a.finish = [&t] { closeWorkerPanel(t); };
@@ -341,11 +343,11 @@ void correctFirstListedRoll(BenchTerminal& t, const QString& machineCode)
 void openLotAndWorkerPanels(BenchTerminal& t, const QString& machineCode)
 {
     takeFirstOrder(t, machineCode);
-    touch(rollEntry(t.frm())->LBLLOT_NO());
+    touch(rollEntry(t.frm())->findChild<TouchLabel*>(QStringLiteral("LBLLOT_NO")));
     BenchTerminal::settle();
-    touch(t.frm().findChild<LotPanel*>()->btnLot_Close());
+    touch(t.frm().findChild<LotPanel*>()->findChild<ThreeDButton*>(QStringLiteral("btnLot_Close")));
     BenchTerminal::settle();
-    touch(rollEntry(t.frm())->LBLWORKER());
+    touch(rollEntry(t.frm())->findChild<TouchLabel*>(QStringLiteral("LBLWORKER")));
     BenchTerminal::settle();
     closeWorkerPanel(t);
     t.failOnMessages(QStringLiteral("the lot and worker panels"));

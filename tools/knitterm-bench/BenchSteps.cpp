@@ -128,7 +128,8 @@ void takeFirstOrder(BenchTerminal& t, const QString& machineCode)
     touch(boardView(t.frm())->BTNORD(1));
     BenchTerminal::settle();
     t.failOnMessages(QStringLiteral("taking an order"));
-    if (rollEntry(t.frm())->isHidden() || rollEntry(t.frm())->SPINS()->isHidden())
+    if (rollEntry(t.frm())->isHidden() ||
+        rollEntry(t.frm())->findChild<ThreeDPanel*>(QStringLiteral("SPINS"))->isHidden())
         throw std::runtime_error(("the roll entry did not open for " + machineCode).toStdString());
 }
 

@@ -24,7 +24,7 @@ Machines machines(DbSession& session, const QString& departmentNumber, int limit
     return out;
 }
 
-WorkOrders workOrders(DbSession& session, const BoardStatements::WorkOrderInputs& in, int columns)
+WorkOrders workOrders(DbSession& session, const BoardStatements::WorkOrderInputs& in)
 {
     WorkOrders out;
     if (!session.OpenQuery(BoardStatements::workOrderQuery(in))) {
@@ -39,10 +39,10 @@ WorkOrders workOrders(DbSession& session, const BoardStatements::WorkOrderInputs
     const int n = session.RecordCount();
     for (int r = 1; r <= n; ++r) {
         QStringList row;
-        for (int j = 0; j < columns; ++j) {
+        for (int j = 0; j < BoardStatements::kWorkOrderColumns; ++j) {
             row.append(session.FieldText(j));
         }
-        out.rows.append(row);
+        out.orders.append(BoardStatements::workOrderOf(row));
         session.MoveNext();
     }
     session.CloseQuery();

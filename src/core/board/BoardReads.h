@@ -31,10 +31,10 @@ Machines machines(DbSession& session, const QString& departmentNumber, int limit
 struct WorkOrders
 {
     bool refused = false;
-    // Every column of every row as text, in the order read; empty when there is no order.
-    QVector<QStringList> rows;
+    // In the order read; empty when there is no order.
+    QVector<WorkOrder> orders;
 };
-WorkOrders workOrders(DbSession& session, const BoardStatements::WorkOrderInputs& in, int columns);
+WorkOrders workOrders(DbSession& session, const BoardStatements::WorkOrderInputs& in);
 
 // The highest roll number so far on a machine and order date; empty when there is none or the
 // query is refused.

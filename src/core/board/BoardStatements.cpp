@@ -134,6 +134,41 @@ QString workOrderQuery(const WorkOrderInputs& in)
     return sql;
 }
 
+WorkOrder workOrderOf(const QStringList& columns)
+{
+    // 1-based, in the order workOrderQuery selects them.
+    const auto column = [&columns](int j) { return columns.value(j - 1); };
+    WorkOrder o;
+    o.name = column(2);
+    o.orderKg = column(3);
+    o.lotNo = column(4);
+    o.madeKg = column(5);
+    o.machCode = column(7);
+    o.styleNo = column(8);
+    o.comCode = column(9);
+    o.wsName = column(10);
+    o.nameNo = column(11);
+    o.dayGubun = column(12);
+    o.serl = column(13);
+    o.chimSu = column(15);
+    o.rpm = column(17);
+    o.unitCount = column(19);
+    o.orderDate = column(24);
+    o.workerCode = column(26);
+    o.workerName = column(28);
+    o.machName = column(29);
+    o.companyName = column(30);
+    o.gubunName = column(31);
+    o.balance = column(32);
+    o.balanceText = column(33);
+    o.poNo = column(34);
+    o.wsSerl = column(35);
+    o.smpNo = column(36);
+    o.bodyGubun = column(37);
+    o.passCom = column(38);
+    return o;
+}
+
 QString nextRollNoQuery(const QString& machineCode, const QString& orderDate)
 {
     return QStringList{

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/state/WorkOrder.h"
+
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 // The statements of the order board. Screen values enter only through SqlLiteral.
@@ -26,6 +29,12 @@ struct WorkOrderInputs
 // The roll orders of one machine with their day order; throws std::runtime_error when the text
 // is longer than kMaxWorkOrderLength (cutting it would change what the query means).
 QString workOrderQuery(const WorkOrderInputs& in);
+
+// Columns of a work-order row.
+constexpr int kWorkOrderColumns = 38;
+
+// A row of the work-order query by name; a short row leaves the fields past its end empty.
+WorkOrder workOrderOf(const QStringList& columns);
 
 // Highest roll number of a machine on an order date.
 QString nextRollNoQuery(const QString& machineCode, const QString& orderDate);

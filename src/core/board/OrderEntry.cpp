@@ -1,30 +1,29 @@
 #include "core/board/OrderEntry.h"
 
 #include "core/board/BoardRules.h"
-#include "core/state/OrderRecord.h"
+#include "core/state/WorkOrder.h"
 
-OrderEntry OrderEntry::fromOrder(const OrderRecord& orders, int row, const QString& jobDate,
-                                 const QString& jobDateShown, const QString& shiftLabel)
+OrderEntry OrderEntry::fromOrder(const WorkOrder& order, const QString& jobDate, const QString& jobDateShown,
+                                 const QString& shiftLabel)
 {
-    auto cell = [&orders, row](int column) { return orders.text(column, row); };
     const QString crlf = QStringLiteral("\r\n");
     OrderEntry e;
-    const QString name = cell(2).trimmed();
-    e.ownCompany = cell(9).trimmed() == QStringLiteral("0002");
+    const QString name = order.name.trimmed();
+    e.ownCompany = order.comCode.trimmed() == QStringLiteral("0002");
     e.makeDate = jobDateShown.trimmed() + QStringLiteral(" ") + shiftLabel.trimmed();
-    const QString worker = cell(28).trimmed();
+    const QString worker = order.workerName.trimmed();
     e.worker = worker.isEmpty()
                    ? QString()
-                   : worker + crlf + QStringLiteral("(") + cell(26).trimmed() + QStringLiteral(")");
-    e.fabricName = BoardRules::fabricNameWithBalance(name, cell(33).trimmed());
+                   : worker + crlf + QStringLiteral("(") + order.workerCode.trimmed() + QStringLiteral(")");
+    e.fabricName = BoardRules::fabricNameWithBalance(name, order.balanceText.trimmed());
     e.fabricNamePoints = BoardRules::fabricNameFontSize(int(e.fabricName.size()));
-    e.rpm = cell(17).trimmed();
-    e.lotNo = cell(4).trimmed();
+    e.rpm = order.rpm.trimmed();
+    e.lotNo = order.lotNo.trimmed();
     e.smallLotFont = e.lotNo.size() > 22;
-    e.passCom = cell(38).trimmed();
-    e.rollCount = cell(19).trimmed();
-    e.chimSu = cell(15);
-    e.shortfall = BoardRules::numberOf(cell(3)) - BoardRules::numberOf(cell(5));
+    e.passCom = order.passCom.trimmed();
+    e.rollCount = order.unitCount.trimmed();
+    e.chimSu = order.chimSu;
+    e.shortfall = BoardRules::numberOf(order.orderKg) - BoardRules::numberOf(order.madeKg);
     e.question = QStringLiteral("선택하신 작지정보는 ") + crlf + QStringLiteral("작지정보 : ") +
                  jobDate.trimmed() + QStringLiteral(" ") + shiftLabel.trimmed() + crlf +
                  QStringLiteral("원단명 : ") + name + crlf + QStringLiteral("작업자 : ") + worker +

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class OrderRecord;
+struct WorkOrder;
 
 // What taking an order shows in the roll entry and asks the operator, made from the order's row.
 struct OrderEntry
@@ -27,6 +27,6 @@ struct OrderEntry
     QString question;
 
     // jobDate: the job date as statements use it (YYYY/MM/DD); jobDateShown: as LBLDATE1 shows it.
-    static OrderEntry fromOrder(const OrderRecord& orders, int row, const QString& jobDate,
-                                const QString& jobDateShown, const QString& shiftLabel);
+    static OrderEntry fromOrder(const WorkOrder& order, const QString& jobDate, const QString& jobDateShown,
+                                const QString& shiftLabel);
 };

@@ -19,8 +19,7 @@ CheckResult check(const std::shared_ptr<DbConnection>& connection, CodePair& pai
     DbSession session;
     session.SetConnection(connection);
     if (!session.OpenQuery(
-            RequirementStatements::codeCheckQuery(table, codeColumn, nameColumn, mode, looked, condition), 1,
-            3)) {
+            RequirementStatements::codeCheckQuery(table, codeColumn, nameColumn, mode, looked, condition))) {
         return {-1, Focus::None};
     }
     const int count = session.RecordCount();
@@ -39,7 +38,7 @@ std::optional<QVector<CodePair>> readPairs(const std::shared_ptr<DbConnection>& 
 {
     DbSession session;
     session.SetConnection(connection);
-    if (!session.OpenQuery(sql, 1, 3)) {
+    if (!session.OpenQuery(sql)) {
         return std::nullopt;
     }
     QVector<CodePair> rows;

@@ -21,10 +21,11 @@ QueryKey QueryKey::fromShiftRoll(const ShiftRoll& roll)
             roll.cell(C::BODY_GUBUN).trimmed()};
 }
 
-QueryKey QueryKey::fromOrderRow(const std::function<QString(int)>& cell)
+QueryKey QueryKey::fromOrder(const WorkOrder& order)
 {
-    return {cell(9).trimmed(),  cell(8).trimmed(),  cell(11).trimmed(), cell(35).trimmed(),
-            cell(34).trimmed(), cell(36).trimmed(), cell(37).trimmed()};
+    return {order.comCode.trimmed(),  order.styleNo.trimmed(), order.nameNo.trimmed(),
+            order.wsSerl.trimmed(),   order.poNo.trimmed(),    order.smpNo.trimmed(),
+            order.bodyGubun.trimmed()};
 }
 
 QString statement(const QueryKey& key, const QString& jobDate, const QString& search)

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "ShiftRoll.h"
+#include "core/state/WorkOrder.h"
 
 #include <QString>
 #include <QVector>
-#include <functional>
 
 class DbSession;
 
@@ -30,8 +30,8 @@ struct QueryKey
 
     // A listed roll under correction: SS1 columns 11, 10, 14, 27, 26, 28, 29.
     static QueryKey fromShiftRoll(const ShiftRoll& roll);
-    // A new roll: the order grid SS, columns 9, 8, 11, 35, 34, 36, 37 of the order's row.
-    static QueryKey fromOrderRow(const std::function<QString(int column)>& cell);
+    // A new roll: the order taken.
+    static QueryKey fromOrder(const WorkOrder& order);
 };
 
 // A sample order (style containing "샘플") passes its sample number and body code; any other

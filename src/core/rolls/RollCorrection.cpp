@@ -36,7 +36,7 @@ RollKey rollKey(const ShiftRoll& roll)
 EntryView entryView(const ShiftRoll& roll)
 {
     EntryView v;
-    v.sname = trimmedCell(roll, C::SNAME);
+    v.fabricName = trimmedCell(roll, C::SNAME);
     v.makeDate = trimmedCell(roll, C::JOB_DATE) + QLatin1Char(' ') + trimmedCell(roll, C::DNNAME);
     v.worker = trimmedCell(roll, C::EMP_KNAME);
     v.rpm = trimmedCell(roll, C::RPM);

@@ -22,15 +22,15 @@ RollKey rollKey(const ShiftRoll& roll);
 // What the roll-entry panel shows for a listed roll (every value trimmed).
 struct EntryView
 {
-    QString sname;     // LBLSNAME: column 4
-    QString makeDate;  // LBLMAKEDATE: job date, a blank, shift caption ("2024/01/31 (Evening)")
-    QString worker;    // LBLWORKER: column 17
-    QString rpm;       // LBLRPM: column 22
-    QString lotNo;     // LBLLOT_NO: column 21
-    QString passCom;   // LBLPASS_COM: column 30
-    QString rollCount; // LBLROLL_COUNT: column 23
-    QString rollNo;    // LBLROLL_NO: column 1
-    QString weight;    // LBLWEIGHT: column 24
+    QString fabricName; // LBLSNAME: column 4
+    QString makeDate;   // LBLMAKEDATE: job date, a blank, shift caption ("2024/01/31 (Evening)")
+    QString worker;     // LBLWORKER: column 17
+    QString rpm;        // LBLRPM: column 22
+    QString lotNo;      // LBLLOT_NO: column 21
+    QString passCom;    // LBLPASS_COM: column 30
+    QString rollCount;  // LBLROLL_COUNT: column 23
+    QString rollNo;     // LBLROLL_NO: column 1
+    QString weight;     // LBLWEIGHT: column 24
     // OPTIPT: 1..3 for "01".."03", 4 for anything else.
     int iptIndex = 4;
 };

@@ -16,7 +16,7 @@ QString read(const std::shared_ptr<DbConnection>& connection)
         session.SetTimeLimit(connection->timeLimits().clock);
     }
     // A clock read that fails is a lost server, whatever the driver says of the connection.
-    if (!session.OpenQuery(kStatement, 1, 3)) {
+    if (!session.OpenQuery(kStatement)) {
         throw DbError(session.LastError());
     }
     return session.IsEof() ? QString() : session.FieldText(0);

@@ -1,30 +1,14 @@
 #include "core/state/OrderRecord.h"
 
-QString OrderRecord::text(int column, int row) const
+const WorkOrder& OrderRecord::at(int row) const
 {
-    if (row < 1 || row > rowCount() || column < 1 || column > kColumns) {
-        return QString();
-    }
-    return m_rows[row - 1][column - 1];
+    static const WorkOrder none;
+    return row >= 1 && row <= rowCount() ? m_rows[row - 1] : none;
 }
 
-void OrderRecord::setText(int column, int row, const QString& value)
+void OrderRecord::replace(int row, const WorkOrder& order)
 {
-    if (row < 1 || row > rowCount() || column < 1 || column > kColumns) {
-        return;
+    if (row >= 1 && row <= rowCount()) {
+        m_rows[row - 1] = order;
     }
-    m_rows[row - 1][column - 1] = value;
-}
-
-void OrderRecord::appendRow(QStringList row)
-{
-    while (row.size() < kColumns) {
-        row.append(QString());
-    }
-    m_rows.append(row.mid(0, kColumns));
-}
-
-QStringList OrderRecord::row(int row) const
-{
-    return row >= 1 && row <= rowCount() ? m_rows[row - 1] : QStringList();
 }

@@ -1,27 +1,22 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include "core/state/WorkOrder.h"
+
 #include <QVector>
 
-// The machine's work orders as the work-order query gave them (the hidden grid SS): one row per
-// order, 38 text columns, addressed 1-based by (column, row) like the grid.
+// The machine's work orders in the order the query gave them, addressed 1-based like the
+// board's order panels.
 class OrderRecord
 {
 public:
-    static constexpr int kColumns = 38;
-
     int rowCount() const { return static_cast<int>(m_rows.size()); }
-    // Empty text for a cell outside the record.
-    QString text(int column, int row) const;
-    // The whole row; empty outside the record.
-    QStringList row(int row) const;
-    // Writes outside the record are ignored.
-    void setText(int column, int row, const QString& value);
-    // Shorter rows are padded with empty cells, longer ones cut to kColumns.
-    void appendRow(QStringList row);
+    // An empty order outside the record.
+    const WorkOrder& at(int row) const;
+    // Replacing outside the record is ignored.
+    void replace(int row, const WorkOrder& order);
+    void append(const WorkOrder& order) { m_rows.append(order); }
     void clear() { m_rows.clear(); }
 
 private:
-    QVector<QStringList> m_rows;
+    QVector<WorkOrder> m_rows;
 };

@@ -23,4 +23,16 @@ struct RollEntry
     bool weightSteady = true;
     // Inspection room 1..4; -1 when none is chosen.
     int iptIndex = -1;
+
+    // The captions a taken order or a listed roll brings (any value with these fields).
+    template <typename View> void showCaptions(const View& v)
+    {
+        fabricName = v.fabricName;
+        makeDate = v.makeDate;
+        worker = v.worker;
+        rpm = v.rpm;
+        lotNo = v.lotNo;
+        passCom = v.passCom;
+        rollCount = v.rollCount;
+    }
 };

@@ -79,22 +79,20 @@ void OrderDesk::loadOrders(const QString& machineCode)
         m_t.setExitCode(QString());
         m_t.showPanel(Panel::Board);
         emit m_t.ordersCleared();
-        const BoardReads::WorkOrders read =
-            BoardReads::workOrders(*m_t.m_session,
-                                   {machineCode, m_t.m_state.deptCode,
-                                    ShiftCalendar::slashedDate(m_t.m_state.jobDate), m_t.m_state.shiftLabel},
-                                   OrderRecord::kColumns);
+        const BoardReads::WorkOrders read = BoardReads::workOrders(
+            *m_t.m_session, {machineCode, m_t.m_state.deptCode,
+                             ShiftCalendar::slashedDate(m_t.m_state.jobDate), m_t.m_state.shiftLabel});
         if (read.refused) {
             m_t.m_dialog.tell(BoardTexts::serverError(), BoardTexts::serverErrorTitle(), Icon::Critical);
             return;
         }
-        if (read.rows.isEmpty()) {
+        if (read.orders.isEmpty()) {
             m_t.m_dialog.tell(BoardTexts::noSchedule(), BoardTexts::warningTitle(), Icon::Exclamation);
             return;
         }
         m_t.m_orders.clear();
-        for (const QStringList& row : read.rows) {
-            m_t.m_orders.appendRow(row);
+        for (const WorkOrder& order : read.orders) {
+            m_t.m_orders.append(order);
         }
         emit m_t.ordersLoaded();
     } catch (const std::exception& e) {
@@ -117,17 +115,11 @@ void OrderDesk::takeOrder(int row)
         m_t.m_state.orderRow = row;
 
         const OrderEntry order =
-            OrderEntry::fromOrder(m_t.m_orders, row, ShiftCalendar::slashedDate(m_t.m_state.jobDate),
+            OrderEntry::fromOrder(m_t.m_orders.at(row), ShiftCalendar::slashedDate(m_t.m_state.jobDate),
                                   ShiftCalendar::spacedDate(m_t.m_state.jobDate), m_t.m_state.shiftLabel);
         m_t.m_currentRoll.CHIM_SU = order.chimSu;
         m_t.m_state.correctionMode = false;
-        m_t.m_entry.fabricName = order.fabricName;
-        m_t.m_entry.makeDate = order.makeDate;
-        m_t.m_entry.worker = order.worker;
-        m_t.m_entry.rpm = order.rpm;
-        m_t.m_entry.lotNo = order.lotNo;
-        m_t.m_entry.passCom = order.passCom;
-        m_t.m_entry.rollCount = order.rollCount;
+        m_t.m_entry.showCaptions(order);
         emit m_t.orderTaken(order);
         emit m_t.entryChanged();
 
@@ -138,7 +130,7 @@ void OrderDesk::takeOrder(int row)
             }
         }
         // The order's own figure decides, not the colour its button happens to show.
-        if (BoardRules::overProduced(m_t.m_orders.text(32, row))) {
+        if (BoardRules::overProduced(m_t.m_orders.at(row).balance)) {
             m_t.m_dialog.tell(BoardTexts::overProduction(), BoardTexts::warningTitle(), Icon::Exclamation);
             m_t.showPanel(Panel::Board);
             return;
@@ -157,10 +149,10 @@ void OrderDesk::takeOrder(int row)
 void OrderDesk::makeNextRollNo(int row)
 {
     try {
-        const QString highest =
-            BoardReads::highestRollNo(*m_t.m_session, m_t.m_orders.text(7, row), m_t.m_orders.text(24, row));
-        const QString prefix = BoardRules::rollNoPrefix(m_t.m_orders.text(29, row),
-                                                        ShiftCalendar::slashedDate(m_t.m_state.jobDate));
+        const WorkOrder& order = m_t.m_orders.at(row);
+        const QString highest = BoardReads::highestRollNo(*m_t.m_session, order.machCode, order.orderDate);
+        const QString prefix =
+            BoardRules::rollNoPrefix(order.machName, ShiftCalendar::slashedDate(m_t.m_state.jobDate));
         m_t.m_entry.rollNo = BoardRules::nextRollNo(prefix, highest);
         emit m_t.rollNumberMade(m_t.m_entry.rollNo);
         emit m_t.entryChanged();
@@ -179,10 +171,9 @@ void OrderDesk::closeOrder(int row)
     if (!m_t.m_dialog.ask(BoardTexts::closeQuestion(), BoardTexts::questionTitle(), Icon::Question)) {
         return;
     }
-    const BoardStatements::OrderKey key{m_t.m_orders.text(7, row),  m_t.m_orders.text(34, row),
-                                        m_t.m_orders.text(9, row),  m_t.m_orders.text(35, row),
-                                        m_t.m_orders.text(11, row), m_t.m_orders.text(36, row),
-                                        m_t.m_orders.text(37, row)};
+    const WorkOrder& order = m_t.m_orders.at(row);
+    const BoardStatements::OrderKey key{order.machCode, order.poNo,  order.comCode,  order.wsSerl,
+                                        order.nameNo,   order.smpNo, order.bodyGubun};
     if (!BoardReads::closeOrder(*m_t.m_session, key)) {
         m_t.m_dialog.tell(BoardTexts::closeFailed(), BoardTexts::warningTitle(), Icon::Exclamation);
         return;

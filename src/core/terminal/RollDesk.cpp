@@ -9,6 +9,7 @@
 #include "core/rolls/RollListTexts.h"
 #include "core/rolls/SteadyWeightTexts.h"
 #include "core/shift/ShiftCalendar.h"
+#include "core/terminal/ListFailure.h"
 #include "core/terminal/Terminal.h"
 #include "db/DbSession.h"
 
@@ -16,13 +17,6 @@
 #include <QSysInfo>
 
 using Icon = OperatorDialog::Icon;
-
-namespace {
-// The order record's columns a chosen lot, its PASS_COM and a chosen worker go to.
-constexpr int kOrderLot = 4;
-constexpr int kOrderPassCom = 38;
-constexpr int kOrderWorker = 26;
-} // namespace
 
 RollDesk::RollDesk(Terminal& terminal) : m_t(terminal) {}
 
@@ -55,9 +49,7 @@ void RollDesk::save()
     m_t.m_state.entryInProgress = false;
     m_t.m_saving = true;
     // A value that is not a number fails like a refused statement, before any SQL is sent.
-    const auto plan = RollSave::savePlan(in);
-    if (!plan || !runWritePlan(*m_t.m_session, *plan).done) {
-        m_t.m_dialog.tell(RollListTexts::kSaveFailed, RollListTexts::kSaveTitle, Icon::Exclamation);
+    if (!m_t.runPlan(RollSave::savePlan(in), RollListTexts::kSaveFailed, RollListTexts::kSaveTitle)) {
         m_t.showPanel(Panel::Home);
         m_t.m_saving = false;
         return;
@@ -92,11 +84,7 @@ void RollDesk::loadShiftRolls(const ShiftList::ShiftKey& shift)
                          m_t.m_orderDesk.chosenMachineCode()};
     if (DbSession* session = m_t.session()) {
         r = ShiftList::load(*session, m_t.m_listedQuery);
-        if (r.status == Status::Refused) {
-            m_t.m_dialog.tell(RollListTexts::kServerError, RollListTexts::kServerErrorTitle, Icon::Critical);
-        } else if (r.status == Status::Failed) {
-            m_t.m_dialog.tell(r.error, RollListTexts::kErrorTitle, Icon::Exclamation);
-        }
+        tellListFailure(m_t.m_dialog, r);
     }
     m_t.m_listed = r.rolls;
     emit m_t.shiftListed(r);
@@ -138,13 +126,7 @@ void RollDesk::chooseListedRoll(int row)
     m_t.m_state.editRow = row;
     m_t.m_state.correctionMode = true;
     const RollCorrection::EntryView view = RollCorrection::entryView(m_t.listedRoll(row));
-    m_t.m_entry.fabricName = view.sname;
-    m_t.m_entry.makeDate = view.makeDate;
-    m_t.m_entry.worker = view.worker;
-    m_t.m_entry.rpm = view.rpm;
-    m_t.m_entry.lotNo = view.lotNo;
-    m_t.m_entry.passCom = view.passCom;
-    m_t.m_entry.rollCount = view.rollCount;
+    m_t.m_entry.showCaptions(view);
     m_t.m_entry.rollNo = view.rollNo;
     m_t.m_entry.iptIndex = view.iptIndex;
     m_t.scaleReading(view.weight);
@@ -189,9 +171,7 @@ void RollDesk::writeListedRoll(const WriteTexts& texts,
     if (!m_t.m_dialog.ask(texts.question, texts.title, Icon::Exclamation)) {
         return;
     }
-    const auto plan = planOf(listedRollIntoRecord());
-    if (!plan || !runWritePlan(*m_t.m_session, *plan).done) {
-        m_t.m_dialog.tell(texts.failed, texts.title, Icon::Exclamation);
+    if (!m_t.runPlan(planOf(listedRollIntoRecord()), texts.failed, texts.title)) {
         return;
     }
     m_t.m_dialog.tell(texts.done, texts.title, Icon::Information);
@@ -264,12 +244,10 @@ void RollDesk::openLots()
     m_t.acted();
     const LotList::QueryKey key = m_t.m_state.correctionMode
                                       ? LotList::QueryKey::fromShiftRoll(m_t.listedRoll(m_t.m_state.editRow))
-                                      : LotList::QueryKey::fromOrderRow([this](int column) {
-                                            return m_t.m_orders.text(column, m_t.m_state.orderRow);
-                                        });
+                                      : LotList::QueryKey::fromOrder(m_t.m_orders.at(m_t.m_state.orderRow));
     // The keypads do nothing until a list has been loaded.
     m_t.m_state.activeField = KeypadTarget::None;
-    emit m_t.lotsRequested(key, ShiftCalendar::slashedDate(m_t.m_state.jobDate), m_t.m_entry.lotNo.trimmed());
+    m_t.m_lots.open(key, ShiftCalendar::slashedDate(m_t.m_state.jobDate), m_t.m_entry.lotNo.trimmed());
     m_t.showOnly({Panel::Lots}, {Panel::RollEntry});
 }
 
@@ -290,8 +268,10 @@ void RollDesk::chooseLot(const QString& lotNo, const QString& passCom)
         setListedCell(ShiftRollColumn::LOT_NO, lotNo);
         setListedCell(ShiftRollColumn::PASS_COM, passCom);
     } else {
-        m_t.m_orders.setText(kOrderLot, m_t.m_state.orderRow, lotNo);
-        m_t.m_orders.setText(kOrderPassCom, m_t.m_state.orderRow, passCom);
+        WorkOrder order = m_t.m_orders.at(m_t.m_state.orderRow);
+        order.lotNo = lotNo;
+        order.passCom = passCom;
+        m_t.m_orders.replace(m_t.m_state.orderRow, order);
     }
     emit m_t.entryChanged();
 }
@@ -303,7 +283,7 @@ void RollDesk::closeLots()
 
 void RollDesk::openWorkers()
 {
-    emit m_t.workersRequested(m_t.m_state.deptCode, m_t.m_entry.worker.trimmed());
+    m_t.m_workers.open(m_t.m_state.deptCode, m_t.m_entry.worker.trimmed());
     m_t.showOnly({Panel::Workers}, {Panel::RollEntry});
 }
 
@@ -312,7 +292,9 @@ void RollDesk::chooseWorker(const QString& code, const QString& shownText)
     if (m_t.m_state.correctionMode) {
         setListedCell(ShiftRollColumn::INS_SCODE, code);
     } else {
-        m_t.m_orders.setText(kOrderWorker, m_t.m_state.orderRow, code);
+        WorkOrder order = m_t.m_orders.at(m_t.m_state.orderRow);
+        order.workerCode = code;
+        m_t.m_orders.replace(m_t.m_state.orderRow, order);
     }
     m_t.m_entry.worker = shownText;
     emit m_t.entryChanged();
@@ -325,19 +307,18 @@ void RollDesk::closeWorkers()
 
 RollSave::Inputs RollDesk::saveInputs() const
 {
-    const int r = m_t.m_state.orderRow;
-    const auto cell = [this, r](int column) { return m_t.m_orders.text(column, r).trimmed(); };
+    const WorkOrder& order = m_t.m_orders.at(m_t.m_state.orderRow);
     RollSave::Inputs in;
-    in.jobDate = cell(24);
-    in.machCode = cell(7);
-    in.styleNo = cell(8);
-    in.comCode = cell(9);
-    in.wsName = cell(10);
-    in.dayGubun = cell(12);
-    in.ordSerl = cell(13);
-    in.workerCode = cell(26);
-    in.sname = cell(30);
-    in.gubunName = cell(31);
+    in.jobDate = order.orderDate.trimmed();
+    in.machCode = order.machCode.trimmed();
+    in.styleNo = order.styleNo.trimmed();
+    in.comCode = order.comCode.trimmed();
+    in.wsName = order.wsName.trimmed();
+    in.dayGubun = order.dayGubun.trimmed();
+    in.ordSerl = order.serl.trimmed();
+    in.workerCode = order.workerCode.trimmed();
+    in.sname = order.companyName.trimmed();
+    in.gubunName = order.gubunName.trimmed();
     in.rollNo = m_t.m_entry.rollNo.trimmed();
     in.lotNo = m_t.m_entry.lotNo.trimmed();
     in.passCom = m_t.m_entry.passCom.trimmed();

@@ -32,6 +32,10 @@ Terminal::Terminal(std::shared_ptr<DbConnection> connection, DeploymentSettings 
     m_scale->setReadMarks(m_settings.scaleSteadyOnly);
     connect(m_scale, &ScaleLink::weightAccepted, this, &Terminal::scaleWeighed);
     connect(m_scale, &ScaleLink::statusChanged, this, &Terminal::scaleStatusChanged);
+    m_lots.setSession(m_session.get());
+    m_workers.setSession(m_session.get());
+    // Once lots are listed the keypads type into the lot search box.
+    connect(&m_lots, &LotChoice::listed, this, [this] { m_state.activeField = KeypadTarget::LotSearch; });
 }
 
 Terminal::~Terminal() = default;
@@ -286,15 +290,19 @@ void Terminal::tellError(const std::exception& e)
     m_dialog.tell(QString::fromStdString(e.what()), BoardTexts::errorTitle(), Icon::Exclamation);
 }
 
+bool Terminal::runPlan(const std::optional<WritePlan>& plan, const QString& failed, const QString& title)
+{
+    if (plan && runWritePlan(*m_session, *plan).done) {
+        return true;
+    }
+    m_dialog.tell(failed, title, Icon::Exclamation);
+    return false;
+}
+
 void Terminal::resetMachineColours()
 {
     m_state.litMachine = 0;
     emit choiceChanged();
-}
-
-void Terminal::lotsListed()
-{
-    m_state.activeField = KeypadTarget::LotSearch;
 }
 
 void Terminal::setLotSearch(const QString& text)

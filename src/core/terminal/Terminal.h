@@ -14,9 +14,11 @@
 #include "core/state/Panel.h"
 #include "core/state/RollEntry.h"
 #include "core/state/TerminalState.h"
+#include "core/terminal/LotChoice.h"
 #include "core/terminal/OperatorDialog.h"
 #include "core/terminal/OrderDesk.h"
 #include "core/terminal/RollDesk.h"
+#include "core/terminal/WorkerChoice.h"
 
 #include <QObject>
 #include <QVector>
@@ -126,9 +128,10 @@ public:
     std::optional<ShiftReport::Report> shiftReport() { return m_rollDesk.shiftReport(); }
 
     // --- lots and workers ---
+    // The lots and workers offered; the lot and worker panels draw them.
+    LotChoice& lots() { return m_lots; }
+    WorkerChoice& workers() { return m_workers; }
     void openLots() { m_rollDesk.openLots(); }
-    // The lot panel listed at least one lot: the keypads now type into its search box.
-    void lotsListed();
     void setLotSearch(const QString& text);
     QString lotSearch() const { return m_lotSearch; }
     void chooseLot(const QString& lotNo, const QString& passCom) { m_rollDesk.chooseLot(lotNo, passCom); }
@@ -161,9 +164,6 @@ signals:
     void shiftListed(const ShiftList::Result& result);
     // A cell of a listed roll changed (a corrected lot, PASS_COM or worker).
     void listedRollChanged(int row, int column, const QString& value);
-    // The lot panel opens on these; the panel lists by itself.
-    void lotsRequested(const LotList::QueryKey& key, const QString& jobDate, const QString& currentLot);
-    void workersRequested(const QString& deptCode, const QString& currentWorker);
     // A saved roll's label is due now; the roll record holds its values.
     void labelDue();
     void scaleStatusChanged(const QString& kor, const QString& eng);
@@ -178,6 +178,9 @@ private:
     void setShift(const ShiftInfo& shift);
     ShiftInfo currentShiftInfo();
     void tellError(const std::exception& e);
+    // Runs a write plan in its transaction; false, with the failure told, when there is no plan
+    // (a value was not a number) or it did not complete.
+    bool runPlan(const std::optional<WritePlan>& plan, const QString& failed, const QString& title);
     void clearWeight();
     // A reading from the scale, with whether the steady-weight setting lets it be saved.
     void scaleWeighed(const QString& weight);
@@ -196,6 +199,8 @@ private:
     RollEntry m_entry;
     QVector<BoardReads::Machine> m_machines{kMachineButtons};
     int m_machinesInUse = 0;
+    LotChoice m_lots{m_dialog};
+    WorkerChoice m_workers{m_dialog};
     OrderDesk m_orderDesk{*this};
     RollDesk m_rollDesk{*this};
     QVector<ShiftRoll> m_listed;

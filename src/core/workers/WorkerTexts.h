@@ -6,11 +6,8 @@
 namespace WorkerTexts {
 
 inline const QString kCrLf2 = QStringLiteral("\r\n") + QStringLiteral("\r\n");
-inline const QString kErrorTitle = QStringLiteral("자료 관리");
+// Title of the too-many message.
 inline const QString kServerErrorTitle = QStringLiteral("Server Error");
-inline const QString kServerError =
-    QStringLiteral("서버와의 연결이 원활하지 않습니다.  관리자에게 문의 하십시오.     ") + kCrLf2 +
-    QStringLiteral("Server not connected, please contact the administrator     ");
 inline const QString kTooMany =
     QStringLiteral("등록된 작업자가 너무 많습니다.  관리자에게 문의 하십시오.     ") + kCrLf2 +
     QStringLiteral("Too many registered workers, please contact the administrator     ");

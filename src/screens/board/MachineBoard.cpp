@@ -91,6 +91,6 @@ void MachineBoard::renderOrders()
     const OrderRecord& orders = m_terminal.orders();
     const int n = orders.rowCount();
     for (int r = 1; r <= n && r <= OrderBoardView::kPanels; ++r) {
-        m_view->fillPanel(r, orders.row(r), n);
+        m_view->fillPanel(r, orders.at(r), n);
     }
 }

@@ -2,6 +2,8 @@
 
 #include "core/board/BoardRules.h"
 #include "core/board/BoardTexts.h"
+#include "core/state/WorkOrder.h"
+#include "platform/PlacedControls.h"
 #include "platform/ThreeDButton.h"
 #include "platform/ThreeDPanel.h"
 #include "platform/Twips.h"
@@ -20,14 +22,8 @@ constexpr int kWorkerHeight = 495;
 QLabel* valueLabel(QWidget* parent, const QString& name, int left, int top, int width, int height,
                    Qt::Alignment align)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(name);
+    QLabel* label = PlacedControls::label(parent, name, QString(), left, top, width, height, 9, true);
     label->setAlignment(align);
-    Twips::place(label, left, top, width, height);
-    Twips::setFontPoints(label, 9);
-    QFont f = label->font();
-    f.setBold(true);
-    label->setFont(f);
     return label;
 }
 
@@ -43,10 +39,6 @@ QString name(const char* base, int index)
     return QStringLiteral("%1_%2").arg(QLatin1String(base)).arg(index);
 }
 
-QString column(const QStringList& row, int j)
-{
-    return row.value(j - 1);
-}
 } // namespace
 
 OrderBoardView::OrderBoardView(QWidget* parent) : QWidget(parent)
@@ -122,23 +114,23 @@ void OrderBoardView::resetPanels()
     }
 }
 
-void OrderBoardView::fillPanel(int r, const QStringList& row, int n)
+void OrderBoardView::fillPanel(int r, const WorkOrder& order, int n)
 {
     const Panel& panel = m_panels[r - 1];
     using namespace BoardRules;
 
     panel.BTNEND->setVisible(n != 1);
-    panel.BTNORD->setBackColor(overProduced(column(row, 32)) ? BoardColours::alert()
-                                                             : BoardColours::normalButton());
+    panel.BTNORD->setBackColor(overProduced(order.balance) ? BoardColours::alert()
+                                                           : BoardColours::normalButton());
 
     const QString caption =
-        column(row, 2) + QStringLiteral("\r\n") + QStringLiteral("     LOT NO : ") + column(row, 4);
+        order.name + QStringLiteral("\r\n") + QStringLiteral("     LOT NO : ") + order.lotNo;
     // The size follows name and lot only; the balance text appended below may run long.
     Twips::setFontPoints(panel.BTNORD, orderButtonFontSize(int(caption.size())));
-    panel.BTNORD->setText(caption + QStringLiteral("   ") + column(row, 33));
+    panel.BTNORD->setText(caption + QStringLiteral("   ") + order.balanceText);
     panel.SPORD->show();
 
-    const QString worker = column(row, 28).trimmed();
+    const QString worker = order.workerName.trimmed();
     panel.LBLORD_WORKER->setText(worker);
     panel.LBLORD_WORKER1->setText(worker);
     panel.LBLORD_WORKER1->adjustSize();
@@ -146,8 +138,8 @@ void OrderBoardView::fillPanel(int r, const QStringList& row, int n)
     Twips::move(panel.LBLORD_WORKER, kWorkerLeft, top);
 
     const QColor buttonText = QApplication::palette().color(QPalette::ButtonText);
-    const double target = numberOf(column(row, 3));
-    const double made = numberOf(column(row, 5));
+    const double target = numberOf(order.orderKg);
+    const double made = numberOf(order.madeKg);
     panel.LBLORD_TARGETS->setText(formatKg(target));
     setTextColour(panel.LBLORD_TARGETS, target <= 0 ? BoardColours::zeroValue() : buttonText);
     panel.LBLORD_MAKE->setText(formatKg(made));

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QStringList>
 #include <QVector>
 #include <QWidget>
+
+struct WorkOrder;
 
 class OrderHeadingStrip;
 class QLabel;
@@ -36,8 +37,8 @@ public:
     ThreeDButton* BTNSBEFORE() const { return m_btnsBefore; }
     ThreeDButton* BTNSNOW() const { return m_btnsNow; }
 
-    // Fills panel r from one result row (row[j - 1] is grid column j) of a result of n rows.
-    void fillPanel(int r, const QStringList& row, int n);
+    // Fills panel r from one of n orders.
+    void fillPanel(int r, const WorkOrder& order, int n);
     // Hides every panel and enables its two buttons.
     void resetPanels();
 

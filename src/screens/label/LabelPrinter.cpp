@@ -1,5 +1,7 @@
 #include "screens/label/LabelPrinter.h"
 
+#include "screens/label/PrinterChoice.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -153,7 +155,7 @@ void LabelPrinter::print()
     m_pdfPath.clear();
     // Encode first: a roll number that cannot be coded must not leave a half-made job behind.
     code128(m_items.rollNumber);
-    if (m_options.printer.compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0) {
+    if (PrinterChoice::isPdf(m_options.printer)) {
         openPdf();
     } else {
         openPrinter();
@@ -215,18 +217,7 @@ void LabelPrinter::finish()
 
 void LabelPrinter::openPrinter()
 {
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        fail(LabelPrintError::NoPrinter, QStringLiteral("No printer is installed."));
-    }
-    const bool useDefault = m_options.printer.isEmpty() ||
-                            m_options.printer.compare(QStringLiteral("default"), Qt::CaseInsensitive) == 0;
-    const QPrinterInfo info =
-        useDefault ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(m_options.printer);
-    if (info.isNull()) {
-        fail(LabelPrintError::NoPrinter,
-             useDefault ? QStringLiteral("No default printer is set.")
-                        : QStringLiteral("No printer named \"%1\" is installed.").arg(m_options.printer));
-    }
+    const QPrinterInfo info = PrinterChoice::installed(m_options.printer);
     // A stopped queue takes the job without a word and holds it: the label would come out later,
     // among other rolls' labels.
     if (info.state() == QPrinter::Error) {
@@ -252,11 +243,7 @@ void LabelPrinter::openPdf()
              QStringLiteral("The label folder %1 cannot be made.").arg(folder.path()));
     }
     // The same roll number can be saved again (another lot): never overwrite an earlier label.
-    const QString stem = safeFileStem(m_items.rollNumber);
-    QString path = folder.filePath(stem + QStringLiteral(".pdf"));
-    for (int n = 2; QFileInfo::exists(path); ++n) {
-        path = folder.filePath(QStringLiteral("%1-%2.pdf").arg(stem).arg(n));
-    }
+    const QString path = PrinterChoice::freePdfPath(folder, safeFileStem(m_items.rollNumber));
     m_pdfPath = path;
     m_pdfFile = std::make_unique<QSaveFile>(path);
     if (!m_pdfFile->open(QIODevice::WriteOnly)) {

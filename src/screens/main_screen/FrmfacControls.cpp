@@ -287,20 +287,17 @@ void FRMFAC::attachRollPanels()
     connect(m_shiftList, &ShiftListPanel::backRequested, t, &Terminal::leaveShiftList);
     connect(m_shiftList, &ShiftListPanel::rollChosen, t, &Terminal::chooseListedRoll);
 
-    m_lotPanel->setSession(t->session());
+    m_lotPanel->attach(t->lots());
     setLotSearchBox(m_lotPanel->TxtLot_Search());
-    connect(t, &Terminal::lotsRequested, m_lotPanel, &LotPanel::open);
     connect(t, &Terminal::lotSearchChanged, this, [this](const QString& text) {
         if (m_lotSearchBox && m_lotSearchBox->text() != text) {
             m_lotSearchBox->setText(text);
         }
     });
-    connect(m_lotPanel, &LotPanel::lotsListed, t, &Terminal::lotsListed);
     connect(m_lotPanel, &LotPanel::lotChosen, t, &Terminal::chooseLot);
     connect(m_lotPanel, &LotPanel::closeRequested, t, &Terminal::closeLots);
 
-    m_workerPanel->setSession(t->session());
-    connect(t, &Terminal::workersRequested, m_workerPanel, &WorkerPanel::open);
+    m_workerPanel->attach(t->workers());
     connect(m_workerPanel, &WorkerPanel::workerChosen, t, &Terminal::chooseWorker);
     connect(m_workerPanel, &WorkerPanel::closeRequested, t, &Terminal::closeWorkers);
 }

@@ -1,6 +1,7 @@
 #include "ReportPrinter.h"
 
 #include "core/devices/LabelComponent.h"
+#include "screens/label/PrinterChoice.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,21 +21,10 @@ namespace {
 
 QString ReportPrinter::print(const QString& html, const QString& stem) const
 {
-    if (m_options.printer.compare(QStringLiteral("pdf"), Qt::CaseInsensitive) == 0) {
+    if (PrinterChoice::isPdf(m_options.printer)) {
         return savePdf(html, stem);
     }
-    if (QPrinterInfo::availablePrinters().isEmpty()) {
-        fail(LabelPrintError::NoPrinter, QStringLiteral("No printer is installed."));
-    }
-    const bool useDefault = m_options.printer.isEmpty() ||
-                            m_options.printer.compare(QStringLiteral("default"), Qt::CaseInsensitive) == 0;
-    const QPrinterInfo info =
-        useDefault ? QPrinterInfo::defaultPrinter() : QPrinterInfo::printerInfo(m_options.printer);
-    if (info.isNull()) {
-        fail(LabelPrintError::NoPrinter,
-             useDefault ? QStringLiteral("No default printer is set.")
-                        : QStringLiteral("No printer named \"%1\" is installed.").arg(m_options.printer));
-    }
+    const QPrinterInfo info = PrinterChoice::installed(m_options.printer);
     QPrinter printer(info, QPrinter::HighResolution);
     if (!printer.isValid()) {
         fail(LabelPrintError::NoPrinter,
@@ -54,10 +44,7 @@ QString ReportPrinter::savePdf(const QString& html, const QString& stem) const
     if (!folder.mkpath(QStringLiteral("."))) {
         fail(LabelPrintError::Failed, QStringLiteral("The folder %1 cannot be made.").arg(folder.path()));
     }
-    QString path = folder.filePath(stem + QStringLiteral(".pdf"));
-    for (int n = 2; QFileInfo::exists(path); ++n) {
-        path = folder.filePath(QStringLiteral("%1-%2.pdf").arg(stem).arg(n));
-    }
+    const QString path = PrinterChoice::freePdfPath(folder, stem);
     // Written beside and renamed when whole: a reader never meets half a report.
     const QString part = path + QStringLiteral(".part");
     {

@@ -265,7 +265,7 @@ void FJFQ0107::fnDataSSQuery()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     const std::optional<QString> sql = RequirementStatements::requirementQuery(m_bar->queryFilter());
-    if (!m_session || !sql || !m_session->OpenQuery(*sql, 1, 3)) {
+    if (!m_session || !sql || !m_session->OpenQuery(*sql)) {
         endWait();
         MessageBox::show(T::kServerError, T::kServerErrorTitle, MessageBox::Critical, MessageBox::Ok, this);
         return;

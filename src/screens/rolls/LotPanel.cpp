@@ -1,7 +1,7 @@
 #include "LotPanel.h"
 
 #include "core/rolls/RollListTexts.h"
-#include "platform/MessageBox.h"
+#include "core/terminal/LotChoice.h"
 #include "platform/PlacedControls.h"
 #include "platform/ThreeDButton.h"
 #include "platform/TouchGrid.h"
@@ -57,48 +57,32 @@ LotPanel::LotPanel(QWidget* parent) : ThreeDPanel(parent, QStringLiteral("sspLot
         PlacedControls::button(this, QStringLiteral("cmdLOT_MOVE_1"), kNextPage, 3120, 6480, 1380, 900, 20);
     m_close = PlacedControls::button(this, QStringLiteral("btnLot_Close"), kClose, 5880, 6480, 2100, 900, 13);
 
-    connect(m_searchButton, &ThreeDButton::clicked, this, &LotPanel::onSearch);
+    connect(m_searchButton, &ThreeDButton::clicked, this, [this] { emit searchRequested(m_search->text()); });
     connect(m_move[0], &ThreeDButton::clicked, this, [this] { onMove(0); });
     connect(m_move[1], &ThreeDButton::clicked, this, [this] { onMove(1); });
     connect(m_grid, &TouchGrid::cellTouched, this, &LotPanel::onCellTouched);
     connect(m_close, &ThreeDButton::clicked, this, &LotPanel::closeRequested);
 }
 
-LotList::Result::Status LotPanel::open(const LotList::QueryKey& key, const QString& jobDate,
-                                       const QString& currentLot)
+void LotPanel::attach(LotChoice& lots)
 {
-    m_key = key;
-    m_jobDate = jobDate;
-    m_currentLot = currentLot;
-    const auto status = sbLoadLotList(QString());
-    m_search->clear();
-    return status;
+    connect(&lots, &LotChoice::cleared, this, &LotPanel::clearCells);
+    connect(&lots, &LotChoice::listed, this, &LotPanel::showListing);
+    connect(&lots, &LotChoice::searchCleared, m_search, &QLineEdit::clear);
+    connect(&lots, &LotChoice::searchTextWanted, this, [this] { m_search->setFocus(); });
+    connect(this, &LotPanel::searchRequested, &lots, &LotChoice::search);
 }
 
-LotList::Result::Status LotPanel::sbLoadLotList(const QString& search)
+void LotPanel::clearCells()
 {
-    using Status = LotList::Result::Status;
     m_grid->setRows(0);
     m_grid->setRows(LotList::kRows);
     m_listing.lots.clear();
-    if (!m_session) {
-        return Status::Failed;
-    }
-    const LotList::Result r = LotList::load(*m_session, m_key, m_jobDate, search, m_currentLot);
-    switch (r.status) {
-    case Status::Refused:
-        MessageBox::show(RollListTexts::kServerError, RollListTexts::kServerErrorTitle, MessageBox::Critical,
-                         MessageBox::Ok, this);
-        return r.status;
-    case Status::Failed:
-        MessageBox::show(r.error, RollListTexts::kErrorTitle, MessageBox::Exclamation, MessageBox::Ok, this);
-        return r.status;
-    case Status::Empty:
-        return r.status;
-    case Status::Listed:
-        break;
-    }
-    m_listing = r.listing;
+}
+
+void LotPanel::showListing(const LotList::Listing& listing)
+{
+    m_listing = listing;
     m_grid->setUpdatesEnabled(false);
     m_grid->setColumns(m_listing.columns);
     for (int i = 0; i < m_listing.lots.size(); ++i) {
@@ -115,8 +99,6 @@ LotList::Result::Status LotPanel::sbLoadLotList(const QString& search)
     }
     m_grid->setUpdatesEnabled(true);
     m_grid->setActiveCell(m_listing.activeColumn, m_listing.activeRow);
-    emit lotsListed();
-    return r.status;
 }
 
 void LotPanel::sbShowLotPage(int firstColumn)
@@ -135,18 +117,6 @@ void LotPanel::setPagingShown(bool shown)
     m_pageLabel->setVisible(shown);
     m_move[0]->setVisible(shown);
     m_move[1]->setVisible(shown);
-}
-
-void LotPanel::onSearch()
-{
-    const QString text = m_search->text();
-    if (text.isEmpty()) {
-        MessageBox::show(RollListTexts::kLotSearchEmpty, MessageBox::defaultTitle(), MessageBox::Information,
-                         MessageBox::Ok, this);
-        m_search->setFocus();
-        return;
-    }
-    sbLoadLotList(text);
 }
 
 void LotPanel::onMove(int index)

@@ -3,15 +3,15 @@
 #include "core/rolls/LotList.h"
 #include "platform/ThreeDPanel.h"
 
-class DbSession;
+class LotChoice;
 class QLabel;
 class QLineEdit;
 class ThreeDButton;
 class TouchGrid;
 
-// The lot panel sspLot (its content): the lots the database accepts for the roll's order, ten
-// to a column and two columns to a page, a search box that the keypads type into, and the page
-// buttons. It lists and pages by itself; what a chosen lot changes is the screen's business.
+// The lot panel sspLot (its content): the lots the terminal lists for the roll's order, ten to a
+// column and two columns to a page, a search box that the keypads type into, and the page buttons.
+// It draws and pages the list it is given; what a chosen lot changes is the terminal's business.
 class LotPanel : public ThreeDPanel
 {
     Q_OBJECT
@@ -19,47 +19,31 @@ class LotPanel : public ThreeDPanel
 public:
     explicit LotPanel(QWidget* parent = nullptr);
 
-    // The screen's database session; nothing is listed without one.
-    void setSession(DbSession* session) { m_session = session; }
-
-    // Opening: keeps the order's key, the job date (LBLDATE) and the entry's lot (LBLLOT_NO),
-    // lists with an empty search and empties the search box.
-    LotList::Result::Status open(const LotList::QueryKey& key, const QString& jobDate,
-                                 const QString& currentLot);
-    // Empties the grid, runs the lot procedure (the search procedure for a non-empty text) and
-    // shows the page of the current lot. A refused call or an unreadable result shows its
-    // message; an empty result leaves the page label and buttons as they were.
-    LotList::Result::Status sbLoadLotList(const QString& search);
+    // Draws what the choice lists and forwards the search button to it.
+    void attach(LotChoice& lots);
+    // An empty grid; the page label and buttons stay as they were.
+    void clearCells();
+    // The lots placed, on the page of the current lot.
+    void showListing(const LotList::Listing& listing);
     // Shows the page that starts at a column.
     void sbShowLotPage(int firstColumn);
 
-    const LotList::Listing& listing() const { return m_listing; }
-
+    // The keypads type into the search box.
     QLineEdit* TxtLot_Search() const { return m_search; }
-    TouchGrid* ssLot() const { return m_grid; }
-    QLabel* lblLOT_PAGE() const { return m_pageLabel; }
-    ThreeDButton* cmdLOT_MOVE(int index) const { return m_move[index == 0 ? 0 : 1]; }
-    ThreeDButton* btnLot_Search() const { return m_searchButton; }
-    ThreeDButton* btnLot_Close() const { return m_close; }
 
 signals:
-    // A list with at least one lot was loaded: the keypads now type into the search box.
-    void lotsListed();
+    // The search button, with the search box's text.
+    void searchRequested(const QString& text);
     // A cell with a lot was touched (values trimmed).
     void lotChosen(const QString& lotNo, const QString& passCom);
     // A cell was touched (after lotChosen when it held a lot) or the close button pressed.
     void closeRequested();
 
 private:
-    void onSearch();
     void onMove(int index);
     void onCellTouched(int column, int row);
     void setPagingShown(bool shown);
 
-    DbSession* m_session = nullptr;
-    LotList::QueryKey m_key;
-    QString m_jobDate;
-    QString m_currentLot;
     LotList::Listing m_listing;
 
     QLineEdit* m_search = nullptr;

@@ -171,11 +171,6 @@ ThreeDButton* RollEntryPanel::makeButton(ThreeDPanel* panel, const QString& name
     return button;
 }
 
-QRadioButton* RollEntryPanel::OPTIPT(int index) const
-{
-    return qobject_cast<QRadioButton*>(m_iptGroup->button(index));
-}
-
 void RollEntryPanel::showOrder(const OrderEntry& entry)
 {
     m_sspanel23->setBackColor(entry.ownCompany ? kFabricOwnCompany : kFabricOther);
@@ -219,25 +214,6 @@ void RollEntryPanel::highlight(KeypadTarget target)
     if (target == KeypadTarget::RollCounter) {
         m_spRollCount->setBackColor(kFieldActive);
     }
-}
-
-QString RollEntryPanel::iptCode() const
-{
-    switch (m_iptGroup->checkedId()) {
-    case 1:
-        return QStringLiteral("01");
-    case 2:
-        return QStringLiteral("02");
-    case 3:
-        return QStringLiteral("03");
-    default:
-        return QStringLiteral("04");
-    }
-}
-
-int RollEntryPanel::iptIndex() const
-{
-    return m_iptGroup->checkedId();
 }
 
 void RollEntryPanel::setIptIndex(int index)

@@ -10,7 +10,6 @@ struct OrderEntry;
 struct RollEntry;
 class QButtonGroup;
 class QLabel;
-class QRadioButton;
 class ThreeDButton;
 
 // The fields of the roll-entry panel: value labels on 3-D field panels, the inspection-room
@@ -29,31 +28,11 @@ public:
 
     explicit RollEntryPanel(QWidget* parent = nullptr);
 
-    TouchLabel* LBLSNAME() const { return m_lblSname; }
-    ThreeDPanel* SSPanel31() const { return m_sspanel31; }
-    TouchLabel* LBLMAKEDATE() const { return m_lblMakeDate; }
-    ThreeDPanel* SPWORKER() const { return m_spWorker; }
-    TouchLabel* LBLWORKER() const { return m_lblWorker; }
-    ThreeDPanel* SPRPM() const { return m_spRpm; }
-    TouchLabel* LBLRPM() const { return m_lblRpm; }
-    ThreeDPanel* SSPanel25() const { return m_sspanel25; }
     TouchLabel* LBLROLL_NO() const { return m_lblRollNo; }
-    ThreeDPanel* SPIPT() const { return m_spIpt; }
-    // index 1..4
-    QRadioButton* OPTIPT(int index) const;
-    QButtonGroup* iptGroup() const { return m_iptGroup; }
-    ThreeDPanel* SPLOT_NO() const { return m_spLotNo; }
-    TouchLabel* LBLLOT_NO() const { return m_lblLotNo; }
-    TouchLabel* LBLPASS_COM() const { return m_lblPassCom; }
-    ThreeDPanel* SPROLL_COUNT() const { return m_spRollCount; }
     TouchLabel* LBLROLL_COUNT() const { return m_lblRollCount; }
-    ThreeDPanel* SPWEIGHT() const { return m_spWeight; }
     TouchLabel* LBLWEIGHT() const { return m_lblWeight; }
-
-    ThreeDPanel* SPINS() const { return m_spIns; }
     ThreeDButton* BTNSAVE() const { return m_btnSave; }
     ThreeDButton* BTNCANCEL() const { return m_btnCancel; }
-    ThreeDPanel* SPUP() const { return m_spUp; }
     ThreeDButton* BTNCAN() const { return m_btnCan; }
     ThreeDButton* BTNMOD() const { return m_btnMod; }
     ThreeDButton* BTNDEL() const { return m_btnDel; }
@@ -71,10 +50,6 @@ public:
     // A weight the scale has not marked stable is drawn greyed with a mark beside it.
     void showWeightSteady(bool steady);
 
-    // "01".."03" for inspection rooms 1..3; room 4 or no room chosen gives "04".
-    QString iptCode() const;
-    // The room chosen, 1..4; -1 when none is.
-    int iptIndex() const;
     // Chooses room 1..4; any other index leaves every room unchosen.
     void setIptIndex(int index);
 

@@ -1,8 +1,8 @@
 #include "WorkerPanel.h"
 
+#include "core/terminal/WorkerChoice.h"
 #include "core/workers/WorkerTeams.h"
 #include "core/workers/WorkerTexts.h"
-#include "platform/MessageBox.h"
 #include "platform/PlacedControls.h"
 #include "platform/ThreeDButton.h"
 #include "platform/TouchGrid.h"
@@ -32,7 +32,7 @@ WorkerPanel::WorkerPanel(QWidget* parent) : ThreeDPanel(parent, QStringLiteral("
     for (int i = 1; i <= WorkerTeams::kTeams; ++i) {
         auto* team = PlacedControls::button(this, QStringLiteral("cmdWORKER_TEAM_%1").arg(i),
                                             kTeamFace.arg(i), 60 + 1140 * (i - 1), 810, 1080, 600, 10);
-        connect(team, &ThreeDButton::clicked, this, [this, i] { onTeam(i); });
+        connect(team, &ThreeDButton::clicked, this, [this, i] { emit teamChosen(i); });
         m_teams.append(team);
     }
 
@@ -67,45 +67,31 @@ WorkerPanel::WorkerPanel(QWidget* parent) : ThreeDPanel(parent, QStringLiteral("
     connect(m_close, &ThreeDButton::clicked, this, &WorkerPanel::closeRequested);
 }
 
-ThreeDButton* WorkerPanel::cmdWORKER_TEAM(int index) const
+void WorkerPanel::attach(WorkerChoice& workers)
 {
-    return index >= 1 && index <= m_teams.size() ? m_teams.at(index - 1) : nullptr;
+    connect(&workers, &WorkerChoice::hiddenTeamChanged, this, &WorkerPanel::hideTeam);
+    connect(&workers, &WorkerChoice::cleared, this, &WorkerPanel::clearCells);
+    connect(&workers, &WorkerChoice::listed, this, &WorkerPanel::showListing);
+    connect(this, &WorkerPanel::teamChosen, &workers, &WorkerChoice::chooseTeam);
 }
 
-void WorkerPanel::open(const QString& deptCode, const QString& currentWorker)
+void WorkerPanel::hideTeam(int team)
 {
-    m_currentWorker = currentWorker;
-    const WorkerTeams::DeptTeam team = WorkerTeams::fnDeptTeamCode(deptCode);
     for (int i = 1; i <= m_teams.size(); ++i) {
-        m_teams.at(i - 1)->setVisible(i != team.hiddenButton);
+        m_teams.at(i - 1)->setVisible(i != team);
     }
-    sbLoadWorkers(team.teamCode);
 }
 
-WorkerList::Result::Status WorkerPanel::sbLoadWorkers(const QString& teamCode)
+void WorkerPanel::clearCells()
 {
-    using Status = WorkerList::Result::Status;
-    if (!m_session) {
-        return Status::Failed;
-    }
-    const WorkerList::Result r = WorkerList::load(*m_session, teamCode, m_currentWorker);
-    if (r.status == Status::Refused) {
-        MessageBox::show(WorkerTexts::kServerError, WorkerTexts::kServerErrorTitle, MessageBox::Critical,
-                         MessageBox::Ok, this);
-        return r.status;
-    }
     m_grid->setRows(0);
     m_grid->setRows(WorkerList::kRows);
     m_listing = {};
-    if (r.status == Status::Failed) {
-        MessageBox::show(r.error, WorkerTexts::kErrorTitle, MessageBox::Exclamation, MessageBox::Ok, this);
-        return r.status;
-    }
-    m_listing = r.listing;
-    if (m_listing.tooMany) {
-        MessageBox::show(WorkerTexts::kTooMany, WorkerTexts::kServerErrorTitle, MessageBox::Critical,
-                         MessageBox::Ok, this);
-    }
+}
+
+void WorkerPanel::showListing(const WorkerList::Listing& listing)
+{
+    m_listing = listing;
     m_grid->setUpdatesEnabled(false);
     for (int i = 0; i < m_listing.workers.size(); ++i) {
         const WorkerList::Cell cell = WorkerList::codeCell(i);
@@ -124,7 +110,6 @@ WorkerList::Result::Status WorkerPanel::sbLoadWorkers(const QString& teamCode)
     }
     m_grid->setUpdatesEnabled(true);
     m_grid->setActiveCell(m_listing.active.column, m_listing.active.row);
-    return r.status;
 }
 
 void WorkerPanel::showPage(int page)
@@ -136,14 +121,6 @@ void WorkerPanel::showPage(int page)
     m_pageLabel->setText(page == 2 ? WorkerTexts::kSecondPage : WorkerTexts::kFirstPage);
     m_move[0]->setEnabled(page != 2);
     m_move[1]->setEnabled(page == 2);
-}
-
-void WorkerPanel::onTeam(int index)
-{
-    for (int i = 1; i <= m_teams.size(); ++i) {
-        m_teams.at(i - 1)->setVisible(i != index);
-    }
-    sbLoadWorkers(WorkerTeams::teamCode(index));
 }
 
 void WorkerPanel::onCellTouched(int column, int row)
