@@ -92,11 +92,12 @@ public:
     {
         chooseMachine();
         click(QStringLiteral("BTNORD_1"));
-        QTest::mouseClick(entry()->LBLROLL_COUNT(), Qt::LeftButton);
+        QTest::mouseClick(entry()->findChild<QLabel*>(QStringLiteral("LBLROLL_COUNT")), Qt::LeftButton);
         click(QStringLiteral("BTN_NUM_1"));
         click(QStringLiteral("BTN_NUM_3"));
         QVERIFY(pty.send("  12.31kg\r\n"));
-        QTRY_COMPARE(entry()->LBLWEIGHT()->text(), QStringLiteral("12.31kg"));
+        QTRY_COMPARE(entry()->findChild<QLabel*>(QStringLiteral("LBLWEIGHT"))->text(),
+                     QStringLiteral("12.31kg"));
         click(QStringLiteral("BTNSAVE"));
     }
     void openListedRoll()
@@ -113,7 +114,7 @@ public:
         openListedRoll();
         if (QTest::currentTestFailed())
             return;
-        QTest::mouseClick(entry()->LBLROLL_COUNT(), Qt::LeftButton);
+        QTest::mouseClick(entry()->findChild<QLabel*>(QStringLiteral("LBLROLL_COUNT")), Qt::LeftButton);
         click(QStringLiteral("BTN_NUM_5"));
         MessageBox::setNextAnswer(MessageBox::Yes);
         click(QStringLiteral("BTNMOD"));

@@ -231,12 +231,14 @@ void TstTdsWriteFaults::faultKeepsNothingOfTheWrite()
         auto* entry = frm->findChild<RollEntryPanel*>(QStringLiteral("SP4_IN"));
         if (path == QStringLiteral("save")) {
             click(QStringLiteral("BTNORD_1"));
-            QCOMPARE(entry->LBLROLL_NO()->text(), QStringLiteral("K05-24030701"));
-            QTest::mouseClick(entry->LBLROLL_COUNT(), Qt::LeftButton);
+            QCOMPARE(entry->findChild<QLabel*>(QStringLiteral("LBLROLL_NO"))->text(),
+                     QStringLiteral("K05-24030701"));
+            QTest::mouseClick(entry->findChild<QLabel*>(QStringLiteral("LBLROLL_COUNT")), Qt::LeftButton);
             click(QStringLiteral("BTN_NUM_1"));
             click(QStringLiteral("BTN_NUM_3"));
             QVERIFY(pty.send("  12.31kg\r\n"));
-            QTRY_COMPARE(entry->LBLWEIGHT()->text(), QStringLiteral("12.31kg"));
+            QTRY_COMPARE(entry->findChild<QLabel*>(QStringLiteral("LBLWEIGHT"))->text(),
+                         QStringLiteral("12.31kg"));
             write = [&] { click(QStringLiteral("BTNSAVE")); };
         } else if (path == QStringLiteral("close")) {
             write = [&] {
@@ -249,7 +251,7 @@ void TstTdsWriteFaults::faultKeepsNothingOfTheWrite()
             QVERIFY(list);
             QCOMPARE(list->text(1, 1), QStringLiteral("K05-24030701"));
             frm->terminal().chooseListedRoll(1);
-            QTest::mouseClick(entry->LBLROLL_COUNT(), Qt::LeftButton);
+            QTest::mouseClick(entry->findChild<QLabel*>(QStringLiteral("LBLROLL_COUNT")), Qt::LeftButton);
             click(QStringLiteral("BTN_NUM_5"));
             write = [&] {
                 MessageBox::setNextAnswer(MessageBox::Yes);

@@ -28,9 +28,6 @@ public:
 
     explicit RollEntryPanel(QWidget* parent = nullptr);
 
-    TouchLabel* LBLROLL_NO() const { return m_lblRollNo; }
-    TouchLabel* LBLROLL_COUNT() const { return m_lblRollCount; }
-    TouchLabel* LBLWEIGHT() const { return m_lblWeight; }
     ThreeDButton* BTNSAVE() const { return m_btnSave; }
     ThreeDButton* BTNCANCEL() const { return m_btnCancel; }
     ThreeDButton* BTNCAN() const { return m_btnCan; }
