@@ -28,6 +28,11 @@ function(knitterm_pch_targets)
   endforeach()
 endfunction()
 
+# Test code needs line numbers, not full debug information or full optimisation: compiled so, a
+# test file takes about a third less time and its object a sixth of the room. The programs and
+# libraries the tests link keep the build type's flags.
+set(KNITTERM_TEST_OPTIONS $<$<CONFIG:RelWithDebInfo>:-O1> $<$<CONFIG:RelWithDebInfo>:-g1>)
+
 # The tests' own pair adds QtTest, a third of a test file's compile time. GCC uses a header only
 # where every macro it was made with is defined alike, and where the macros its headers test are
 # too: so the pair is made in the tests' folder (QtTest's test-case folders), with the Qt module
@@ -40,7 +45,7 @@ function(knitterm_test_pch_targets)
   target_link_libraries(knitterm_pch_test_gui PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Test)
   target_precompile_headers(knitterm_pch_test_gui PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch_gui.h <QtTest>)
   foreach(t knitterm_pch_test_core knitterm_pch_test_gui)
-    target_compile_options(${t} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${KNITTERM_WARNINGS}>)
+    target_compile_options(${t} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${KNITTERM_WARNINGS}> ${KNITTERM_TEST_OPTIONS})
   endforeach()
 endfunction()
 
@@ -124,6 +129,7 @@ function(knitterm_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Network knitterm_testsupport ${ARG_LIBS})
   knitterm_warnings(${name})
+  target_compile_options(${name} PRIVATE ${KNITTERM_TEST_OPTIONS})
   if(ARG_CORE)
     knitterm_use_pch(${name} test_core)
     knitterm_forbid_gui(${name})

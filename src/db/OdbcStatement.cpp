@@ -162,8 +162,10 @@ bool readValue(SQLHSTMT st, SQLUSMALLINT column, SQLSMALLINT sqlType, QVariant* 
 
 namespace {
 
-// A forward-only statement handle with the time limit set; false with the driver's reason.
-bool prepare(StatementHandle& stmt, SQLHDBC dbc, int timeoutSeconds, QString* error)
+// Sets the handle up (forward-only, the time limit) and executes sql; false with the driver's
+// reason when the handle cannot be set up. *executed: what the execute returned.
+bool start(StatementHandle& stmt, SQLHDBC dbc, int timeoutSeconds, const QString& sql, SQLRETURN* executed,
+           QString* error)
 {
     if (!stmt.ok()) {
         *error = diagnostics(SQL_HANDLE_DBC, dbc);
@@ -178,13 +180,9 @@ bool prepare(StatementHandle& stmt, SQLHDBC dbc, int timeoutSeconds, QString* er
         *error = diagnostics(SQL_HANDLE_STMT, st);
         return false;
     }
-    return true;
-}
-
-SQLRETURN execute(SQLHSTMT st, const QString& sql)
-{
     std::u16string text = sql.toStdU16String();
-    return SQLExecDirectW(st, reinterpret_cast<SQLWCHAR*>(text.data()), SQLINTEGER(text.size()));
+    *executed = SQLExecDirectW(st, reinterpret_cast<SQLWCHAR*>(text.data()), SQLINTEGER(text.size()));
+    return true;
 }
 
 // Reads every row of the current result (columns > 0) into out.
@@ -245,11 +243,11 @@ bool run(void* connectionHandle, const QString& sql, int timeoutSeconds, Result*
     *out = Result{};
     const auto dbc = static_cast<SQLHDBC>(connectionHandle);
     StatementHandle stmt(dbc);
-    if (!prepare(stmt, dbc, timeoutSeconds, error)) {
+    SQLRETURN executed = SQL_ERROR;
+    if (!start(stmt, dbc, timeoutSeconds, sql, &executed, error)) {
         return false;
     }
     const SQLHSTMT st = stmt.get();
-    const SQLRETURN executed = execute(st, sql);
     if (executed == SQL_NO_DATA) {
         out->rowsAffected = 0;
         return true;
@@ -281,11 +279,11 @@ bool runWrite(void* connectionHandle, const QString& write, int timeoutSeconds, 
     *rows = -1;
     const auto dbc = static_cast<SQLHDBC>(connectionHandle);
     StatementHandle stmt(dbc);
-    if (!prepare(stmt, dbc, timeoutSeconds, error)) {
+    SQLRETURN executed = SQL_ERROR;
+    if (!start(stmt, dbc, timeoutSeconds, withOwnCount(write), &executed, error)) {
         return false;
     }
     const SQLHSTMT st = stmt.get();
-    const SQLRETURN executed = execute(st, withOwnCount(write));
     if (executed != SQL_NO_DATA && !SQL_SUCCEEDED(executed)) {
         *error = diagnostics(SQL_HANDLE_STMT, st);
         drain(st);

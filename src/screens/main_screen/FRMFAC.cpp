@@ -242,15 +242,20 @@ void FRMFAC::cmdEXIT_Click()
     endProgram(0);
 }
 
-void FRMFAC::endProgram(int exitStatus)
+void FRMFAC::stopRunning()
 {
-    m_exitStatus = exitStatus;
     if (m_life == Lifecycle::Running) {
         m_life = Lifecycle::Ending;
     }
     m_terminal->markEnding();
     m_activation->stop();
     m_timer1->stop();
+}
+
+void FRMFAC::endProgram(int exitStatus)
+{
+    m_exitStatus = exitStatus;
+    stopRunning();
     if (!m_closing) {
         close();
     }
@@ -261,12 +266,7 @@ void FRMFAC::endProgram(int exitStatus)
 void FRMFAC::closeEvent(QCloseEvent* event)
 {
     m_closing = true;
-    if (m_life == Lifecycle::Running) {
-        m_life = Lifecycle::Ending;
-    }
-    m_terminal->markEnding();
-    m_activation->stop();
-    m_timer1->stop();
+    stopRunning();
     Data_Exit();
     // The form goes even when releasing the session failed; with it goes the program.
     quit(m_exitStatus);

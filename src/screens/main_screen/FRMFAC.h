@@ -102,6 +102,8 @@ private:
     void printLabel();
     LabelComponent& labelComponent();
     void quit(int exitStatus);
+    // The window is ending: no more ticks, activation checks or operator actions.
+    void stopRunning();
 
     DeploymentSettings m_settings;
     MessageBoxDialog m_dialog{this};
