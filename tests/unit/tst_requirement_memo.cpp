@@ -1,6 +1,9 @@
 #include "DbTestFixture.h"
+
 #include "RequirementLogData.h"
 #include "core/requirement_log/MemoSavePlan.h"
+#include "core/requirement_log/RequirementLog.h"
+#include "core/state/OperatorDialog.h"
 
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -32,6 +35,18 @@ QString memoOf(DbTestFixture& db, const QString& po)
 
 } // namespace
 
+// What the user is told, as "title|text|icon".
+class RecordingDialog : public OperatorDialog
+{
+public:
+    QStringList told;
+    void tell(const QString& text, const QString& title, Icon icon) override
+    {
+        told << title + u'|' + text + u'|' + QString::number(int(icon));
+    }
+    bool ask(const QString&, const QString&, Icon) override { return false; }
+};
+
 class TestRequirementMemo : public QObject
 {
     Q_OBJECT
@@ -44,6 +59,8 @@ private slots:
     void noMarkedRowsCommitAnEmptyTransaction();
     void aRefusedRowRollsBackAndStops_data();
     void aRefusedRowRollsBackAndStops();
+    void theUserIsToldTheOutcome_data();
+    void theUserIsToldTheOutcome();
 
 private:
     MemoSavePlan planFor(const QStringList& pos, const QString& memo,
@@ -184,6 +201,43 @@ void TestRequirementMemo::aRefusedRowRollsBackAndStops()
     }
     QVERIFY(s->BeginTrans());
     QVERIFY(s->RollbackTrans());
+}
+
+void TestRequirementMemo::theUserIsToldTheOutcome_data()
+{
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<bool>("sessionClosed");
+    QTest::addColumn<QString>("told");
+    const QString none = QString::number(int(OperatorDialog::Icon::None));
+    QTest::newRow("saved") << QStringLiteral("new") << false
+                           << QStringLiteral("저장완료|자료를 저장하였습니다.|") + none;
+    QTest::newRow("refused by the database")
+        << QStringLiteral("refuse me") << false
+        << QStringLiteral("저장실패|저장중 에러가 발생하여저장하지 못했습니다. 다시 저장하여 주십시오.|") +
+               none;
+    QTest::newRow("no connection") << QStringLiteral("new") << true
+                                   << QStringLiteral("자료 관리|The database connection is not open.|") +
+                                          QString::number(int(OperatorDialog::Icon::Exclamation));
+}
+
+// The memo save's outcome decides the message: saved, refused (nothing kept) or the run-time
+// failure's own text.
+void TestRequirementMemo::theUserIsToldTheOutcome()
+{
+    QFETCH(QString, memo);
+    QFETCH(bool, sessionClosed);
+    QFETCH(QString, told);
+    auto s = m_db->session();
+    if (sessionClosed) {
+        s->SetConnection(nullptr);
+    }
+    RecordingDialog dialog;
+    RequirementLog log(dialog);
+    const bool saved = log.saveMemos(*s, planFor({QStringLiteral("PO-2")}, memo, QStringLiteral("1")));
+    QCOMPARE(dialog.told, QStringList{told});
+    QCOMPARE(saved, told.startsWith(QStringLiteral("저장완료")));
+    QCOMPARE(memoOf(*m_db, QStringLiteral("PO-2")),
+             saved ? memo + QStringLiteral("|") + memo : QStringLiteral("old|old"));
 }
 
 QTEST_GUILESS_MAIN(TestRequirementMemo)

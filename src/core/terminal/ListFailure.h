@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/rolls/RollListTexts.h"
-#include "core/terminal/OperatorDialog.h"
+#include "core/state/OperatorDialog.h"
 
 // Tells the operator why a list could not be read: the server message when its query was refused,
 // the reason when a value could not be read. False, with nothing told, when the list was read.

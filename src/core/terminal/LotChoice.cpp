@@ -1,8 +1,8 @@
 #include "core/terminal/LotChoice.h"
 
 #include "core/rolls/RollListTexts.h"
+#include "core/state/OperatorDialog.h"
 #include "core/terminal/ListFailure.h"
-#include "core/terminal/OperatorDialog.h"
 
 LotChoice::LotChoice(OperatorDialog& dialog, QObject* parent) : QObject(parent), m_dialog(dialog) {}
 

@@ -1,7 +1,7 @@
 #include "core/terminal/WorkerChoice.h"
 
+#include "core/state/OperatorDialog.h"
 #include "core/terminal/ListFailure.h"
-#include "core/terminal/OperatorDialog.h"
 #include "core/workers/WorkerTeams.h"
 #include "core/workers/WorkerTexts.h"
 

@@ -2,7 +2,7 @@
 
 #include "config/DeploymentSettings.h"
 #include "core/state/Panel.h"
-#include "screens/main_screen/MessageBoxDialog.h"
+#include "platform/MessageBoxDialog.h"
 
 #include <QPointer>
 #include <QVector>

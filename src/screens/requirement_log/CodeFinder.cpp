@@ -1,8 +1,8 @@
 #include "CodeFinder.h"
 
 #include "Fjfq0107Texts.h"
+#include "core/requirement_log/RequirementLog.h"
 #include "core/requirement_log/RequirementStatements.h"
-#include "platform/MessageBox.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -88,14 +88,13 @@ CodeFinder::CodeFinder(const FinderRequest& request, const QVector<CodePair>& ro
 }
 
 bool CodeFinder::find(QWidget* parent, const std::shared_ptr<DbConnection>& connection,
-                      const FinderRequest& request, CodePair& pair)
+                      const FinderRequest& request, CodePair& pair, RequirementLog& log)
 {
     const std::optional<QVector<CodePair>> rows = CodeLookup::readPairs(
         connection, RequirementStatements::finderQuery(request.table, request.codeColumn, request.nameColumn,
                                                        request.condition));
     if (!rows) {
-        MessageBox::show(Fjfq0107Texts::kServerError, Fjfq0107Texts::kServerErrorTitle, MessageBox::Critical,
-                         MessageBox::Ok, parent);
+        log.queryRefused();
         return false;
     }
     CodeFinder finder(request, *rows, parent);

@@ -7,6 +7,7 @@
 #include <QVector>
 #include <memory>
 
+class RequirementLog;
 class DbConnection;
 class QLineEdit;
 class QPushButton;
@@ -25,7 +26,7 @@ public:
     // True when a row was chosen. A list that cannot be read is reported as a server error and
     // chooses nothing.
     static bool find(QWidget* parent, const std::shared_ptr<DbConnection>& connection,
-                     const FinderRequest& request, CodePair& pair);
+                     const FinderRequest& request, CodePair& pair, RequirementLog& log);
 
     const FinderRequest& request() const { return m_request; }
     // Valid after a choice.

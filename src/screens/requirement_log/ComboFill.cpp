@@ -1,14 +1,13 @@
 #include "ComboFill.h"
 
-#include "Fjfq0107Texts.h"
 #include "core/requirement_log/CodeLookup.h"
-#include "platform/MessageBox.h"
+#include "core/requirement_log/RequirementLog.h"
 
 #include <QComboBox>
 #include <exception>
 
 void sbCombo_Fill(QComboBox* codes, QComboBox* names, const QString& sql,
-                  const std::shared_ptr<DbConnection>& connection)
+                  const std::shared_ptr<DbConnection>& connection, RequirementLog& log)
 {
     codes->clear();
     names->clear();
@@ -20,8 +19,7 @@ void sbCombo_Fill(QComboBox* codes, QComboBox* names, const QString& sql,
             }
         }
     } catch (const std::exception& e) {
-        MessageBox::show(QString::fromStdString(e.what()), Fjfq0107Texts::kDataTitle, MessageBox::Exclamation,
-                         MessageBox::Ok, codes->window());
+        log.failed(QString::fromStdString(e.what()));
     }
     codes->setCurrentIndex(-1);
     names->setCurrentIndex(-1);

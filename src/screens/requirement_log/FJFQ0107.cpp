@@ -9,7 +9,6 @@
 #include "core/requirement_log/RequirementRules.h"
 #include "core/requirement_log/RequirementStatements.h"
 #include "db/DbSession.h"
-#include "platform/MessageBox.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
@@ -60,7 +59,7 @@ FJFQ0107::~FJFQ0107()
 
 void FJFQ0107::buildControls()
 {
-    m_bar = new RequirementFilterBar(m_connection, this);
+    m_bar = new RequirementFilterBar(m_connection, m_log, this);
     Twips::place(m_bar, 0, 0, 11400, 1000);
 
     m_btnQuery = new CommandButton(this, QStringLiteral("BTNQUERY"), T::kQueryCaption);
@@ -138,7 +137,7 @@ void FJFQ0107::Form_Load()
     try {
         sbForm_Default();
     } catch (const std::exception& e) {
-        showError(QString::fromStdString(e.what()));
+        m_log.failed(QString::fromStdString(e.what()));
     }
 }
 
@@ -208,7 +207,7 @@ void FJFQ0107::Data_Insert()
         m_grid->sbSpread_Clear();
         sbForm_Default();
     } catch (const std::exception& e) {
-        showError(QString::fromStdString(e.what()));
+        m_log.failed(QString::fromStdString(e.what()));
     }
 }
 
@@ -267,7 +266,7 @@ void FJFQ0107::fnDataSSQuery()
     const std::optional<QString> sql = RequirementStatements::requirementQuery(m_bar->queryFilter());
     if (!m_session || !sql || !m_session->OpenQuery(*sql)) {
         endWait();
-        MessageBox::show(T::kServerError, T::kServerErrorTitle, MessageBox::Critical, MessageBox::Ok, this);
+        m_log.queryRefused();
         return;
     }
     try {
@@ -311,7 +310,7 @@ void FJFQ0107::fnDataSSQuery()
         endWait();
         m_grid->setRedraw(true);
         m_session->CloseQuery();
-        showError(QString::fromStdString(e.what()));
+        m_log.failed(QString::fromStdString(e.what()));
     }
 }
 
@@ -328,18 +327,9 @@ void FJFQ0107::Data_Save()
     if (!m_session) {
         return;
     }
-    try {
-        // A message still in its editor is part of what the user saves.
-        m_grid->commitEdit();
-        const MemoSavePlan::Result result = m_grid->memoSavePlan().run(*m_session);
-        if (result.outcome == MemoSavePlan::Outcome::Failed) {
-            MessageBox::show(T::kSaveFailed, T::kSaveFailedTitle, MessageBox::NoIcon, MessageBox::Ok, this);
-            return;
-        }
-        MessageBox::show(T::kSaved, T::kSavedTitle, MessageBox::NoIcon, MessageBox::Ok, this);
-    } catch (const std::exception& e) {
-        showError(QString::fromStdString(e.what()));
-    }
+    // A message still in its editor is part of what the user saves.
+    m_grid->commitEdit();
+    m_log.saveMemos(*m_session, m_grid->memoSavePlan());
 }
 
 // --- keys ---
@@ -365,7 +355,7 @@ bool FJFQ0107::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     } catch (const std::exception& e) {
-        showError(QString::fromStdString(e.what()));
+        m_log.failed(QString::fromStdString(e.what()));
         return true;
     }
     return false;
@@ -381,9 +371,4 @@ bool FJFQ0107::enterPressed(QWidget* focus)
         focusNextChild();
     }
     return true;
-}
-
-void FJFQ0107::showError(const QString& text)
-{
-    MessageBox::show(text, T::kDataTitle, MessageBox::Exclamation, MessageBox::Ok, this);
 }

@@ -2,6 +2,8 @@
 
 #include "core/requirement_log/FunctionKeys.h"
 #include "core/requirement_log/RequirementFill.h"
+#include "core/requirement_log/RequirementLog.h"
+#include "platform/MessageBoxDialog.h"
 
 #include <QWidget>
 #include <memory>
@@ -68,10 +70,11 @@ private:
     // Enter outside the grid: a lookup field resolves, then the focus moves to the next control.
     bool enterPressed(QWidget* focus);
     void endWait();
-    void showError(const QString& text);
 
     std::shared_ptr<DbConnection> m_connection;
     std::unique_ptr<DbSession> m_session;
+    MessageBoxDialog m_dialog{this};
+    RequirementLog m_log{m_dialog};
     RequirementFilterBar* m_bar = nullptr;
     RequirementGrid* m_grid = nullptr;
     CommandButton* m_btnQuery = nullptr;

@@ -6,8 +6,8 @@
 #include "Fjfq0107Texts.h"
 #include "NumberField.h"
 #include "TextField.h"
+#include "core/requirement_log/RequirementLog.h"
 #include "core/requirement_log/RequirementRules.h"
-#include "platform/MessageBox.h"
 #include "platform/Twips.h"
 
 #include <QComboBox>
@@ -22,8 +22,9 @@ constexpr int kHeight = 360;
 constexpr int kTitleWidth = 950;
 } // namespace
 
-RequirementFilterBar::RequirementFilterBar(std::shared_ptr<DbConnection> connection, QWidget* parent)
-    : QWidget(parent), m_connection(connection),
+RequirementFilterBar::RequirementFilterBar(std::shared_ptr<DbConnection> connection, RequirementLog& log,
+                                           QWidget* parent)
+    : QWidget(parent), m_connection(connection), m_log(log),
       m_lookups(
           connection, [this](const FinderRequest& request, CodePair& pair) { showFinder(request, pair); },
           [this](const QString& text) { reportError(text); })
@@ -114,7 +115,7 @@ QLabel* RequirementFilterBar::title(const QString& caption, int left, int top)
 
 void RequirementFilterBar::sbCombo_Default()
 {
-    sbCombo_Fill(m_tgCode, m_tgName, RequirementStatements::textileGroupQuery(), m_connection);
+    sbCombo_Fill(m_tgCode, m_tgName, RequirementStatements::textileGroupQuery(), m_connection, m_log);
     m_progress->clear();
     m_progress->addItems(T::kProgressEntries);
 }
@@ -211,12 +212,12 @@ LookupFocus RequirementFilterBar::resolve(TextField* field)
 
 void RequirementFilterBar::showFinder(const FinderRequest& request, CodePair& pair)
 {
-    CodeFinder::find(window(), m_connection, request, pair);
+    CodeFinder::find(window(), m_connection, request, pair, m_log);
     // Without a window manager nothing hands the keyboard back to the screen.
     window()->activateWindow();
 }
 
 void RequirementFilterBar::reportError(const QString& text)
 {
-    MessageBox::show(text, T::kDataTitle, MessageBox::Exclamation, MessageBox::Ok, window());
+    m_log.failed(text);
 }

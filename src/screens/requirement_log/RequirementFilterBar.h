@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <memory>
 
+class RequirementLog;
 class DateField;
 class DbConnection;
 class NumberField;
@@ -22,7 +23,8 @@ class RequirementFilterBar : public QWidget
     Q_OBJECT
 
 public:
-    RequirementFilterBar(std::shared_ptr<DbConnection> connection, QWidget* parent);
+    // log: where the bar's look-up failures are told.
+    RequirementFilterBar(std::shared_ptr<DbConnection> connection, RequirementLog& log, QWidget* parent);
 
     DateField* NOWDate() const { return m_nowDate; }
     QComboBox* CBOTG_NAME() const { return m_tgName; }
@@ -60,6 +62,7 @@ private:
     void reportError(const QString& text);
 
     std::shared_ptr<DbConnection> m_connection;
+    RequirementLog& m_log;
     RequirementLookups m_lookups;
     DateField* m_nowDate = nullptr;
     QComboBox* m_tgName = nullptr;

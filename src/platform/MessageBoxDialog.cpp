@@ -1,4 +1,4 @@
-#include "screens/main_screen/MessageBoxDialog.h"
+#include "platform/MessageBoxDialog.h"
 
 #include "platform/MessageBox.h"
 

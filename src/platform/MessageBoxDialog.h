@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/terminal/OperatorDialog.h"
+#include "core/state/OperatorDialog.h"
 
 class QWidget;
 
