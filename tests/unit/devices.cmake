@@ -9,3 +9,5 @@ knitterm_add_test(tst_bytequeue CORE SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_byteq
 # The core really runs without the GUI libraries: the loader must not pull them in.
 add_test(NAME core_links_no_gui
   COMMAND sh -c "! ldd \"$<TARGET_FILE:tst_board_statements>\" \"$<TARGET_FILE:tst_scalelink>\" | grep -E 'libQt6(Gui|Widgets|PrintSupport)'")
+# What the operator is told of a label or report that was not printed.
+knitterm_add_test(tst_print_outcome CORE SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_print_outcome.cpp LIBS knitterm_core_devices)

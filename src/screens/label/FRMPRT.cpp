@@ -3,8 +3,9 @@
 #include "core/devices/LabelComponent.h"
 #include "core/devices/LabelTexts.h"
 #include "core/devices/LabelWait.h"
+#include "core/devices/PrintOutcome.h"
 #include "core/state/CurrentRoll.h"
-#include "platform/MessageBox.h"
+#include "platform/MessageBoxDialog.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -33,18 +34,6 @@ QString FRMPRT::noPrinterText()
     return LabelTexts::kNoPrinter;
 }
 
-QString FRMPRT::notPrintedText(const QString& reason)
-{
-    return QStringLiteral("라벨을 인쇄하지 못했습니다. 롤은 저장되었습니다.") + QStringLiteral("\r\n") +
-           QStringLiteral("\r\n") + QStringLiteral("The label was not printed. The roll is saved.") +
-           QStringLiteral("\r\n") + QStringLiteral("\r\n") + reason;
-}
-
-QString FRMPRT::notPrintedTitle()
-{
-    return QStringLiteral("Error");
-}
-
 void FRMPRT::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -70,17 +59,9 @@ void FRMPRT::sbPrintLabel()
         m_printer.setItems(LabelItems::fromRoll(m_roll));
         m_printer.print();
         m_printer.finish();
-    } catch (const LabelPrintError& e) {
-        if (e.kind() == LabelPrintError::NoPrinter) {
-            MessageBox::show(noPrinterText(), MessageBox::defaultTitle(), MessageBox::NoIcon, MessageBox::Ok,
-                             this);
-        } else {
-            MessageBox::show(notPrintedText(QString::fromStdString(e.what())), notPrintedTitle(),
-                             MessageBox::Exclamation, MessageBox::Ok, this);
-        }
     } catch (const std::exception& e) {
-        MessageBox::show(notPrintedText(QString::fromStdString(e.what())), notPrintedTitle(),
-                         MessageBox::Exclamation, MessageBox::Ok, this);
+        MessageBoxDialog dialog(this);
+        PrintOutcome::labelNotPrinted(dialog, e);
     }
 }
 

@@ -19,8 +19,6 @@ public:
     void setWaitClock(std::function<qint64()> nowMs) { m_clock = std::move(nowMs); }
 
     static QString noPrinterText();
-    static QString notPrintedText(const QString& reason);
-    static QString notPrintedTitle();
 
     void sbPrintLabel();
     void sbWait(int seconds);

@@ -3,8 +3,8 @@
 #include "ReportTexts.h"
 #include "ReportViewer.h"
 #include "core/devices/LabelComponent.h"
-#include "platform/MessageBox.h"
-#include "screens/label/FRMPRT.h"
+#include "core/devices/PrintOutcome.h"
+#include "platform/MessageBoxDialog.h"
 
 #include <QEvent>
 
@@ -28,34 +28,26 @@ void FrmRptView::showReport(const QString& html, const QString& stem, const Repo
 
 void FrmRptView::printReport()
 {
+    MessageBoxDialog dialog(this);
     try {
         const QString pdf = ReportPrinter(m_printing).print(m_html, m_stem);
         if (!pdf.isEmpty()) {
             m_lastPdf = pdf;
-            MessageBox::show(ReportTexts::kSaved + pdf, ReportTexts::kReportTitle, MessageBox::Information,
-                             MessageBox::Ok, this);
+            PrintOutcome::reportSaved(dialog, pdf);
         }
     } catch (const LabelPrintError& e) {
-        if (e.kind() == LabelPrintError::NoPrinter) {
-            // The label's own words for a missing printer: one message for both.
-            MessageBox::show(FRMPRT::noPrinterText(), MessageBox::defaultTitle(), MessageBox::NoIcon,
-                             MessageBox::Ok, this);
-        } else {
-            MessageBox::show(ReportTexts::kNotPrinted + QString::fromStdString(e.what()),
-                             ReportTexts::kReportTitle, MessageBox::Exclamation, MessageBox::Ok, this);
-        }
+        PrintOutcome::reportNotPrinted(dialog, e, true);
     }
 }
 
 void FrmRptView::savePdf()
 {
+    MessageBoxDialog dialog(this);
     try {
         m_lastPdf = ReportPrinter(m_printing).savePdf(m_html, m_stem);
-        MessageBox::show(ReportTexts::kSaved + m_lastPdf, ReportTexts::kReportTitle, MessageBox::Information,
-                         MessageBox::Ok, this);
+        PrintOutcome::reportSaved(dialog, m_lastPdf);
     } catch (const std::exception& e) {
-        MessageBox::show(ReportTexts::kNotPrinted + QString::fromStdString(e.what()),
-                         ReportTexts::kReportTitle, MessageBox::Exclamation, MessageBox::Ok, this);
+        PrintOutcome::reportNotPrinted(dialog, e, false);
     }
 }
 

@@ -29,10 +29,4 @@ inline const QString kTotalKor = QStringLiteral("소  계");
 inline const QString kTotalEng = QStringLiteral("(Total)");
 inline const QString kNoRolls = QStringLiteral("생산내역이 없습니다. (No rolls)");
 
-inline const QString kReportTitle = QStringLiteral("Report");
-inline const QString kSaved = QStringLiteral("보고서를 저장하였습니다.     ") + kCrLf2 +
-                              QStringLiteral("The report is saved.     ") + kCrLf2;
-inline const QString kNotPrinted = QStringLiteral("보고서를 인쇄하지 못했습니다.     ") + kCrLf2 +
-                                   QStringLiteral("The report was not printed.     ") + kCrLf2;
-
 } // namespace ReportTexts

@@ -1,0 +1,44 @@
+#include "PrintOutcome.h"
+
+#include "LabelComponent.h"
+#include "LabelTexts.h"
+#include "core/state/OperatorDialog.h"
+
+namespace PrintOutcome {
+
+namespace {
+
+bool noPrinter(const std::exception& failure)
+{
+    const auto* printError = dynamic_cast<const LabelPrintError*>(&failure);
+    return printError && printError->kind() == LabelPrintError::NoPrinter;
+}
+
+} // namespace
+
+void labelNotPrinted(OperatorDialog& dialog, const std::exception& failure)
+{
+    if (noPrinter(failure)) {
+        dialog.tell(LabelTexts::kNoPrinter, QString(), OperatorDialog::Icon::None);
+        return;
+    }
+    dialog.tell(LabelTexts::notPrinted(QString::fromStdString(failure.what())), LabelTexts::kNotPrintedTitle,
+                OperatorDialog::Icon::Exclamation);
+}
+
+void reportSaved(OperatorDialog& dialog, const QString& pdf)
+{
+    dialog.tell(LabelTexts::kReportSaved + pdf, LabelTexts::kReportTitle, OperatorDialog::Icon::Information);
+}
+
+void reportNotPrinted(OperatorDialog& dialog, const std::exception& failure, bool noPrinterAsLabel)
+{
+    if (noPrinterAsLabel && noPrinter(failure)) {
+        dialog.tell(LabelTexts::kNoPrinter, QString(), OperatorDialog::Icon::None);
+        return;
+    }
+    dialog.tell(LabelTexts::kReportNotPrinted + QString::fromStdString(failure.what()),
+                LabelTexts::kReportTitle, OperatorDialog::Icon::Exclamation);
+}
+
+} // namespace PrintOutcome
