@@ -225,6 +225,12 @@ bool readRows(SQLHSTMT st, SQLSMALLINT columns, Result* out, QString* error)
     return true;
 }
 
+// The batch that carries a write on the wire: the write, then its own row count.
+QString withOwnCount(const QString& write)
+{
+    return write + QStringLiteral("\nSELECT @@ROWCOUNT");
+}
+
 // Reads what is left of the batch, so the statement handle is freed without a cancel.
 void drain(SQLHSTMT st)
 {
@@ -267,11 +273,6 @@ bool run(void* connectionHandle, const QString& sql, int timeoutSeconds, Result*
         return true;
     }
     return readRows(st, columns, out, error);
-}
-
-QString withOwnCount(const QString& write)
-{
-    return write + QStringLiteral("\nSELECT @@ROWCOUNT");
 }
 
 bool runWrite(void* connectionHandle, const QString& write, int timeoutSeconds, qint64* rows, QString* error)

@@ -25,9 +25,6 @@ struct Result
 // connectionHandle: the SQLHDBC of an open connection. False with the driver's diagnostics.
 bool run(void* connectionHandle, const QString& sql, int timeoutSeconds, Result* out, QString* error);
 
-// The batch that carries a write on the wire: the write, then SELECT @@ROWCOUNT.
-QString withOwnCount(const QString& write);
-
 // One INSERT, UPDATE or DELETE with the count of rows it changed itself. The count the driver
 // reports for a write is not that: a trigger without NOCOUNT sends its own counts, and FreeTDS
 // keeps the trigger's last; a session with NOCOUNT on sends none. @@ROWCOUNT, read in the same

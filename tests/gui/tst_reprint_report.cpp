@@ -5,6 +5,7 @@
 
 #include "MainScreenFixture.h"
 #include "RollSeed.h"
+#include "core/devices/LabelTexts.h"
 #include "platform/TouchGrid.h"
 #include "screens/label/FRMPRT.h"
 #include "screens/label/LabelPrinter.h"
@@ -358,7 +359,7 @@ private slots:
         const auto shown = MessageBox::takeRecords();
         QCOMPARE(shown.size(), 1);
         // The label form's own message, whatever its words.
-        QCOMPARE(shown.first().text, FRMPRT::noPrinterText());
+        QCOMPARE(shown.first().text, LabelTexts::kNoPrinter);
         QVERIFY(viewer->lastPdf().isEmpty());
         QCOMPARE(QDir(m_dir.filePath(QStringLiteral("labels"))).entryList(QDir::Files), filesBefore);
     }

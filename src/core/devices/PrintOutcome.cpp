@@ -8,7 +8,7 @@ namespace PrintOutcome {
 
 namespace {
 
-bool noPrinter(const std::exception& failure)
+bool isNoPrinter(const std::exception& failure)
 {
     const auto* printError = dynamic_cast<const LabelPrintError*>(&failure);
     return printError && printError->kind() == LabelPrintError::NoPrinter;
@@ -16,10 +16,15 @@ bool noPrinter(const std::exception& failure)
 
 } // namespace
 
+void noPrinter(OperatorDialog& dialog)
+{
+    dialog.tell(LabelTexts::kNoPrinter, QString(), OperatorDialog::Icon::None);
+}
+
 void labelNotPrinted(OperatorDialog& dialog, const std::exception& failure)
 {
-    if (noPrinter(failure)) {
-        dialog.tell(LabelTexts::kNoPrinter, QString(), OperatorDialog::Icon::None);
+    if (isNoPrinter(failure)) {
+        noPrinter(dialog);
         return;
     }
     dialog.tell(LabelTexts::notPrinted(QString::fromStdString(failure.what())), LabelTexts::kNotPrintedTitle,
@@ -33,8 +38,8 @@ void reportSaved(OperatorDialog& dialog, const QString& pdf)
 
 void reportNotPrinted(OperatorDialog& dialog, const std::exception& failure, bool noPrinterAsLabel)
 {
-    if (noPrinterAsLabel && noPrinter(failure)) {
-        dialog.tell(LabelTexts::kNoPrinter, QString(), OperatorDialog::Icon::None);
+    if (noPrinterAsLabel && isNoPrinter(failure)) {
+        noPrinter(dialog);
         return;
     }
     dialog.tell(LabelTexts::kReportNotPrinted + QString::fromStdString(failure.what()),

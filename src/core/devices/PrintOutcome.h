@@ -9,6 +9,8 @@ class OperatorDialog;
 // missing printer is said the same way for both, with the roll's being saved.
 namespace PrintOutcome {
 
+// No printer to print on: the roll is saved all the same.
+void noPrinter(OperatorDialog& dialog);
 void labelNotPrinted(OperatorDialog& dialog, const std::exception& failure);
 void reportSaved(OperatorDialog& dialog, const QString& pdf);
 // noPrinterAsLabel: a missing printer is told in the label's words (the report's print button);

@@ -1,6 +1,6 @@
 #include "core/terminal/RollDesk.h"
 
-#include "core/devices/LabelTexts.h"
+#include "core/devices/PrintOutcome.h"
 #include "core/devices/ScaleLink.h"
 #include "core/rolls/LabelReprint.h"
 #include "core/rolls/ReprintLog.h"
@@ -210,7 +210,7 @@ void RollDesk::reprint(LabelComponent& printer)
     using Status = LabelReprint::Outcome::Status;
     switch (outcome.status) {
     case Status::NoPrinter:
-        m_t.m_dialog.tell(LabelTexts::kNoPrinter, QString(), Icon::None);
+        PrintOutcome::noPrinter(m_t.m_dialog);
         return;
     case Status::NotPrinted:
         m_t.m_dialog.tell(kReprintFailed + outcome.error, kReprintTitle, Icon::Exclamation);

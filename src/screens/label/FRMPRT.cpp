@@ -1,7 +1,6 @@
 #include "screens/label/FRMPRT.h"
 
 #include "core/devices/LabelComponent.h"
-#include "core/devices/LabelTexts.h"
 #include "core/devices/LabelWait.h"
 #include "core/devices/PrintOutcome.h"
 #include "core/state/CurrentRoll.h"
@@ -27,11 +26,6 @@ FRMPRT::FRMPRT(const CurrentRoll& roll, LabelComponent& printer, QWidget* parent
     auto monotonic = std::make_shared<QElapsedTimer>();
     monotonic->start();
     m_clock = [monotonic] { return monotonic->elapsed(); };
-}
-
-QString FRMPRT::noPrinterText()
-{
-    return LabelTexts::kNoPrinter;
 }
 
 void FRMPRT::showEvent(QShowEvent* event)

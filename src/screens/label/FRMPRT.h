@@ -18,8 +18,6 @@ public:
     // The clock the wait reads, in milliseconds (default: monotonic).
     void setWaitClock(std::function<qint64()> nowMs) { m_clock = std::move(nowMs); }
 
-    static QString noPrinterText();
-
     void sbPrintLabel();
     void sbWait(int seconds);
 

@@ -5,8 +5,6 @@
 // Texts of the report viewer and the shift report, verbatim.
 namespace ReportTexts {
 
-inline const QString kCrLf2 = QStringLiteral("\r\n") + QStringLiteral("\r\n");
-
 inline const QString kPrint = QStringLiteral("인 쇄\nPRINT");
 inline const QString kSavePdf = QStringLiteral("PDF 저장\nSAVE PDF");
 inline const QString kClose = QStringLiteral("닫 기\nCLOSE");
