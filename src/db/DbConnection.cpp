@@ -24,8 +24,9 @@ constexpr qsizetype kProcedureCalls = 64;
 bool autocommitOn(void* dbc)
 {
     SQLULEN mode = SQL_AUTOCOMMIT_OFF;
-    return dbc && SQL_SUCCEEDED(SQLGetConnectAttr(static_cast<SQLHDBC>(dbc), SQL_ATTR_AUTOCOMMIT, &mode,
-                                                  sizeof(mode), nullptr)) &&
+    return dbc &&
+           SQL_SUCCEEDED(SQLGetConnectAttr(static_cast<SQLHDBC>(dbc), SQL_ATTR_AUTOCOMMIT, &mode,
+                                           sizeof(mode), nullptr)) &&
            mode == SQL_AUTOCOMMIT_ON;
 }
 } // namespace

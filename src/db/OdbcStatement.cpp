@@ -201,8 +201,9 @@ bool readRows(SQLHSTMT st, SQLSMALLINT columns, Result* out, QString* error)
             *error = diagnostics(SQL_HANDLE_STMT, st);
             return false;
         }
-        names << QString::fromUtf16(reinterpret_cast<const char16_t*>(name),
-                                    qBound(qsizetype(0), qsizetype(nameLength), qsizetype(sizeof(name) / sizeof(SQLWCHAR)) - 1));
+        names << QString::fromUtf16(
+            reinterpret_cast<const char16_t*>(name),
+            qBound(qsizetype(0), qsizetype(nameLength), qsizetype(sizeof(name) / sizeof(SQLWCHAR)) - 1));
     }
     out->columns = columns;
     out->names = names;

@@ -31,7 +31,8 @@ QList<int> probeValues(const QString& file)
 {
     QList<int> values;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe-reader"));
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("probe-reader"));
         db.setDatabaseName(file);
         if (db.open()) {
             QSqlQuery q(db);
@@ -124,8 +125,10 @@ void TstEmbeddedRollback::transactionEndedBySqlite()
         const QString text = QString::fromUtf8(trace.readAll());
         const qsizetype rollback = text.lastIndexOf(QStringLiteral("SQLEndTran"));
         QVERIFY(rollback > text.lastIndexOf(kInsert.arg(2)));
-        QVERIFY2(!text.mid(rollback).contains(QStringLiteral("SQLExecDirect")), qPrintable(text.mid(rollback)));
-        QVERIFY2(!text.mid(rollback).contains(QStringLiteral("SQLSetConnectAttr")), qPrintable(text.mid(rollback)));
+        QVERIFY2(!text.mid(rollback).contains(QStringLiteral("SQLExecDirect")),
+                 qPrintable(text.mid(rollback)));
+        QVERIFY2(!text.mid(rollback).contains(QStringLiteral("SQLSetConnectAttr")),
+                 qPrintable(text.mid(rollback)));
     }
 
     const WriteOutcome next = runWritePlan(*session, WritePlan{{PlannedWrite{kInsert.arg(3), 1, 1}}});

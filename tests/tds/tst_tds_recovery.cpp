@@ -56,15 +56,20 @@ void TstTdsRecovery::failedWriteLeavesTheConnectionChecked_data()
     const QJsonObject refused{{"contains", "UPDATE"}, {"error", error(547, 16, "Conflict.")}};
     const QJsonObject deadlock{{"contains", "UPDATE"}, {"error", error(1205, 13, "Deadlock victim.")}};
     const QJsonObject counted{{"contains", "UPDATE"}, {"rowcount", 1}};
-    const QJsonObject thrown{{"error", QJsonObject{{"number", 50000}, {"message", "No."}, {"ends_batch", true}}}};
+    const QJsonObject thrown{
+        {"error", QJsonObject{{"number", 50000}, {"message", "No."}, {"ends_batch", true}}}};
     const QJsonObject raised{{"error", QJsonObject{{"number", 50000}, {"message", "No."}}}};
     const QJsonObject none;
-    QTest::newRow("statement refused, its transaction open") << refused << none << false << none << false << false;
-    QTest::newRow("deadlock victim: the server rolled back") << deadlock << none << false << none << false << false;
+    QTest::newRow("statement refused, its transaction open")
+        << refused << none << false << none << false << false;
+    QTest::newRow("deadlock victim: the server rolled back")
+        << deadlock << none << false << none << false << false;
     QTest::newRow("error under XACT_ABORT: the server rolled back")
         << refused << none << true << none << false << false;
-    QTest::newRow("trigger THROW: the server rolled back") << counted << thrown << false << none << false << false;
-    QTest::newRow("trigger RAISERROR: the transaction open") << counted << raised << false << none << false << false;
+    QTest::newRow("trigger THROW: the server rolled back")
+        << counted << thrown << false << none << false << false;
+    QTest::newRow("trigger RAISERROR: the transaction open")
+        << counted << raised << false << none << false << false;
 
     const QJsonObject recoveryRefused{{"sql", kRecovery}, {"error", error(50000, 16, "Rollback refused.")}};
     const QJsonObject recoveryDropped{{"sql", kRecovery}, {"drop", true}};
@@ -103,9 +108,9 @@ void TstTdsRecovery::failedWriteLeavesTheConnectionChecked()
     QVERIFY(c);
     const std::shared_ptr<DbConnection> connection = c->Connection();
     if (manualCommit) {
-        QVERIFY(SQL_SUCCEEDED(SQLSetConnectAttr(static_cast<SQLHDBC>(connection->odbcHandle()),
-                                                SQL_ATTR_AUTOCOMMIT,
-                                                reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER)));
+        QVERIFY(SQL_SUCCEEDED(
+            SQLSetConnectAttr(static_cast<SQLHDBC>(connection->odbcHandle()), SQL_ATTR_AUTOCOMMIT,
+                              reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), SQL_IS_UINTEGER)));
     }
     DbSession session;
     session.SetConnection(connection);

@@ -50,8 +50,8 @@ void TstTdsRoad::everyWriteKeptOnce_data()
         {"selects", QJsonArray{TdsPeer::result(kOneNumber, {QJsonArray{1}, QJsonArray{1}, QJsonArray{1}})}}};
     const QJsonObject columns{
         {"selects", QJsonArray{TdsPeer::result({TdsPeer::column(QStringLiteral("ROLL_NUM")),
-                                          TdsPeer::column(QStringLiteral("N"), QStringLiteral("int"))},
-                                         {QJsonArray{QStringLiteral("K05-24030701"), 1}})}}};
+                                                TdsPeer::column(QStringLiteral("N"), QStringLiteral("int"))},
+                                               {QJsonArray{QStringLiteral("K05-24030701"), 1}})}}};
     QJsonObject counted = several;
     counted.insert("counts", QJsonArray{1});
     counted.insert("selects", QJsonArray{TdsPeer::result(kOneNumber, {QJsonArray{1}}), three});
@@ -127,8 +127,9 @@ void TstTdsRoad::triggerRowsAreNotTheWritesCount()
     Road r;
     QVERIFY(r.ok());
     QVERIFY(r.peer.rule({{"contains", write}, {"rowcount", 0}}));
-    QVERIFY(r.peer.trigger(QStringLiteral("MK_DAYMAKE"),
-                           QJsonObject{{"selects", QJsonArray{TdsPeer::result(kOneNumber, {QJsonArray{1}})}}}));
+    QVERIFY(
+        r.peer.trigger(QStringLiteral("MK_DAYMAKE"),
+                       QJsonObject{{"selects", QJsonArray{TdsPeer::result(kOneNumber, {QJsonArray{1}})}}}));
     if (path == QStringLiteral("remove")) {
         r.remove();
     } else {

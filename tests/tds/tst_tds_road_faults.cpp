@@ -59,7 +59,8 @@ void TstTdsRoadFaults::serverEndsTheWrite_data()
     QTest::addColumn<QJsonObject>("trigger");
     QTest::addColumn<QString>("failure");
 
-    const QJsonObject conflict{{"number", 547}, {"class", 16}, {"message", "The UPDATE statement conflicted."}};
+    const QJsonObject conflict{
+        {"number", 547}, {"class", 16}, {"message", "The UPDATE statement conflicted."}};
     QTest::newRow("deadlock victim on the save's insert")
         << "save" << false << QJsonObject{{"contains", kInsertRoll}, {"error", kDeadlock}, {"times", 1}}
         << QJsonObject() << kSaveFailed;
@@ -177,8 +178,8 @@ void TstTdsRoadFaults::uncheckedRecoveryEndsTheProgram()
     DbSession again;
     again.SetConnection(r.connector->Connection());
     QVERIFY_THROWS_EXCEPTION(DbError, again.BeginTrans());
-    QVERIFY_THROWS_EXCEPTION(DbError,
-                             again.Execute(QStringLiteral("INSERT INTO MK_DAYMAKE (ROLL_NUM) VALUES ('R2')")));
+    QVERIFY_THROWS_EXCEPTION(
+        DbError, again.Execute(QStringLiteral("INSERT INTO MK_DAYMAKE (ROLL_NUM) VALUES ('R2')")));
     QVERIFY(r.peer.requests().isEmpty());
     QCOMPARE(r.kept(kInsertRoll), 0);
 }

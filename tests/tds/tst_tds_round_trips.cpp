@@ -53,7 +53,8 @@ void TstTdsRoundTrips::writeCostsAtMostThreeRoundTrips_data()
     QTest::addColumn<QStringList>("messages");
     const QString begin = QStringLiteral("batch: BEGIN TRANSACTION\n");
     const QString commit = QStringLiteral("batch: COMMIT TRANSACTION");
-    QTest::newRow("save") << "save" << QStringList{begin + kInsertRoll, commit} << kInsertRoll << QStringList();
+    QTest::newRow("save") << "save" << QStringList{begin + kInsertRoll, commit} << kInsertRoll
+                          << QStringList();
     QTest::newRow("correction") << "correct"
                                 << QStringList{begin + kUpdateRoll, QStringLiteral("batch: ") + kUpdateOrder,
                                                commit}
@@ -88,8 +89,13 @@ void TstTdsRoundTrips::writeCostsAtMostThreeRoundTrips()
 
     const QStringList all = r.peer.requests();
     const QStringList write = writeRequests(all);
-    for (const QString& request : write) {
-        qInfo("%s", qPrintable(QString(request).replace(QLatin1Char('\n'), QStringLiteral(" | "))));
+    // The wire, for the reader: each request on a line, long statements shortened in the middle.
+    for (QString request : write) {
+        request.replace(QStringLiteral("\r\n"), QStringLiteral(" "))
+            .replace(QLatin1Char('\n'), QStringLiteral(" | "));
+        qInfo("%s",
+              qPrintable(request.size() > 130 ? request.left(80) + QStringLiteral(" … ") + request.right(45)
+                                              : request));
     }
     QVERIFY2(write.size() <= 3, qPrintable(QString::number(write.size())));
     QCOMPARE(write.size(), requests.size());

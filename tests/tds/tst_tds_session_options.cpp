@@ -186,7 +186,8 @@ void TstTdsSessionOptions::triggerRowsAndErrors_data()
     QJsonObject raised = three;
     raised.insert("error", QJsonObject{{"number", 50000}, {"class", 16}, {"message", refusal}});
     QJsonObject thrown = raised;
-    thrown.insert("error", QJsonObject{{"number", 50000}, {"class", 16}, {"message", refusal}, {"ends_batch", true}});
+    thrown.insert("error",
+                  QJsonObject{{"number", 50000}, {"class", 16}, {"message", refusal}, {"ends_batch", true}});
 
     QTest::newRow("selects one number") << three << false << 1 << QString();
     QTest::newRow("selects one number, session NOCOUNT") << three << true << 1 << QString();

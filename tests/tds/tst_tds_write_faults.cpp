@@ -110,13 +110,15 @@ void TstTdsWriteFaults::faultKeepsNothingOfTheWrite_data()
 
     const QString save = QStringLiteral("save");
     QTest::newRow("save: without a fault") << save << QJsonArray() << QString() << QString() << false;
-    QTest::newRow("save: insert refused") << save << refuseNth(kInsertRoll, 1) << "Save" << kSaveFailed << false;
+    QTest::newRow("save: insert refused")
+        << save << refuseNth(kInsertRoll, 1) << "Save" << kSaveFailed << false;
     QTest::newRow("save: commit refused") << save << commitRefused << "Save" << kSaveFailed << false;
     QTest::newRow("save: connection lost before the insert")
         << save << dropOn(kInsertRoll) << "Save" << kSaveFailed << true;
     QTest::newRow("save: connection lost after the insert")
         << save << dropAfterNth(kInsertRoll, 1) << "Save" << kSaveFailed << true;
-    QTest::newRow("save: connection lost at the commit") << save << dropOnCommit << "Save" << kSaveFailed << true;
+    QTest::newRow("save: connection lost at the commit")
+        << save << dropOnCommit << "Save" << kSaveFailed << true;
 
     const QString modify = QStringLiteral("modify");
     QTest::newRow("modify: without a fault") << modify << QJsonArray() << "Update" << kUpdateDone << false;
@@ -136,7 +138,8 @@ void TstTdsWriteFaults::faultKeepsNothingOfTheWrite_data()
 
     const QString del = QStringLiteral("delete");
     QTest::newRow("delete: without a fault") << del << QJsonArray() << "Delete" << kDeleteDone << false;
-    QTest::newRow("delete: delete refused") << del << refuseNth(kDeleteRoll, 1) << "Delete" << kDeleteFailed << false;
+    QTest::newRow("delete: delete refused")
+        << del << refuseNth(kDeleteRoll, 1) << "Delete" << kDeleteFailed << false;
     QTest::newRow("delete: commit refused") << del << commitRefused << "Delete" << kDeleteFailed << false;
     QTest::newRow("delete: connection lost before the delete")
         << del << dropOn(kDeleteRoll) << "Delete" << kDeleteFailed << true;
@@ -165,7 +168,8 @@ void TstTdsWriteFaults::faultKeepsNothingOfTheWrite_data()
         << memo << refuseNth(kUpdateMemo, 2) << "저장실패" << kMemoFailed << false;
     QTest::newRow("memo: last statement refused")
         << memo << refuseNth(kUpdateMemo, 3) << "저장실패" << kMemoFailed << false;
-    QTest::newRow("memo: commit refused") << memo << commitRefused << "자료 관리" << kCommitRefused + "…" << false;
+    QTest::newRow("memo: commit refused")
+        << memo << commitRefused << "자료 관리" << kCommitRefused + "…" << false;
     QTest::newRow("memo: connection lost before the first statement")
         << memo << dropOn(kUpdateMemo) << "저장실패" << kMemoFailed << true;
     QTest::newRow("memo: connection lost between the first and second statements")
