@@ -19,7 +19,8 @@ Control: one JSON object per line on standard input; each is answered on standar
       "times": n                the rule serves n statements, then goes
       "nth": n                  the first n-1 matching statements pass it by (older rules answer
                                 them); the nth is answered by this rule, which then goes
-      "drop_after": true        answer as the rule says, then close the connection
+      "drop_after": true        answer as the rule (and the rest of the batch), then close the connection
+      "own_count": false        a fault: the SELECT @@ROWCOUNT after the statement gets no answer
       "tm": "begin"|"commit"|"rollback"   the rule answers that transaction-manager request instead
                                 of statements ("error" refuses it, "drop" closes the connection)
       Rows may hold null (NULL on the wire).
@@ -27,11 +28,16 @@ Control: one JSON object per line on standard input; each is answered on standar
                                 (the server's user options); a plain batch's SET NOCOUNT / SET
                                 XACT_ABORT ON|OFF changes them for the rest of its session, one
                                 inside an RPC only until the call ends
-  {"cmd": "trigger", "table": t, "counts": [n, ...], "counted": b}   an AFTER trigger on t: every
-                                INSERT/UPDATE/DELETE on t that succeeds is followed by one DONEINPROC
-                                per trigger statement (n rows each; without a count when "counted"
-                                is false or the session has NOCOUNT on) before the statement's own
-                                DONE. "counts": [] removes the trigger.
+  {"cmd": "trigger", "table": t, "counts": [n, ...], "counted": b, "selects": [...], "error": e}
+                                an AFTER trigger on t: every INSERT/UPDATE/DELETE on t that succeeds
+                                is followed, before the statement's own DONE, by one DONEINPROC per
+                                trigger statement that changes rows (n rows each; without a count when
+                                "counted" is false or the session has NOCOUNT on), then the rows it
+                                selects ({"columns": [...], "rows": [[...]]} each), then its error
+                                ({"number", "message", "class"}; "ends_batch": true for THROW or a
+                                run-time error, which ends the batch and rolls the transaction back;
+                                otherwise RAISERROR, after which statement and batch go on). A trigger
+                                with none of these goes.
   {"cmd": "status"}          reports every open connection: an event "status" with, per
                                 connection, its SET options and the statements of its open transaction
   {"cmd": "login", "user": u, "password": p, "databases": [..]}   what a login must name
@@ -41,22 +47,27 @@ Control: one JSON object per line on standard input; each is answered on standar
   {"cmd": "quit"}
 Events on standard output, one JSON object per line: listening (with the port), prelogin, login
 (every field as it arrived, the password decoded), batch (sql), rpc (proc, params), tm (request),
-attention, dropped, closed, and ack.
+attention, dropped, closed, and ack. Each batch, rpc and tm event is one round trip of the client's
+and carries its number on the connection (round_trip).
+
+A batch is answered statement by statement. The transaction and count statements on lines of their
+own before or after the rest (BEGIN TRANSACTION, COMMIT, ROLLBACK, IF @@TRANCOUNT > 0 ROLLBACK,
+SELECT @@TRANCOUNT, SELECT @@ROWCOUNT [AS name]) are statements of their own; the rest is one
+statement for the rules. Rules answer every statement but SELECT @@ROWCOUNT, which gives the row
+count of the statement before it, whatever its trigger sent and whatever the session's NOCOUNT (0
+after an error that ended only the statement; nothing after one that ended the batch). Without a
+rule, the transaction statements do what SQL Server does, nesting included, and COMMIT or ROLLBACK
+without a transaction gets error 3902 or 3903 (event refused), as do such transaction-manager
+requests (event tm_refused).
 
 What a real server would have kept is reported too: every statement that was answered without an
 error belongs to the connection's open transaction, or outside one is kept at once. Events: kept
 (statements, auto: true outside a transaction), rolled_back (statements, by: "client" or "server")
 on a rollback, and abandoned (statements) when a connection closes with its transaction open.
 
-A batch that ends with SELECT @@ROWCOUNT is its first statement, matched by the rules without the
-SELECT, followed by a one-row INT result: that statement's own row count, whatever its trigger sent
-and whatever the session's NOCOUNT (0 after an error that ended only the statement; no result after
-one that ended the batch).
-
 Errors end what SQL Server ends: a deadlock victim (1205), and any error while XACT_ABORT is on,
-roll the open transaction back on the server (ENVCHANGE rollback); any other error ends only the
-statement and the transaction stays open. A COMMIT or ROLLBACK request without an open transaction
-gets error 3902 or 3903, as a client that missed the server's rollback would.
+roll the open transaction back on the server (ENVCHANGE rollback) and end the batch; any other
+error ends only the statement and the transaction stays open.
 """
 import json
 import re
@@ -64,7 +75,8 @@ import socket
 import sys
 import threading
 
-from tds_connection import Connection, emit
+from tds_connection import Connection
+from tds_events import emit
 
 
 class Peer:
@@ -98,9 +110,11 @@ class Peer:
                         self.options[key] = bool(cmd[key])
             elif kind == "trigger":
                 table = str(cmd.get("table", "")).upper()
-                if cmd.get("counts"):
-                    self.triggers[table] = {"counts": [int(n) for n in cmd["counts"]],
-                                            "counted": bool(cmd.get("counted", True))}
+                if cmd.get("counts") or cmd.get("selects") or cmd.get("error"):
+                    self.triggers[table] = {"counts": [int(n) for n in cmd.get("counts", [])],
+                                            "counted": bool(cmd.get("counted", True)),
+                                            "selects": list(cmd.get("selects", [])),
+                                            "error": cmd.get("error")}
                 else:
                     self.triggers.pop(table, None)
             elif kind == "status":

@@ -12,6 +12,7 @@
 #include "core/shift/ServerTime.h"
 #include "core/state/LocalAddress.h"
 #include "core/terminal/TerminalTexts.h"
+#include "db/DbConnection.h"
 #include "db/DbSession.h"
 
 #include <stdexcept>
@@ -309,6 +310,11 @@ bool Terminal::runPlan(const std::optional<WritePlan>& plan, const QString& fail
     }
     m_dialog.tell(heldTwice && heldTwice(outcome) ? RollListTexts::kHeldTwice : failed, title,
                   Icon::Exclamation);
+    // A write that left the connection lost ends the program as a lost server does: the clock
+    // read fails and says why.
+    if (m_connection && m_connection->lost()) {
+        fnServerTime();
+    }
     return false;
 }
 
