@@ -13,8 +13,8 @@ import time
 from tds_wire import (Closed, CMD_DELETE, CMD_INSERT, CMD_SELECT, CMD_UPDATE, DONE_ATTN, DONE_COUNT, DONE_ERROR,
                       DONE_INXACT, DONE_MORE, PACKET_SIZE, PT_ATTENTION, PT_BATCH, PT_LOGIN7, PT_PRELOGIN,
                       PT_REPLY, PT_RPC, PT_TM, column_meta, column_value, headers_length, login7_fields,
-                      login_reply, parse_rpc, prelogin_reply, tm_request, token_done, token_envchange,
-                      token_error)
+                      login_reply, parse_rpc, tm_request, token_done, token_envchange, token_error)
+from tds_tls import PlainLink, answer_prelogin
 
 OUT_LOCK = threading.Lock()
 
@@ -48,6 +48,8 @@ class Connection:
         self.sock = sock
         self.cid = cid
         self.buffer = b""
+        # The socket, or TLS over it once the client has asked for encryption.
+        self.link = PlainLink(sock, peer)
         self.transaction = 0
         self.next_transaction = 1
         # Statements of the open transaction that a real server would hold until its end.
@@ -80,7 +82,7 @@ class Connection:
 
     def recv_exact(self, n):
         while len(self.buffer) < n:
-            chunk = self.sock.recv(65536)
+            chunk = self.link.recv(65536)
             if not chunk:
                 raise Closed()
             self.buffer += chunk
@@ -104,7 +106,7 @@ class Connection:
         for n, part in enumerate(parts):
             status = 0x01 if n == len(parts) - 1 else 0x00
             data += struct.pack(">BBHHBB", kind, status, len(part) + 8, 0, (n + 1) % 256, 0) + part
-        self.sock.sendall(data)
+        self.link.sendall(data)
 
     # --- conversation ---
 
@@ -113,7 +115,7 @@ class Connection:
             while True:
                 kind, payload = self.read_message()
                 if kind == PT_PRELOGIN:
-                    self.prelogin()
+                    answer_prelogin(self, payload, emit)
                 elif kind == PT_LOGIN7:
                     if not self.login7(payload):
                         return
@@ -155,11 +157,9 @@ class Connection:
                 pass
             emit(event="closed", conn=self.cid)
 
-    def prelogin(self):
-        emit(event="prelogin", conn=self.cid)
-        self.send(prelogin_reply())
-
     def login7(self, p):
+        # After a login-only encryption the answer goes in the clear.
+        self.link = self.link.after_login()
         fields = login7_fields(p)
         with self.peer.lock:
             expected = self.peer.login

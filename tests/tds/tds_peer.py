@@ -61,10 +61,12 @@ gets error 3902 or 3903, as a client that missed the server's rollback would.
 import json
 import re
 import socket
+import subprocess
 import sys
 import threading
 
 from tds_connection import Connection, emit
+from tds_tls import Tls
 
 
 class Peer:
@@ -75,6 +77,8 @@ class Peer:
         self.options = {"nocount": False, "xact_abort": False}
         self.triggers = {}  # table -> {"counts": [...], "counted": bool}
         self.refuse = False
+        self.tls = Tls()
+        self.capture = None  # the file every received byte is appended to
         self.clients = {}
         self.next_id = 1
         self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
@@ -116,11 +120,28 @@ class Peer:
             elif kind == "drop":
                 for conn in list(self.clients.values()):
                     conn.drop()
+            elif kind == "tls":
+                try:
+                    emit(event="certificates", **self.tls.use(cmd.get("certificate")))
+                except (OSError, ValueError, subprocess.CalledProcessError) as e:
+                    emit(event="error", command="tls", error=str(e) + str(getattr(e, "stderr", "") or ""))
+            elif kind == "capture":
+                if self.capture:
+                    self.capture.close()
+                self.capture = open(cmd["path"], "ab") if cmd.get("path") else None
             elif kind == "quit":
+                self.tls.remove()
                 emit(event="ack", id=cmd.get("id"))
                 sys.stdout.flush()
                 raise SystemExit(0)
         emit(event="ack", id=cmd.get("id"))
+
+    def record(self, data):
+        """Appends bytes received from a client to the capture file, if one is open."""
+        with self.lock:
+            if self.capture and data:
+                self.capture.write(data)
+                self.capture.flush()
 
     def take_rule(self, sql, tm=None):
         """The rule that answers a statement (tm None) or a transaction-manager request."""
@@ -173,6 +194,7 @@ def main():
                 os._exit(0)
         # The test went away: so does the peer.
         import os
+        peer.tls.remove()
         os._exit(0)
 
     threading.Thread(target=control, daemon=True).start()
