@@ -106,8 +106,9 @@ QList<CertificateSummary> CertificateSummary::readFile(const QString& path, QStr
         if (to < 0) {
             return fail(QStringLiteral("%1 has a certificate without its END line").arg(path));
         }
-        const auto decoded = QByteArray::fromBase64Encoding(content.mid(from + begin.size(), to - from - begin.size()),
-                                                            QByteArray::AbortOnBase64DecodingErrors);
+        QByteArray body = content.mid(from + begin.size(), to - from - begin.size());
+        body.removeIf([](char c) { return c == '\n' || c == '\r' || c == ' ' || c == '\t'; });
+        const auto decoded = QByteArray::fromBase64Encoding(body, QByteArray::AbortOnBase64DecodingErrors);
         const auto summary = decoded ? fromDer(*decoded) : std::nullopt;
         if (!summary) {
             return fail(QStringLiteral("%1 holds a certificate that does not parse").arg(path));
@@ -134,6 +135,19 @@ QByteArray CertificateSummary::pem() const
         out += base64.mid(i, 64) + '\n';
     }
     return out + "-----END CERTIFICATE-----\n";
+}
+
+bool CertificateSummary::isFor(const QString& host) const
+{
+    gnutls_x509_crt_t crt = nullptr;
+    if (gnutls_x509_crt_init(&crt) < 0) {
+        return false;
+    }
+    gnutls_datum_t data{reinterpret_cast<unsigned char*>(const_cast<char*>(der.constData())), unsigned(der.size())};
+    const bool named = gnutls_x509_crt_import(crt, &data, GNUTLS_X509_FMT_DER) >= 0 &&
+                       gnutls_x509_crt_check_hostname(crt, host.toUtf8().constData()) != 0;
+    gnutls_x509_crt_deinit(crt);
+    return named;
 }
 
 QStringList CertificateSummary::describe() const

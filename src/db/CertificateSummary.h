@@ -27,6 +27,8 @@ struct CertificateSummary
     static QList<CertificateSummary> readFile(const QString& path, QString* error);
 
     QByteArray pem() const;
+    // Whether it names the host as FreeTDS's check reads it (an IP address against its IP entries).
+    bool isFor(const QString& host) const;
     // Subject, issuer, names, validity and fingerprint, one per line.
     QStringList describe() const;
     // "CN=..., SHA-256 AB:CD:..." for a start-up reason.

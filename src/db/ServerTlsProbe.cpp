@@ -174,14 +174,8 @@ void verify(gnutls_session_t session, const FreeTdsEntry& entry, const DbEngineO
         finding->detail = statusText(status);
         return;
     }
-    gnutls_x509_crt_t crt = nullptr;
-    if (options.checkHostName && gnutls_x509_crt_init(&crt) >= 0) {
-        const bool named = gnutls_x509_crt_import(crt, &chain[0], GNUTLS_X509_FMT_DER) >= 0 &&
-                           gnutls_x509_crt_check_hostname(crt, entry.host.toUtf8().constData()) != 0;
-        gnutls_x509_crt_deinit(crt);
-        if (!named) {
-            finding->verdict = Verdict::HostMismatch;
-        }
+    if (options.checkHostName && !(finding->certificate && finding->certificate->isFor(entry.host))) {
+        finding->verdict = Verdict::HostMismatch;
     }
 }
 

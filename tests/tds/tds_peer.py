@@ -122,7 +122,7 @@ class Peer:
                     conn.drop()
             elif kind == "tls":
                 try:
-                    emit(event="certificates", **self.tls.use(cmd.get("certificate")))
+                    emit(event="certificates", **self.tls.use(cmd.get("certificate"), cmd.get("folder")))
                 except (OSError, ValueError, subprocess.CalledProcessError) as e:
                     emit(event="error", command="tls", error=str(e) + str(getattr(e, "stderr", "") or ""))
             elif kind == "capture":

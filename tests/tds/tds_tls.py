@@ -39,8 +39,14 @@ class Certificates:
 
     NAMES = ("ca-signed", "expired", "other-host", "other-ca", "self-signed")
 
-    def __init__(self):
-        self.dir = tempfile.mkdtemp(prefix="tdspeer-tls-")
+    def __init__(self, folder=None):
+        """Makes them in a folder of their own, or in the given one unless it holds them already
+        (openssl takes a few seconds for the set on a busy machine)."""
+        self.owned = not folder
+        self.dir = folder or tempfile.mkdtemp(prefix="tdspeer-tls-")
+        if os.path.exists(self.cert("self-signed")):
+            return
+        os.makedirs(self.dir, exist_ok=True)
         self._make_ca("ca", "knitterm test CA")
         self._make_ca("impostor-ca", "knitterm impostor CA")
         local = "IP:127.0.0.1, DNS:localhost"
@@ -62,7 +68,8 @@ class Certificates:
         return {name: self.cert(name) for name in ("ca", "impostor-ca") + self.NAMES}
 
     def remove(self):
-        shutil.rmtree(self.dir, ignore_errors=True)
+        if self.owned:
+            shutil.rmtree(self.dir, ignore_errors=True)
 
     def _openssl(self, args, extensions):
         config = os.path.join(self.dir, "openssl.cnf")
@@ -155,12 +162,12 @@ class Tls:
         self.certificates = None
         self.context = None
 
-    def use(self, name):
-        """Presents the named test certificate from now on; None: encryption not supported.
-        Returns the paths of every test certificate."""
+    def use(self, name, folder=None):
+        """Presents the named test certificate from now on; None: encryption not supported. The
+        certificates are those in folder, made there if need be. Returns the paths of every one."""
         with self.lock:
             if self.certificates is None:
-                self.certificates = Certificates()
+                self.certificates = Certificates(folder)
             if name is None:
                 self.context = None
             else:
