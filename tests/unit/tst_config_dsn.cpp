@@ -105,11 +105,16 @@ private slots:
                                   "LastUser = knit\r\n"
                                   "Server = MILLDB01\r\n"
                                   "Port = 1533\r\n"
-                                  "TDS_Version = 7.3\r\n"));
+                                  "TDS_Version = 7.3\r\n"
+                                  "Encryption = require\r\n"));
+        // The terminal's own entry: encrypted and checked against the system's CA store by default.
         QCOMPARE(readAll(tdsPath()), kForeignTds + "\n[MILLDB01]\n"
                                                    "\thost = MILLDB01\n"
                                                    "\tport = 1533\n"
-                                                   "\ttds version = 7.3\n");
+                                                   "\ttds version = 7.3\n"
+                                                   "\tencryption = require\n"
+                                                   "\tca file = system\n"
+                                                   "\tcheck certificate hostname = yes\n");
         QVERIFY(!odbc.contains("Secr3t-pw"));
         QVERIFY(!readAll(tdsPath()).contains("Secr3t-pw"));
     }
@@ -149,8 +154,43 @@ private slots:
                                                  "LastUser = knit\n"
                                                  "Port = 1433\n"
                                                  "TDS_Version = 7.4\n"
+                                                 "Encryption = require\n"
                                                  "[ODBC Data Sources]\n"
                                                  "hvconf_viet=SQL Server\n"));
+    }
+
+    // The entry follows the trust settings: a new CA file replaces the old one, and without one
+    // the old one goes, so report programs do not check against a certificate no longer trusted.
+    void trustFollowsTheSettings()
+    {
+        QVERIFY(writeAll(tdsPath(), "[MILL\\SQL2019]\n"
+                                    "\thost = MILL\\SQL2019\n"
+                                    "\tca file = /etc/knitterm/old.pem\n"
+                                    "\tdump file = /tmp/tds.log\n"));
+        DeploymentSettings s = settings();
+        s.database.trustFile = QStringLiteral("/etc/knitterm/trusted-server.pem");
+        s.database.checkHostName = false;
+        QVERIFY(fnRegisterDsnFiles(s, {"MILL\\SQL2019", "knit", "MES"}));
+        QCOMPARE(readAll(tdsPath()), QByteArray("[MILL\\SQL2019]\n"
+                                                "\thost = MILL\n"
+                                                "\tca file = /etc/knitterm/trusted-server.pem\n"
+                                                "\tdump file = /tmp/tds.log\n"
+                                                "\tport = 1433\n"
+                                                "\ttds version = 7.4\n"
+                                                "\tencryption = require\n"
+                                                "\tcheck certificate hostname = no\n"));
+
+        s.database.trustFile = QStringLiteral("none");
+        s.database.encryption = QStringLiteral("request");
+        QVERIFY(fnRegisterDsnFiles(s, {"MILL\\SQL2019", "knit", "MES"}));
+        QCOMPARE(readAll(tdsPath()), QByteArray("[MILL\\SQL2019]\n"
+                                                "\thost = MILL\n"
+                                                "\tdump file = /tmp/tds.log\n"
+                                                "\tport = 1433\n"
+                                                "\ttds version = 7.4\n"
+                                                "\tencryption = request\n"
+                                                "\tcheck certificate hostname = no\n"));
+        QVERIFY(readAll(odbcPath()).contains("Encryption = request\n"));
     }
 
     void noConnectionFileWritesNothing()
