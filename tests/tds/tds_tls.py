@@ -254,3 +254,9 @@ def answer_prelogin(conn, payload, emit):
     conn.send(prelogin_reply(answer))
     if context:
         handshake(conn, context, answer == ENCRYPT_OFF, emit)
+
+
+if __name__ == "__main__":
+    # tds_tls.py FOLDER: makes the test certificates there, for tests that need them without a peer.
+    import sys
+    Certificates(sys.argv[1])
