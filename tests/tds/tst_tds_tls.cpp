@@ -1,11 +1,15 @@
 // The sqlserver engine's encryption over the real FreeTDS and Qt ODBC drivers, against a TDS
-// server on loopback that encrypts as SQL Server does: what crosses the wire in each mode, the
-// impostors the terminal refuses before it sends the login and why, and the servers it trusts.
+// server on loopback that encrypts as SQL Server does: what crosses the wire in each mode, a roll
+// saved over a verified link, the impostors the terminal refuses before it sends the login and
+// why, and the servers it trusts.
 
 #include "PeerConnection.h"
 #include "PeerTls.h"
+#include "TdsMillRows.h"
 #include "TdsPeer.h"
 
+#include "config/DeploymentSettings.h"
+#include "core/terminal/Terminal.h"
 #include "db/DbConnector.h"
 #include "db/DbError.h"
 #include "db/DbSession.h"
@@ -46,6 +50,15 @@ Attempt connectTo(TdsPeer& peer, const QString& encryption, const QString& trust
     }
     return a;
 }
+
+// Whatever the terminal tells or asks is recorded; every question is answered yes.
+class RecordingDialog : public OperatorDialog
+{
+public:
+    QStringList told;
+    void tell(const QString& text, const QString&, Icon) override { told << text; }
+    bool ask(const QString&, const QString&, Icon) override { return true; }
+};
 
 QString sessionOf(TdsPeer& peer)
 {
@@ -125,6 +138,51 @@ private slots:
         QVERIFY(!wire.isEmpty());
         QCOMPARE(wire.contains(PeerTls::scrambledPassword(kPassword)), passwordSeen);
         QCOMPARE(wire.contains(PeerTls::onTheWire(kStatement)), statementSeen);
+    }
+
+    // The terminal on a link encrypted and verified against the mill's CA: the whole road of a roll
+    // to its label, and a listener on the wire sees neither the login nor the roll.
+    void terminalSavesARollOverTheVerifiedLink()
+    {
+        TdsPeer peer;
+        QVERIFY2(peer.ok(), qPrintable(peer.error()));
+        QVERIFY(start(peer, QStringLiteral("ca-signed")));
+        QVERIFY(TdsMillRows::answerTheRoad(peer));
+        const Attempt a = connectTo(peer, QStringLiteral("require"), path(QStringLiteral("ca")));
+        QVERIFY2(!a.error, a.error ? qPrintable(a.error->text()) : "");
+
+        RecordingDialog dialog;
+        DeploymentSettings settings;
+        settings.scaleDevice = QStringLiteral("/nonexistent/knitterm-test-scale");
+        settings.localAddress = QStringLiteral("192.168.0.21");
+        Terminal t(a.connector->Connection(), settings, dialog);
+        QSignalSpy labels(&t, &Terminal::labelDue);
+        t.activate();
+        t.chooseDepartment(1);
+        t.chooseMachine(1);
+        t.takeOrder(1);
+        QVERIFY(t.isShown(Panel::RollEntry));
+        t.scaleReading(QStringLiteral("12.31"));
+        t.touchRollCounter();
+        t.keyPress(KeypadRules::Pad::Numeric, 1);
+        t.keyPress(KeypadRules::Pad::Numeric, 3);
+        t.save();
+        QCOMPARE(dialog.told, QStringList());
+        QCOMPARE(labels.size(), 1);
+
+        QStringList saved;
+        for (const QString& sql : peer.kept()) {
+            if (sql.contains(TdsMillRows::kInsertRoll)) {
+                saved << sql;
+            }
+        }
+        QCOMPARE(saved.size(), 1);
+        QVERIFY2(saved.first().contains(QStringLiteral("'K05-24030701'")), qPrintable(saved.first()));
+        QCOMPARE(sessionOf(peer), QStringLiteral("full"));
+        const QByteArray wire = PeerTls::readAll(m_capture);
+        QVERIFY(!wire.contains(PeerTls::scrambledPassword(kPassword)));
+        QVERIFY(!wire.contains(PeerTls::onTheWire(TdsMillRows::kInsertRoll)));
+        QVERIFY(!wire.contains(PeerTls::onTheWire(QStringLiteral("K05-24030701"))));
     }
 
     // Each impostor is refused with a reason of its own that names the setting to look at, and
