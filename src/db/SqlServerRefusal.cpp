@@ -34,10 +34,15 @@ bool mayBeEncryption(const QSqlError& error, DbError::Kind kind, const DbEngineO
 {
     const bool tds7Encryption = options.encryption.compare(QLatin1String("request"), Qt::CaseInsensitive) == 0 ||
                                 options.encryption.compare(QLatin1String("require"), Qt::CaseInsensitive) == 0;
-    // A server that did not answer in time would only keep the look waiting as long again.
-    const bool silent = error.nativeErrorCode() == QLatin1String("20003") ||
-                        error.databaseText().contains(QLatin1String("Timeout expired"));
-    return tds7Encryption && !silent && (kind == DbError::Kind::Other || kind == DbError::Kind::ServerUnreachable);
+    // A server that did not answer in time, or a name with no address, would only keep the look
+    // waiting as long again.
+    const QString code = error.nativeErrorCode();
+    const QString text = error.databaseText();
+    const bool noServer = code == QLatin1String("20003") || code == QLatin1String("20013") ||
+                          text.contains(QLatin1String("Timeout expired")) ||
+                          text.contains(QLatin1String("timed out")) || text.contains(QLatin1String("Unknown host"));
+    return tds7Encryption && !noServer &&
+           (kind == DbError::Kind::Other || kind == DbError::Kind::ServerUnreachable);
 }
 
 } // namespace

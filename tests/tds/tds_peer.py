@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """A small TDS 7.4 server on loopback for the terminal's tests.
 
-It speaks enough of the protocol for FreeTDS and Qt's ODBC driver: pre-login (no encryption),
-LOGIN7, SQL batches, RPC requests, transaction-manager requests and attention (cancel), and
-answers with COLMETADATA/ROW/DONE, ERROR, ENVCHANGE and LOGINACK tokens. Column types: NVARCHAR,
-INT, FLOAT, DATETIME.
+It speaks enough of the protocol for FreeTDS and Qt's ODBC driver: pre-login (with or without
+encryption, tds_tls.py), LOGIN7, SQL batches, RPC requests, transaction-manager requests and
+attention (cancel), and answers with COLMETADATA/ROW/DONE, ERROR, ENVCHANGE and LOGINACK tokens.
+Column types: NVARCHAR, INT, FLOAT, DATETIME.
 
 Control: one JSON object per line on standard input; each is answered on standard output with
 {"event": "ack", "id": ...} once it is in force.
@@ -36,10 +36,19 @@ Control: one JSON object per line on standard input; each is answered on standar
                                 connection, its SET options and the statements of its open transaction
   {"cmd": "login", "user": u, "password": p, "databases": [..]}   what a login must name
   {"cmd": "refuse_logins", "on": true}    every login is refused
+  {"cmd": "tls", "certificate": name, "folder": dir}   the server shows that test certificate
+                                ("ca-signed", "self-signed", "expired", "other-host", "other-ca")
+                                and encrypts as SQL Server does; null: it has none and offers no
+                                encryption (the default). The certificates are made in folder (once)
+                                and reported: an event "certificates" with the path of each, "ca"
+                                and "impostor-ca" among them
+  {"cmd": "capture", "path": p}  every byte received from a client from now on is appended to p
   {"cmd": "drop"}            closes every client connection now
   {"cmd": "clear"}           removes every rule
   {"cmd": "quit"}
-Events on standard output, one JSON object per line: listening (with the port), prelogin, login
+Events on standard output, one JSON object per line: listening (with the port), prelogin (the
+client's encryption flag and the answer), tls (session "login" or "full", version, cipher),
+tls_failed (the client gave up during the handshake), login
 (every field as it arrived, the password decoded), batch (sql), rpc (proc, params), tm (request),
 attention, dropped, closed, and ack.
 
