@@ -34,15 +34,17 @@ std::optional<gid_t> groupId(const QString& name, QString* error)
 
 std::optional<gid_t> groupOf(const QString& path)
 {
-    struct stat st{};
+    struct stat st
+    {
+    };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
         return std::nullopt;
     }
     return st.st_gid;
 }
 
-bool write(const QString& path, const QByteArray& content, std::optional<gid_t> gid, std::optional<mode_t> mode,
-           QString* error)
+bool write(const QString& path, const QByteArray& content, std::optional<gid_t> gid,
+           std::optional<mode_t> mode, QString* error)
 {
     QString ignored;
     QString* err = error ? error : &ignored;

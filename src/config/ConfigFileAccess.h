@@ -20,7 +20,7 @@ std::optional<gid_t> groupOf(const QString& path);
 // Writes path in one step: the old file stays until the new one is complete, and the new one has
 // its group (gid, or the writer's for nullopt) and mode (nullopt: an existing file's, else owner
 // only) before it takes the old one's place.
-bool write(const QString& path, const QByteArray& content, std::optional<gid_t> gid, std::optional<mode_t> mode,
-           QString* error);
+bool write(const QString& path, const QByteArray& content, std::optional<gid_t> gid,
+           std::optional<mode_t> mode, QString* error);
 
 } // namespace ConfigFileAccess

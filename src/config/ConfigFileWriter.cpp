@@ -116,6 +116,7 @@ bool fnConfigWriteFile(const QString& dir, const ConfigValues& values, QString* 
         *err = QStringLiteral("Cannot create the configuration directory %1.").arg(dir);
         return false;
     }
-    const auto mode = group.isEmpty() ? std::nullopt : std::optional<mode_t>(ConfigFileAccess::kGroupReadable);
+    const auto mode =
+        group.isEmpty() ? std::nullopt : std::optional<mode_t>(ConfigFileAccess::kGroupReadable);
     return ConfigFileAccess::write(path, text.toLatin1() + "\n", gid, mode, err);
 }

@@ -271,9 +271,12 @@ bool DeploymentSettings::load(const QString& configDir, DeploymentSettings* out,
         if (const auto trust = r.raw(QStringLiteral("TrustFile")); trust && !r.failed()) {
             s.database.trustFile = trustFileSetting(configDir, *trust);
             if (trust->isEmpty()) {
-                r.fail(QStringLiteral("TrustFile"), *trust, QStringLiteral("is empty: name a PEM file, system or none"));
-            } else if (const QString problem = freeTdsValueProblem(s.database.trustFile); !problem.isEmpty()) {
-                r.fail(QStringLiteral("TrustFile"), *trust, problem + QStringLiteral(", which FreeTDS cannot read"));
+                r.fail(QStringLiteral("TrustFile"), *trust,
+                       QStringLiteral("is empty: name a PEM file, system or none"));
+            } else if (const QString problem = freeTdsValueProblem(s.database.trustFile);
+                       !problem.isEmpty()) {
+                r.fail(QStringLiteral("TrustFile"), *trust,
+                       problem + QStringLiteral(", which FreeTDS cannot read"));
             }
         }
         r.boolean(QStringLiteral("CheckHostName"), &s.database.checkHostName);

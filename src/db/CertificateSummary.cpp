@@ -143,7 +143,8 @@ bool CertificateSummary::isFor(const QString& host) const
     if (gnutls_x509_crt_init(&crt) < 0) {
         return false;
     }
-    gnutls_datum_t data{reinterpret_cast<unsigned char*>(const_cast<char*>(der.constData())), unsigned(der.size())};
+    gnutls_datum_t data{reinterpret_cast<unsigned char*>(const_cast<char*>(der.constData())),
+                        unsigned(der.size())};
     const bool named = gnutls_x509_crt_import(crt, &data, GNUTLS_X509_FMT_DER) >= 0 &&
                        gnutls_x509_crt_check_hostname(crt, host.toUtf8().constData()) != 0;
     gnutls_x509_crt_deinit(crt);
@@ -153,11 +154,13 @@ bool CertificateSummary::isFor(const QString& host) const
 QStringList CertificateSummary::describe() const
 {
     QStringList lines{QStringLiteral("Subject:  ") + subject, QStringLiteral("Issuer:   ") + issuer};
-    lines << QStringLiteral("Names:    ") + (names.isEmpty() ? QStringLiteral("(none)") : names.join(QStringLiteral(", ")));
+    lines << QStringLiteral("Names:    ") +
+                 (names.isEmpty() ? QStringLiteral("(none)") : names.join(QStringLiteral(", ")));
     lines << QStringLiteral("Valid:    %1 to %2").arg(utc(notBefore), utc(notAfter));
     lines << QStringLiteral("SHA-256:  ") + sha256;
     if (selfIssued) {
-        lines << QStringLiteral("          (self-signed%1)").arg(authority ? QStringLiteral(", a CA") : QString());
+        lines << QStringLiteral("          (self-signed%1)")
+                     .arg(authority ? QStringLiteral(", a CA") : QString());
     } else if (authority) {
         lines << QStringLiteral("          (a CA)");
     }

@@ -105,7 +105,8 @@ struct DbConnector::Private
     QString sqlServerSettingsPart() const
     {
         return QStringLiteral("DRIVER={%1};TDS_Version=%2;Encryption=%3;ClientCharset=UTF-8;Timeout=%4")
-            .arg(freeTdsDriver(), options.tdsVersion, options.encryption, QString::number(limits().statement));
+            .arg(freeTdsDriver(), options.tdsVersion, options.encryption,
+                 QString::number(limits().statement));
     }
     QString sqlServerUserPart() const
     {
@@ -218,8 +219,8 @@ std::shared_ptr<DbConnection> DbConnector::Private::openSqlServer()
     if (!db.open()) {
         const QSqlError failure = db.lastError();
         const QString label = QStringLiteral("%1 (port %2)").arg(server).arg(entry->port);
-        throw sqlServerRefusal(failure, hidePassword(failure.text()), {server, user, database, driver, label}, *entry,
-                               options);
+        throw sqlServerRefusal(failure, hidePassword(failure.text()), {server, user, database, driver, label},
+                               *entry, options);
     }
     return opened;
 }

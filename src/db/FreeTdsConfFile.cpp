@@ -6,7 +6,8 @@ namespace {
 const char kVariable[] = "FREETDSCONF";
 }
 
-FreeTdsConfFile::FreeTdsConfFile(const FreeTdsEntry& entry) : m_dir(QDir::tempPath() + QStringLiteral("/knitterm-XXXXXX"))
+FreeTdsConfFile::FreeTdsConfFile(const FreeTdsEntry& entry)
+    : m_dir(QDir::tempPath() + QStringLiteral("/knitterm-XXXXXX"))
 {
     if (!m_dir.isValid()) {
         m_error = QStringLiteral("Cannot make a folder for the FreeTDS entry in %1: %2")

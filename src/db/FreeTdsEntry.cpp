@@ -46,7 +46,8 @@ QString freeTdsValueProblem(const QString& value)
 
 QString freeTdsSectionProblem(const QString& name)
 {
-    if (name.contains(QLatin1Char('[')) || name.contains(QLatin1Char(']')) || name.contains(QLatin1Char('='))) {
+    if (name.contains(QLatin1Char('[')) || name.contains(QLatin1Char(']')) ||
+        name.contains(QLatin1Char('='))) {
         return QStringLiteral("holds '[', ']' or '='");
     }
     return freeTdsValueProblem(name);

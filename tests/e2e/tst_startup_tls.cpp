@@ -10,8 +10,8 @@
 #include "config/ConfigFileWriter.h"
 
 #include <QDir>
-#include <QJsonArray>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -109,20 +109,26 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("setting");
         const QString trustCa = "TrustFile=%1\n";
-        QTest::newRow("signed by another CA") << "other-ca" << trustCa
-                                              << "Certificate not trusted: the server 127.0.0.1 (port %1) "
-                                              << "[Database] TrustFile";
-        QTest::newRow("expired") << "expired" << trustCa << "Certificate expired: the server 127.0.0.1 (port %1) "
+        QTest::newRow("signed by another CA")
+            << "other-ca" << trustCa << "Certificate not trusted: the server 127.0.0.1 (port %1) "
+            << "[Database] TrustFile";
+        QTest::newRow("expired") << "expired" << trustCa
+                                 << "Certificate expired: the server 127.0.0.1 (port %1) "
                                  << "[Database] TrustFile";
-        QTest::newRow("for another host") << "other-host" << trustCa
-                                          << "Host name mismatch: the certificate of the server 127.0.0.1 (port %1) "
-                                          << "[Database] CheckHostName";
-        QTest::newRow("no encryption") << "" << trustCa << "Server will not encrypt: the server 127.0.0.1 (port %1) "
-                                       << "[Database] Encryption=require";
+        QTest::newRow("for another host")
+            << "other-host" << trustCa
+            << "Host name mismatch: the certificate of the server 127.0.0.1 (port %1) "
+            << "[Database] CheckHostName";
+        QTest::newRow("no encryption")
+            << "" << trustCa << "Server will not encrypt: the server 127.0.0.1 (port %1) "
+            << "[Database] Encryption=require";
         // A terminal upgraded in place with settings that name none of this: its old server
         // offers no encryption, and the message says what to do.
         QTest::newRow("upgraded, server without encryption")
-            << "" << "" << "Server will not encrypt: the server 127.0.0.1 (port %1) " << "Encryption=request";
+            << ""
+            << ""
+            << "Server will not encrypt: the server 127.0.0.1 (port %1) "
+            << "Encryption=request";
     }
     void impostorStopsTheStart()
     {
@@ -134,8 +140,9 @@ private slots:
         QVERIFY2(peer.ok(), qPrintable(peer.error()));
         const QJsonObject certificates = present(peer, certificate);
         QVERIFY(!certificates.isEmpty());
-        const QString dir = terminal(QTest::currentDataTag(), peer.port(),
-                                     database.contains("%1") ? database.arg(certificates["ca"].toString()) : database);
+        const QString dir =
+            terminal(QTest::currentDataTag(), peer.port(),
+                     database.contains("%1") ? database.arg(certificates["ca"].toString()) : database);
 
         const auto [text, err] = failedStart(dir);
         QVERIFY2(text.startsWith(kInitFailed + "\n\n" + reason.arg(peer.port())), qPrintable(text));
@@ -196,8 +203,8 @@ private slots:
         QVERIFY(QFile::remove(dir + ".log"));
         QProcess p;
         start(p, dir);
-        const auto login =
-            peer.waitFor([](const QJsonObject& e) { return e["event"] == "login" && e["ok"].toBool(); }, 30000);
+        const auto login = peer.waitFor(
+            [](const QJsonObject& e) { return e["event"] == "login" && e["ok"].toBool(); }, 30000);
         QVERIFY(login);
         QCOMPARE((*login)["password"].toString(), kPassword);
         QVERIFY(peer.waitFor([](const QJsonObject& e) { return e["event"] == "batch"; }, 10000));

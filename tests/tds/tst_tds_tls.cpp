@@ -30,8 +30,8 @@ struct Attempt
 };
 
 // Connects to the peer as the mill's login with the given encryption settings.
-Attempt connectTo(TdsPeer& peer, const QString& encryption, const QString& trustFile, bool checkHostName = true,
-                  const QString& server = QStringLiteral("127.0.0.1"))
+Attempt connectTo(TdsPeer& peer, const QString& encryption, const QString& trustFile,
+                  bool checkHostName = true, const QString& server = QStringLiteral("127.0.0.1"))
 {
     DbEngineOptions options = PeerConnection::options(peer.port());
     options.encryption = encryption;
@@ -105,10 +105,18 @@ private slots:
         QTest::addColumn<QString>("encrypted");
         QTest::addColumn<bool>("passwordSeen");
         QTest::addColumn<bool>("statementSeen");
-        QTest::newRow("require: the whole session") << "require" << "ca-signed" << "full" << false << false;
-        QTest::newRow("request: the login only") << "request" << "ca-signed" << "login" << false << true;
-        QTest::newRow("request, server without certificate") << "request" << "" << "none" << true << true;
-        QTest::newRow("off") << "off" << "ca-signed" << "none" << true << true;
+        QTest::newRow("require: the whole session") << "require"
+                                                    << "ca-signed"
+                                                    << "full" << false << false;
+        QTest::newRow("request: the login only") << "request"
+                                                 << "ca-signed"
+                                                 << "login" << false << true;
+        QTest::newRow("request, server without certificate") << "request"
+                                                             << ""
+                                                             << "none" << true << true;
+        QTest::newRow("off") << "off"
+                             << "ca-signed"
+                             << "none" << true << true;
     }
     void whatCrossesTheWire()
     {
@@ -120,7 +128,8 @@ private slots:
         TdsPeer peer;
         QVERIFY2(peer.ok(), qPrintable(peer.error()));
         QVERIFY(start(peer, certificate));
-        QVERIFY(peer.rule({{QStringLiteral("contains"), QStringLiteral("HIDE_YN")}, {QStringLiteral("rowcount"), 1}}));
+        QVERIFY(peer.rule(
+            {{QStringLiteral("contains"), QStringLiteral("HIDE_YN")}, {QStringLiteral("rowcount"), 1}}));
 
         const Attempt a = connectTo(peer, encryption, path(QStringLiteral("ca")));
         QVERIFY2(!a.error, a.error ? qPrintable(a.error->text()) : "");
@@ -195,33 +204,41 @@ private slots:
         QTest::addColumn<QString>("reason");
         QTest::addColumn<QString>("setting");
         QTest::newRow("signed by another CA")
-            << "other-ca" << "ca" << int(DbError::Kind::CertificateUntrusted)
+            << "other-ca"
+            << "ca" << int(DbError::Kind::CertificateUntrusted)
             << "Certificate not trusted: the server 127.0.0.1 (port %1) showed a certificate (CN=127.0.0.1,"
                " SHA-256 "
             << "[Database] TrustFile";
         QTest::newRow("self-signed, the CA trusted")
-            << "self-signed" << "ca" << int(DbError::Kind::CertificateUntrusted)
+            << "self-signed"
+            << "ca" << int(DbError::Kind::CertificateUntrusted)
             << "Certificate not trusted: the server 127.0.0.1 (port %1) showed a certificate (CN=127.0.0.1,"
                " SHA-256 "
             << "knitterm-config trust-server FILE";
         QTest::newRow("another self-signed one than the one trusted")
-            << "other-ca" << "self-signed" << int(DbError::Kind::CertificateUntrusted)
+            << "other-ca"
+            << "self-signed" << int(DbError::Kind::CertificateUntrusted)
             << "Certificate not trusted: the server 127.0.0.1 (port %1) showed a certificate"
             << "[Database] TrustFile";
         QTest::newRow("the system's CA store")
-            << "ca-signed" << "system" << int(DbError::Kind::CertificateUntrusted)
+            << "ca-signed"
+            << "system" << int(DbError::Kind::CertificateUntrusted)
             << "Certificate not trusted: the server 127.0.0.1 (port %1) showed a certificate"
             << "[Database] TrustFile (the system's CA store)";
-        QTest::newRow("expired") << "expired" << "ca" << int(DbError::Kind::CertificateExpired)
-                                 << "Certificate expired: the server 127.0.0.1 (port %1) showed a certificate "
-                                    "that expired on 2020-02-01 00:00 UTC (CN=127.0.0.1, SHA-256 "
-                                 << "[Database] TrustFile";
-        QTest::newRow("for another host")
-            << "other-host" << "ca" << int(DbError::Kind::HostNameMismatch)
-            << "Host name mismatch: the certificate of the server 127.0.0.1 (port %1) is for db.other.invalid, "
-               "10.255.0.1, not 127.0.0.1; the login was not sent."
-            << "[Database] CheckHostName";
-        QTest::newRow("no encryption") << "" << "ca" << int(DbError::Kind::EncryptionRefused)
+        QTest::newRow("expired")
+            << "expired"
+            << "ca" << int(DbError::Kind::CertificateExpired)
+            << "Certificate expired: the server 127.0.0.1 (port %1) showed a certificate "
+               "that expired on 2020-02-01 00:00 UTC (CN=127.0.0.1, SHA-256 "
+            << "[Database] TrustFile";
+        QTest::newRow("for another host") << "other-host"
+                                          << "ca" << int(DbError::Kind::HostNameMismatch)
+                                          << "Host name mismatch: the certificate of the server 127.0.0.1 "
+                                             "(port %1) is for db.other.invalid, "
+                                             "10.255.0.1, not 127.0.0.1; the login was not sent."
+                                          << "[Database] CheckHostName";
+        QTest::newRow("no encryption") << ""
+                                       << "ca" << int(DbError::Kind::EncryptionRefused)
                                        << "Server will not encrypt: the server 127.0.0.1 (port %1) offers no "
                                           "encryption, and [Database] Encryption=require lets no login go "
                                           "without it; the login was not sent."
@@ -260,11 +277,16 @@ private slots:
         QTest::addColumn<QString>("trust");
         QTest::addColumn<bool>("checkHostName");
         QTest::addColumn<QString>("server");
-        QTest::newRow("CA-signed, by address") << "ca-signed" << "ca" << true << "127.0.0.1";
-        QTest::newRow("CA-signed, by name") << "ca-signed" << "ca" << true << "localhost";
-        QTest::newRow("the trusted self-signed one") << "self-signed" << "self-signed" << true << "127.0.0.1";
-        QTest::newRow("another host's, check off") << "other-host" << "ca" << false << "127.0.0.1";
-        QTest::newRow("not checked at all") << "other-ca" << "none" << true << "127.0.0.1";
+        QTest::newRow("CA-signed, by address") << "ca-signed"
+                                               << "ca" << true << "127.0.0.1";
+        QTest::newRow("CA-signed, by name") << "ca-signed"
+                                            << "ca" << true << "localhost";
+        QTest::newRow("the trusted self-signed one") << "self-signed"
+                                                     << "self-signed" << true << "127.0.0.1";
+        QTest::newRow("another host's, check off") << "other-host"
+                                                   << "ca" << false << "127.0.0.1";
+        QTest::newRow("not checked at all") << "other-ca"
+                                            << "none" << true << "127.0.0.1";
     }
     void trustedServerLogsIn()
     {
@@ -288,17 +310,21 @@ private slots:
         QTest::addColumn<QString>("trust");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("trust file missing") << "require" << "/nonexistent/knitterm-ca.pem"
-                                            << int(DbError::Kind::FileUnreadable)
-                                            << "File unreadable: [Database] TrustFile: /nonexistent/knitterm-ca.pem "
-                                               "cannot be read.";
+        QTest::newRow("trust file missing")
+            << "require"
+            << "/nonexistent/knitterm-ca.pem" << int(DbError::Kind::FileUnreadable)
+            << "File unreadable: [Database] TrustFile: /nonexistent/knitterm-ca.pem "
+               "cannot be read.";
         QTest::newRow("trust file without a certificate")
-            << "require" << "key" << int(DbError::Kind::FileUnreadable)
+            << "require"
+            << "key" << int(DbError::Kind::FileUnreadable)
             << "File unreadable: [Database] TrustFile: %1 holds no PEM certificate.";
         // Debian 12's FreeTDS (1.3.17) knows off, request and require only.
-        QTest::newRow("strict") << "strict" << "ca" << int(DbError::Kind::SettingsRefused)
-                                << "Settings refused: this FreeTDS does not know [Database] Encryption=strict "
-                                   "(TDS 8.0, FreeTDS 1.5 and later); set Encryption=require.";
+        QTest::newRow("strict")
+            << "strict"
+            << "ca" << int(DbError::Kind::SettingsRefused)
+            << "Settings refused: this FreeTDS does not know [Database] Encryption=strict "
+               "(TDS 8.0, FreeTDS 1.5 and later); set Encryption=require.";
     }
     void unusableSettingsAreRefused()
     {
@@ -310,10 +336,11 @@ private slots:
         QVERIFY2(peer.ok(), qPrintable(peer.error()));
         QVERIFY(start(peer, QStringLiteral("ca-signed")));
         // A private key is PEM, but no certificate.
-        const QString trustFile = trust == QLatin1String("key")
-                                      ? m_certificates.value(QLatin1String("ca")).toString().replace(".pem", ".key")
-                                  : trust == QLatin1String("ca") ? path(trust)
-                                                                 : trust;
+        const QString trustFile =
+            trust == QLatin1String("key")
+                ? m_certificates.value(QLatin1String("ca")).toString().replace(".pem", ".key")
+            : trust == QLatin1String("ca") ? path(trust)
+                                           : trust;
         const Attempt a = connectTo(peer, encryption, trustFile);
         QVERIFY2(a.error, "connected");
         QCOMPARE(int(a.error->kind()), kind);

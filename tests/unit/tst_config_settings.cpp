@@ -125,10 +125,14 @@ private slots:
     {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("system") << "System" << "system";
-        QTest::newRow("none") << "NONE" << "none";
-        QTest::newRow("absolute") << "/etc/ssl/certs/mill.pem" << "/etc/ssl/certs/mill.pem";
-        QTest::newRow("relative") << "trusted-server.pem" << "%1/trusted-server.pem";
+        QTest::newRow("system") << "System"
+                                << "system";
+        QTest::newRow("none") << "NONE"
+                              << "none";
+        QTest::newRow("absolute") << "/etc/ssl/certs/mill.pem"
+                                  << "/etc/ssl/certs/mill.pem";
+        QTest::newRow("relative") << "trusted-server.pem"
+                                  << "%1/trusted-server.pem";
     }
     void trustFileWords()
     {
@@ -168,10 +172,10 @@ private slots:
         QTest::newRow("trust file empty")
             << QByteArray("[Database]\nTrustFile=\n")
             << "knitterm.ini: [Database] TrustFile: \"\" is empty: name a PEM file, system or none";
-        QTest::newRow("trust file with '#'")
-            << QByteArray("[Database]\nTrustFile=/etc/knitterm/ca#2.pem\n")
-            << "[Database] TrustFile: \"/etc/knitterm/ca#2.pem\" holds ';', '#' or a control character, which "
-               "FreeTDS cannot read";
+        QTest::newRow("trust file with '#'") << QByteArray("[Database]\nTrustFile=/etc/knitterm/ca#2.pem\n")
+                                             << "[Database] TrustFile: \"/etc/knitterm/ca#2.pem\" holds ';', "
+                                                "'#' or a control character, which "
+                                                "FreeTDS cannot read";
         QTest::newRow("trust file path too long")
             << "[Database]\nTrustFile=/" + QByteArray(250, 'c') + "\n"
             << "is longer than 200 characters, which FreeTDS cannot read";

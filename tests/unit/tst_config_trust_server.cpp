@@ -83,7 +83,8 @@ private slots:
         QVERIFY2(QFile::exists(m_tool), qPrintable(m_tool));
         QVERIFY(m_certificates.isValid());
         QProcess make;
-        make.start(QStringLiteral(KNITTERM_PYTHON3), {QStringLiteral(KNITTERM_TDS_TLS), m_certificates.path()});
+        make.start(QStringLiteral(KNITTERM_PYTHON3),
+                   {QStringLiteral(KNITTERM_TDS_TLS), m_certificates.path()});
         QVERIFY(make.waitForFinished(60000));
         QVERIFY2(make.exitCode() == 0, make.readAllStandardError().constData());
     }
@@ -118,8 +119,9 @@ private slots:
 
         const QString copy = dir() + "/trusted-server.pem";
         const QFileInfo info(copy);
-        QCOMPARE(info.permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                                         QFileDevice::WriteUser | QFileDevice::ReadGroup);
+        QCOMPARE(info.permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                         QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                         QFileDevice::ReadGroup);
         QCOMPARE(info.groupId(), uint(gid));
         const auto copied = CertificateSummary::readFile(copy, nullptr);
         QCOMPARE(copied.size(), 1);
@@ -140,7 +142,8 @@ private slots:
         QCOMPARE(s.database.encryption, QStringLiteral("require"));
         // Report programs reach the server as the terminal does.
         const QByteArray tds = readAll(dir() + "/freetds.conf");
-        QVERIFY2(tds.contains("\tencryption = require\n\tca file = " + copy.toUtf8() + "\n"), tds.constData());
+        QVERIFY2(tds.contains("\tencryption = require\n\tca file = " + copy.toUtf8() + "\n"),
+                 tds.constData());
     }
 
     void namesTheHostTheCheckWillRefuse()
@@ -148,9 +151,10 @@ private slots:
         QVERIFY(fnConfigWriteFile(dir(), {"db01.mill.local", "knit", "pw", "HVMES"}, nullptr));
         const Run r = trust(certificate("ca-signed"), "yes\n");
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-        QVERIFY2(r.out.contains("The terminal connects to db01.mill.local, which this certificate does not name: "
-                                "the host-name check ([Database] CheckHostName) will refuse it."),
-                 qPrintable(r.out));
+        QVERIFY2(
+            r.out.contains("The terminal connects to db01.mill.local, which this certificate does not name: "
+                           "the host-name check ([Database] CheckHostName) will refuse it."),
+            qPrintable(r.out));
         // A CA's certificate names no server: nothing to say.
         const Run ca = trust(certificate("ca"), "yes\n");
         QVERIFY2(ca.exitCode == 0, qPrintable(ca.err));
@@ -167,15 +171,16 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("no") << "self-signed" << QByteArray("no\n") << kIni << 1 << "Nothing changed.";
         QTest::newRow("no answer") << "self-signed" << QByteArray() << kIni << 1 << "Nothing changed.";
-        QTest::newRow("expired") << "expired" << QByteArray("yes\n") << kIni << 1
-                                 << "this certificate expired on 2020-02-01 00:00 UTC; get the server's current one";
-        QTest::newRow("not a certificate") << "self-signed.key" << QByteArray("yes\n") << kIni << 1
-                                           << "holds no certificate (PEM or DER)";
+        QTest::newRow("expired")
+            << "expired" << QByteArray("yes\n") << kIni << 1
+            << "this certificate expired on 2020-02-01 00:00 UTC; get the server's current one";
+        QTest::newRow("not a certificate")
+            << "self-signed.key" << QByteArray("yes\n") << kIni << 1 << "holds no certificate (PEM or DER)";
         QTest::newRow("settings the terminal cannot read")
             << "self-signed" << QByteArray("yes\n") << QByteArray("[Database]\nPort=abc\n") << 1
             << "knitterm.ini: [Database] Port";
-        QTest::newRow("no file named") << "" << QByteArray("yes\n") << kIni << 2
-                                       << "trust-server needs the certificate FILE";
+        QTest::newRow("no file named")
+            << "" << QByteArray("yes\n") << kIni << 2 << "trust-server needs the certificate FILE";
     }
     void changesNothingWithoutAYes()
     {
@@ -185,10 +190,11 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, message);
         QVERIFY(writeAll(dir() + "/knitterm.ini", ini));
-        const QString path = file.isEmpty()         ? QString()
+        const QString path = file.isEmpty()          ? QString()
                              : file.endsWith(".key") ? m_certificates.filePath(file)
                                                      : certificate(file);
-        const Run r = file.isEmpty() ? run({"trust-server", "--config-dir", dir()}, answer) : trust(path, answer);
+        const Run r =
+            file.isEmpty() ? run({"trust-server", "--config-dir", dir()}, answer) : trust(path, answer);
         QCOMPARE(r.exitCode, exitCode);
         QVERIFY2((r.out + r.err).contains(message), qPrintable(r.out + r.err));
         QCOMPARE(readAll(dir() + "/knitterm.ini"), ini);

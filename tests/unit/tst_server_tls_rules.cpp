@@ -50,21 +50,26 @@ private slots:
         QTest::addColumn<QString>("trustFile");
         QTest::addColumn<bool>("checkHostName");
         QTest::addColumn<QString>("text");
-        QTest::newRow("host") << "MILLDB01" << "system" << true
-                              << "[MILLDB01]\n\thost = MILLDB01\n\tport = 1433\n\ttds version = 7.4\n"
-                                 "\tencryption = require\n\tca file = system\n\tcheck certificate hostname = yes\n";
+        QTest::newRow("host")
+            << "MILLDB01"
+            << "system" << true
+            << "[MILLDB01]\n\thost = MILLDB01\n\tport = 1433\n\ttds version = 7.4\n"
+               "\tencryption = require\n\tca file = system\n\tcheck certificate hostname = yes\n";
         // As FreeTDS reads SERVER=: the instance is dropped (the port of the settings wins), a port
         // after a comma is the port.
         QTest::newRow("named instance")
-            << "MILL\\SQL2019" << "/etc/knitterm/trusted-server.pem" << true
+            << "MILL\\SQL2019"
+            << "/etc/knitterm/trusted-server.pem" << true
             << "[MILL\\SQL2019]\n\thost = MILL\n\tport = 1433\n\ttds version = 7.4\n\tencryption = require\n"
                "\tca file = /etc/knitterm/trusted-server.pem\n\tcheck certificate hostname = yes\n";
-        QTest::newRow("port after a comma")
-            << "10.1.2.3,1533" << "system" << false
-            << "[10.1.2.3,1533]\n\thost = 10.1.2.3\n\tport = 1533\n\ttds version = 7.4\n\tencryption = require\n"
-               "\tca file = system\n\tcheck certificate hostname = no\n";
+        QTest::newRow("port after a comma") << "10.1.2.3,1533"
+                                            << "system" << false
+                                            << "[10.1.2.3,1533]\n\thost = 10.1.2.3\n\tport = 1533\n\ttds "
+                                               "version = 7.4\n\tencryption = require\n"
+                                               "\tca file = system\n\tcheck certificate hostname = no\n";
         QTest::newRow("no certificate to trust")
-            << "db01" << "none" << true
+            << "db01"
+            << "none" << true
             << "[db01]\n\thost = db01\n\tport = 1433\n\ttds version = 7.4\n\tencryption = require\n"
                "\tcheck certificate hostname = yes\n";
     }
@@ -75,7 +80,8 @@ private slots:
         QFETCH(bool, checkHostName);
         QFETCH(QString, text);
         QString error;
-        const auto entry = freeTdsEntry(server, options(QStringLiteral("require"), trustFile, checkHostName), &error);
+        const auto entry =
+            freeTdsEntry(server, options(QStringLiteral("require"), trustFile, checkHostName), &error);
         QVERIFY2(entry, qPrintable(error));
         QCOMPARE(entry->text(), text);
     }
@@ -86,21 +92,34 @@ private slots:
         QTest::addColumn<QString>("server");
         QTest::addColumn<QString>("trustFile");
         QTest::addColumn<QString>("error");
-        QTest::newRow("bracket") << "db]1" << "system"
-                                 << "The server name \"db]1\" holds '[', ']' or '=', which FreeTDS cannot read from "
-                                    "its configuration.";
-        QTest::newRow("equals") << "db=1" << "system" << "The server name \"db=1\" holds '[', ']' or '='";
-        QTest::newRow("semicolon") << "db;1" << "system"
+        QTest::newRow("bracket")
+            << "db]1"
+            << "system"
+            << "The server name \"db]1\" holds '[', ']' or '=', which FreeTDS cannot read from "
+               "its configuration.";
+        QTest::newRow("equals") << "db=1"
+                                << "system"
+                                << "The server name \"db=1\" holds '[', ']' or '='";
+        QTest::newRow("semicolon") << "db;1"
+                                   << "system"
                                    << "The server name \"db;1\" holds ';', '#' or a control character";
-        QTest::newRow("two blanks") << "db  1" << "system"
-                                    << "The server name \"db  1\" has a blank at either end or two blanks in a row";
-        QTest::newRow("instance without host") << "\\SQL2019" << "system" << "The FreeTDS host \"\" is empty";
+        QTest::newRow("two blanks")
+            << "db  1"
+            << "system"
+            << "The server name \"db  1\" has a blank at either end or two blanks in a row";
+        QTest::newRow("instance without host") << "\\SQL2019"
+                                               << "system"
+                                               << "The FreeTDS host \"\" is empty";
         QTest::newRow("trust file with '#'")
-            << "db01" << "/etc/knitterm/#1.pem" << "[Database] TrustFile \"/etc/knitterm/#1.pem\" holds ';', '#'";
+            << "db01"
+            << "/etc/knitterm/#1.pem"
+            << "[Database] TrustFile \"/etc/knitterm/#1.pem\" holds ';', '#'";
         QTest::newRow("trust file past a FreeTDS line")
-            << "db01" << "/" + QString(210, 'c') << "[Database] TrustFile \"/ccc";
-        QTest::newRow("trust file outside ASCII")
-            << "db01" << "/etc/knitterm/인증서.pem" << "holds a character outside ASCII";
+            << "db01"
+            << "/" + QString(210, 'c') << "[Database] TrustFile \"/ccc";
+        QTest::newRow("trust file outside ASCII") << "db01"
+                                                  << "/etc/knitterm/인증서.pem"
+                                                  << "holds a character outside ASCII";
     }
     void entryThatFreeTdsWouldMisread()
     {
@@ -130,7 +149,8 @@ private slots:
         // 4096 bytes, not the end; then the rest, the end of the message.
         QCOMPARE(wire.left(8).toHex(), QByteArray("1200100000000100"));
         QCOMPARE(wire.mid(4096, 8).toHex(), QByteArray("1201039800000200"));
-        QCOMPARE(TdsPrelogin::packets(TdsPrelogin::kPreloginType, {}).toHex(), QByteArray("1201000800000100"));
+        QCOMPARE(TdsPrelogin::packets(TdsPrelogin::kPreloginType, {}).toHex(),
+                 QByteArray("1201000800000100"));
     }
 
     void serverEncryptionFlag_data()
@@ -138,7 +158,8 @@ private slots:
         QTest::addColumn<QByteArray>("reply");
         QTest::addColumn<int>("flag");
         // The answer as SQL Server words it: version, encryption, instance, thread id, MARS.
-        const QByteArray head = QByteArray::fromHex("00001a000601002000010200210001030022000004002200" "01ff"
+        const QByteArray head = QByteArray::fromHex("00001a000601002000010200210001030022000004002200"
+                                                    "01ff"
                                                     "100010000000");
         QTest::newRow("login only") << head + QByteArray::fromHex("000000") << 0;
         QTest::newRow("the whole session") << head + QByteArray::fromHex("010000") << 1;
@@ -166,41 +187,51 @@ private slots:
         using V = TlsFinding::Verdict;
         QTest::newRow("not trusted, CA store")
             << V::Untrusted << "system" << int(DbError::Kind::CertificateUntrusted)
-            << "Certificate not trusted: the server db01 (port 1433) showed a certificate (CN=db01.mill.local, "
-               "SHA-256 AB:CD:EF) that [Database] TrustFile (the system's CA store) does not vouch for; the login "
-               "was not sent. Compare its fingerprint with the one on the server, then trust it: knitterm-config "
+            << "Certificate not trusted: the server db01 (port 1433) showed a certificate "
+               "(CN=db01.mill.local, "
+               "SHA-256 AB:CD:EF) that [Database] TrustFile (the system's CA store) does not vouch for; the "
+               "login "
+               "was not sent. Compare its fingerprint with the one on the server, then trust it: "
+               "knitterm-config "
                "trust-server FILE.";
         QTest::newRow("not trusted, a file")
             << V::Untrusted << "/etc/knitterm/trusted-server.pem" << int(DbError::Kind::CertificateUntrusted)
-            << "Certificate not trusted: the server db01 (port 1433) showed a certificate (CN=db01.mill.local, "
-               "SHA-256 AB:CD:EF) that [Database] TrustFile (/etc/knitterm/trusted-server.pem) does not vouch "
-               "for; the login was not sent. Compare its fingerprint with the one on the server, then trust it: "
+            << "Certificate not trusted: the server db01 (port 1433) showed a certificate "
+               "(CN=db01.mill.local, "
+               "SHA-256 AB:CD:EF) that [Database] TrustFile (/etc/knitterm/trusted-server.pem) does not "
+               "vouch "
+               "for; the login was not sent. Compare its fingerprint with the one on the server, then trust "
+               "it: "
                "knitterm-config trust-server FILE.";
-        QTest::newRow("expired") << V::Expired << "system" << int(DbError::Kind::CertificateExpired)
-                                 << "Certificate expired: the server db01 (port 1433) showed a certificate that "
-                                    "expired on 2025-01-01 08:00 UTC (CN=db01.mill.local, SHA-256 AB:CD:EF); the "
-                                    "login was not sent. Renew it on the server, then trust the new one ([Database] "
-                                    "TrustFile): knitterm-config trust-server FILE.";
+        QTest::newRow("expired")
+            << V::Expired << "system" << int(DbError::Kind::CertificateExpired)
+            << "Certificate expired: the server db01 (port 1433) showed a certificate that "
+               "expired on 2025-01-01 08:00 UTC (CN=db01.mill.local, SHA-256 AB:CD:EF); the "
+               "login was not sent. Renew it on the server, then trust the new one ([Database] "
+               "TrustFile): knitterm-config trust-server FILE.";
         QTest::newRow("not yet valid")
             << V::NotYetValid << "system" << int(DbError::Kind::CertificateExpired)
             << "Certificate not yet valid: the server db01 (port 1433) showed a certificate valid only from "
-               "2024-01-01 08:00 UTC (CN=db01.mill.local, SHA-256 AB:CD:EF); the login was not sent. Check this "
+               "2024-01-01 08:00 UTC (CN=db01.mill.local, SHA-256 AB:CD:EF); the login was not sent. Check "
+               "this "
                "computer's clock and the certificate ([Database] TrustFile).";
-        QTest::newRow("other host") << V::HostMismatch << "system" << int(DbError::Kind::HostNameMismatch)
-                                    << "Host name mismatch: the certificate of the server db01 (port 1433) is for "
-                                       "db01.mill.local, 10.1.2.3, not db01; the login was not sent. Connect by a "
-                                       "name it holds (knitterm-config write --server NAME) or give the server a "
-                                       "certificate for db01 ([Database] CheckHostName).";
+        QTest::newRow("other host")
+            << V::HostMismatch << "system" << int(DbError::Kind::HostNameMismatch)
+            << "Host name mismatch: the certificate of the server db01 (port 1433) is for "
+               "db01.mill.local, 10.1.2.3, not db01; the login was not sent. Connect by a "
+               "name it holds (knitterm-config write --server NAME) or give the server a "
+               "certificate for db01 ([Database] CheckHostName).";
         QTest::newRow("no encryption")
             << V::NoEncryption << "system" << int(DbError::Kind::EncryptionRefused)
             << "Server will not encrypt: the server db01 (port 1433) offers no encryption, and [Database] "
                "Encryption=require lets no login go without it; the login was not sent. Give the server a "
                "certificate (SQL Server Configuration Manager), or only on a network you trust set "
                "Encryption=request.";
-        QTest::newRow("handshake") << V::HandshakeFailed << "system" << int(DbError::Kind::EncryptionFailed)
-                                   << "Encryption failed: the TLS handshake with the server db01 (port 1433) "
-                                      "failed (no shared cipher); the login was not sent. The server must offer "
-                                      "TLS 1.2 ([Database] Encryption).";
+        QTest::newRow("handshake")
+            << V::HandshakeFailed << "system" << int(DbError::Kind::EncryptionFailed)
+            << "Encryption failed: the TLS handshake with the server db01 (port 1433) "
+               "failed (no shared cipher); the login was not sent. The server must offer "
+               "TLS 1.2 ([Database] Encryption).";
         // Nothing about the encryption to blame: the driver's own reason stands.
         QTest::newRow("verified") << V::Verified << "system" << -1 << "";
         QTest::newRow("clear") << V::Clear << "system" << -1 << "";
@@ -227,9 +258,10 @@ private slots:
 
     void strictUnknownToTheDriver()
     {
-        QCOMPARE(settingsRefusal(options(QStringLiteral("strict"))).text(),
-                 QStringLiteral("Settings refused: this FreeTDS does not know [Database] Encryption=strict (TDS "
-                                "8.0, FreeTDS 1.5 and later); set Encryption=require."));
+        QCOMPARE(
+            settingsRefusal(options(QStringLiteral("strict"))).text(),
+            QStringLiteral("Settings refused: this FreeTDS does not know [Database] Encryption=strict (TDS "
+                           "8.0, FreeTDS 1.5 and later); set Encryption=require."));
         QCOMPARE(settingsRefusal(options()).kind(), DbError::Kind::SettingsRefused);
     }
 
@@ -239,21 +271,36 @@ private slots:
         QTest::addColumn<QString>("encryption");
         QTest::addColumn<QString>("trustFile");
         QTest::addColumn<QStringList>("starts");
-        QTest::newRow("encrypted and checked") << "sqlserver" << "require" << "system" << QStringList();
-        QTest::newRow("strict") << "sqlserver" << "strict" << "/etc/knitterm/ca.pem" << QStringList();
-        QTest::newRow("request") << "sqlserver" << "request" << "system"
-                                 << QStringList{"[Database] Encryption=request: the statements cross the network "
-                                                "in the clear"};
+        QTest::newRow("encrypted and checked") << "sqlserver"
+                                               << "require"
+                                               << "system" << QStringList();
+        QTest::newRow("strict") << "sqlserver"
+                                << "strict"
+                                << "/etc/knitterm/ca.pem" << QStringList();
+        QTest::newRow("request") << "sqlserver"
+                                 << "request"
+                                 << "system"
+                                 << QStringList{
+                                        "[Database] Encryption=request: the statements cross the network "
+                                        "in the clear"};
         QTest::newRow("the old defaults")
-            << "sqlserver" << "request" << "none"
-            << QStringList{"[Database] Encryption=request: ",
-                           "[Database] TrustFile=none: the server's certificate is not checked, so whoever answers "
-                           "in the server's place gets the login; trust the server's certificate: knitterm-config "
-                           "trust-server FILE."};
-        QTest::newRow("off") << "sqlserver" << "off" << "none"
-                             << QStringList{"[Database] Encryption=off: the login and every statement cross the "
-                                            "network in the clear; set Encryption=require."};
-        QTest::newRow("embedded engine") << "sqlite" << "off" << "none" << QStringList();
+            << "sqlserver"
+            << "request"
+            << "none"
+            << QStringList{
+                   "[Database] Encryption=request: ",
+                   "[Database] TrustFile=none: the server's certificate is not checked, so whoever answers "
+                   "in the server's place gets the login; trust the server's certificate: knitterm-config "
+                   "trust-server FILE."};
+        QTest::newRow("off") << "sqlserver"
+                             << "off"
+                             << "none"
+                             << QStringList{
+                                    "[Database] Encryption=off: the login and every statement cross the "
+                                    "network in the clear; set Encryption=require."};
+        QTest::newRow("embedded engine") << "sqlite"
+                                         << "off"
+                                         << "none" << QStringList();
     }
     void journalWarnings()
     {
@@ -321,7 +368,8 @@ private slots:
         QTest::newRow("text") << QByteArray("not a certificate\n") << "holds no certificate (PEM or DER)";
         QTest::newRow("cut short") << QByteArray("-----BEGIN CERTIFICATE-----\nMIIB\n")
                                    << "has a certificate without its END line";
-        QTest::newRow("spoiled") << QByteArray("-----BEGIN CERTIFICATE-----\nMIIBxx$$\n-----END CERTIFICATE-----\n")
+        QTest::newRow("spoiled") << QByteArray(
+                                        "-----BEGIN CERTIFICATE-----\nMIIBxx$$\n-----END CERTIFICATE-----\n")
                                  << "holds a certificate that does not parse";
     }
     void fileWithoutCertificate()

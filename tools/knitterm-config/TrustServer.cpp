@@ -77,8 +77,8 @@ int trustServer(const QString& configDir, const QString& file, const QString& gr
         return fail(QStringLiteral("this certificate is valid only from %1; check this computer's clock")
                         .arg(utc(first.notBefore)));
     }
-    if (const QString server = configuredServer(); !server.isEmpty() && settings.database.checkHostName &&
-                                                    !first.authority) {
+    if (const QString server = configuredServer();
+        !server.isEmpty() && settings.database.checkHostName && !first.authority) {
         const auto entry = freeTdsEntry(server, settings.database, nullptr);
         if (entry && !first.isFor(entry->host)) {
             out << "The terminal connects to " << entry->host
@@ -124,8 +124,8 @@ int trustServer(const QString& configDir, const QString& file, const QString& gr
             out << "The report data source and its FreeTDS entry [" << fields.server << "] in "
                 << after.freeTdsConf << " have them too.\n";
         } else {
-            out << "The report data source could not be written (" << after.odbcIni << ", " << after.freeTdsConf
-                << "); the terminal does not need it.\n";
+            out << "The report data source could not be written (" << after.odbcIni << ", "
+                << after.freeTdsConf << "); the terminal does not need it.\n";
         }
     } catch (const std::exception&) {
         // No connection file yet: knitterm-config write comes later.

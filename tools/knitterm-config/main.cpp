@@ -211,7 +211,8 @@ int trustServerCommand(const QStringList& args)
 {
     Options o;
     QStringList rest = args;
-    const QString file = rest.isEmpty() || rest.first().startsWith(QLatin1String("--")) ? QString() : rest.takeFirst();
+    const QString file =
+        rest.isEmpty() || rest.first().startsWith(QLatin1String("--")) ? QString() : rest.takeFirst();
     const QString bad = parseOptions(rest, {"--config-dir", "--group"}, false, &o);
     if (!bad.isEmpty()) {
         return usage(bad);
