@@ -40,11 +40,6 @@ QStringList alternativeNames(gnutls_x509_crt_t crt)
     return names;
 }
 
-QString utc(const QDateTime& moment)
-{
-    return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm 'UTC'"));
-}
-
 } // namespace
 
 std::optional<CertificateSummary> CertificateSummary::fromDer(const QByteArray& der)
@@ -156,7 +151,7 @@ QStringList CertificateSummary::describe() const
     QStringList lines{QStringLiteral("Subject:  ") + subject, QStringLiteral("Issuer:   ") + issuer};
     lines << QStringLiteral("Names:    ") +
                  (names.isEmpty() ? QStringLiteral("(none)") : names.join(QStringLiteral(", ")));
-    lines << QStringLiteral("Valid:    %1 to %2").arg(utc(notBefore), utc(notAfter));
+    lines << QStringLiteral("Valid:    %1 to %2").arg(timeText(notBefore), timeText(notAfter));
     lines << QStringLiteral("SHA-256:  ") + sha256;
     if (selfIssued) {
         lines << QStringLiteral("          (self-signed%1)")
@@ -170,4 +165,9 @@ QStringList CertificateSummary::describe() const
 QString CertificateSummary::brief() const
 {
     return QStringLiteral("%1, SHA-256 %2").arg(subject, sha256);
+}
+
+QString CertificateSummary::timeText(const QDateTime& moment)
+{
+    return moment.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm 'UTC'"));
 }

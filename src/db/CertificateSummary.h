@@ -33,4 +33,6 @@ struct CertificateSummary
     QStringList describe() const;
     // "CN=..., SHA-256 AB:CD:..." for a start-up reason.
     QString brief() const;
+    // A moment of its validity as shown: "2025-01-01 08:00 UTC".
+    static QString timeText(const QDateTime& moment);
 };

@@ -18,11 +18,6 @@ QString shown(const TlsFinding& finding)
     return finding.certificate ? finding.certificate->brief() : QStringLiteral("unreadable");
 }
 
-QString utc(const QDateTime& moment)
-{
-    return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm 'UTC'"));
-}
-
 } // namespace
 
 std::optional<DbError> tlsRefusal(const TlsFinding& finding, const QString& serverLabel, const QString& host,
@@ -41,24 +36,25 @@ std::optional<DbError> tlsRefusal(const TlsFinding& finding, const QString& serv
                 kTrustServer + QLatin1Char('.'),
             DbError::Kind::CertificateUntrusted);
     case Verdict::Expired:
-        return DbError(
-            QStringLiteral("Certificate expired: the server %1 showed a certificate that expired on %2 "
-                           "(%3)")
-                    .arg(serverLabel, certificate ? utc(certificate->notAfter) : QStringLiteral("?"),
-                         shown(finding)) +
-                kNotSent +
-                QStringLiteral("Renew it on the server, then trust the new one ([Database] TrustFile): ") +
-                kTrustServer + QLatin1Char('.'),
-            DbError::Kind::CertificateExpired);
-    case Verdict::NotYetValid:
-        return DbError(
-            QStringLiteral("Certificate not yet valid: the server %1 showed a certificate valid only "
-                           "from %2 (%3)")
-                    .arg(serverLabel, certificate ? utc(certificate->notBefore) : QStringLiteral("?"),
-                         shown(finding)) +
-                kNotSent +
-                QStringLiteral("Check this computer's clock and the certificate ([Database] TrustFile)."),
-            DbError::Kind::CertificateExpired);
+    case Verdict::NotYetValid: {
+        const bool expired = finding.verdict == Verdict::Expired;
+        const QString moment = certificate ? CertificateSummary::timeText(expired ? certificate->notAfter
+                                                                                  : certificate->notBefore)
+                                           : QStringLiteral("?");
+        const QString what =
+            expired ? QStringLiteral(
+                          "Certificate expired: the server %1 showed a certificate that expired on %2 (%3)")
+                    : QStringLiteral(
+                          "Certificate not yet valid: the server %1 showed a certificate valid only from %2 "
+                          "(%3)");
+        const QString todo =
+            expired
+                ? QStringLiteral("Renew it on the server, then trust the new one ([Database] TrustFile): ") +
+                      kTrustServer + QLatin1Char('.')
+                : QStringLiteral("Check this computer's clock and the certificate ([Database] TrustFile).");
+        return DbError(what.arg(serverLabel, moment, shown(finding)) + kNotSent + todo,
+                       DbError::Kind::CertificateExpired);
+    }
     case Verdict::HostMismatch: {
         const QString names = certificate && !certificate->names.isEmpty()
                                   ? certificate->names.join(QStringLiteral(", "))

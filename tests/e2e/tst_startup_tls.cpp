@@ -6,6 +6,7 @@
 
 #include "PeerTls.h"
 #include "TdsPeer.h"
+#include "TestFiles.h"
 
 #include "config/ConfigFileWriter.h"
 
@@ -23,20 +24,6 @@ namespace {
 const QString kInitFailed = QStringLiteral("프로그램 초기화에 실패하여 강제종료됩니다.\n"
                                            "프로그램 종료후 다시 시도해 주십시요.");
 const QString kPassword = QStringLiteral("Kn1t-S3cret");
-
-QList<QJsonObject> messages(const QString& logPath)
-{
-    QList<QJsonObject> out;
-    QFile f(logPath);
-    if (f.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : f.readAll().split('\n')) {
-            if (!line.trimmed().isEmpty()) {
-                out << QJsonDocument::fromJson(line).object();
-            }
-        }
-    }
-    return out;
-}
 
 } // namespace
 
@@ -88,7 +75,7 @@ private:
         if (!p.waitForFinished(30000) || p.exitCode() == 0) {
             return {};
         }
-        const auto logged = messages(dir + ".log");
+        const auto logged = TestFiles::loggedMessages(dir + ".log");
         return {logged.size() == 1 ? logged[0]["text"].toString() : QString(),
                 QString::fromUtf8(p.readAllStandardError())};
     }
@@ -212,7 +199,7 @@ private slots:
         QCOMPARE(peer.events("tls").last()["session"].toString(), QStringLiteral("full"));
         p.kill();
         QVERIFY(p.waitForFinished(10000));
-        QVERIFY(messages(dir + ".log").isEmpty());
+        QVERIFY(TestFiles::loggedMessages(dir + ".log").isEmpty());
         QVERIFY(!QString::fromUtf8(p.readAllStandardError()).contains("warning: [Database]"));
     }
 

@@ -8,7 +8,6 @@
 #include "db/DbEngineOptions.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QJsonObject>
 #include <QString>
 
@@ -34,12 +33,6 @@ inline QJsonObject present(TdsPeer& peer, const QString& certificate, const QStr
 inline bool capture(TdsPeer& peer, const QString& path)
 {
     return peer.command({{QStringLiteral("cmd"), QStringLiteral("capture")}, {QStringLiteral("path"), path}});
-}
-
-inline QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 // Text as a TDS client sends it: UTF-16LE.

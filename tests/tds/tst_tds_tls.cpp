@@ -7,6 +7,7 @@
 #include "PeerTls.h"
 #include "TdsMillRows.h"
 #include "TdsPeer.h"
+#include "TestFiles.h"
 
 #include "config/DeploymentSettings.h"
 #include "core/terminal/Terminal.h"
@@ -143,7 +144,7 @@ private slots:
         QCOMPARE(logins[0].value(QLatin1String("password")).toString(), kPassword);
         QVERIFY(peer.kept().contains(kStatement));
         QCOMPARE(sessionOf(peer), encrypted);
-        const QByteArray wire = PeerTls::readAll(m_capture);
+        const QByteArray wire = TestFiles::read(m_capture);
         QVERIFY(!wire.isEmpty());
         QCOMPARE(wire.contains(PeerTls::scrambledPassword(kPassword)), passwordSeen);
         QCOMPARE(wire.contains(PeerTls::onTheWire(kStatement)), statementSeen);
@@ -188,7 +189,7 @@ private slots:
         QCOMPARE(saved.size(), 1);
         QVERIFY2(saved.first().contains(QStringLiteral("'K05-24030701'")), qPrintable(saved.first()));
         QCOMPARE(sessionOf(peer), QStringLiteral("full"));
-        const QByteArray wire = PeerTls::readAll(m_capture);
+        const QByteArray wire = TestFiles::read(m_capture);
         QVERIFY(!wire.contains(PeerTls::scrambledPassword(kPassword)));
         QVERIFY(!wire.contains(PeerTls::onTheWire(TdsMillRows::kInsertRoll)));
         QVERIFY(!wire.contains(PeerTls::onTheWire(QStringLiteral("K05-24030701"))));
@@ -266,7 +267,7 @@ private slots:
         // The driver and the look both went as far as the handshake, and no further.
         QCOMPARE(peer.events(QStringLiteral("prelogin")).size(), 2);
         QVERIFY(peer.events(QStringLiteral("login")).isEmpty());
-        QVERIFY(!PeerTls::readAll(m_capture).contains(PeerTls::scrambledPassword(kPassword)));
+        QVERIFY(!TestFiles::read(m_capture).contains(PeerTls::scrambledPassword(kPassword)));
     }
 
     // The servers the settings vouch for: signed by the trusted CA under a name it holds, exactly

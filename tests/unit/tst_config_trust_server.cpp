@@ -2,6 +2,7 @@
 // changes nothing without a yes, and what it writes (the certificate readable by owner and group
 // only, the settings, the report data source's FreeTDS entry).
 
+#include "TestFiles.h"
 #include "config/ConfigFileWriter.h"
 #include "config/ConfigStore.h"
 #include "config/DeploymentSettings.h"
@@ -17,25 +18,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 // An upgraded terminal: the old defaults written out, the report data source kept inside.
 const QByteArray kIni = "; line B\n"
@@ -53,25 +35,13 @@ class TstConfigTrustServer : public QObject
     Q_OBJECT
 
 private:
-    Run run(const QStringList& args, const QByteArray& input)
+    TestFiles::ToolRun run(const QStringList& args, const QByteArray& input)
     {
-        QProcess p;
-        p.start(m_tool, args);
-        if (!p.waitForStarted(10000)) {
-            return {};
-        }
-        p.write(input);
-        p.closeWriteChannel();
-        if (!p.waitForFinished(30000)) {
-            p.kill();
-            return {};
-        }
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return TestFiles::run(m_tool, args, input);
     }
     QString dir() const { return m_dir->path(); }
     QString certificate(const QString& name) const { return m_certificates.filePath(name + ".pem"); }
-    Run trust(const QString& file, const QByteArray& answer, const QStringList& more = {})
+    TestFiles::ToolRun trust(const QString& file, const QByteArray& answer, const QStringList& more = {})
     {
         return run(QStringList{"trust-server", file, "--config-dir", dir()} + more, answer);
     }
@@ -95,7 +65,7 @@ private slots:
         fnSetSystemDir(dir());
         QString error;
         QVERIFY2(fnConfigWriteFile(dir(), {"127.0.0.1", "knit", "pw", "HVMES"}, &error), qPrintable(error));
-        QVERIFY(writeAll(dir() + "/knitterm.ini", kIni));
+        QVERIFY(TestFiles::write(dir() + "/knitterm.ini", kIni));
     }
     void cleanupTestCase() { fnSetSystemDir({}); }
 
@@ -108,7 +78,7 @@ private slots:
         const auto shown = CertificateSummary::readFile(file, nullptr);
         QCOMPARE(shown.size(), 1);
 
-        const Run r = trust(file, "yes\n", {"--group", group});
+        const TestFiles::ToolRun r = trust(file, "yes\n", {"--group", group});
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         // What the administrator compares with the server's own.
         QVERIFY2(r.out.contains("  Subject:  CN=127.0.0.1\n"), qPrintable(r.out));
@@ -128,20 +98,20 @@ private slots:
         QCOMPARE(copied.first().sha256, shown.first().sha256);
 
         // The settings: every other line kept, the link encrypted and checked against the copy.
-        QCOMPARE(readAll(dir() + "/knitterm.ini"), QByteArray("; line B\n"
-                                                              "[Database]\n"
-                                                              "Encryption=require\n"
-                                                              "TrustFile=trusted-server.pem\n"
-                                                              "[Odbc]\n"
-                                                              "OdbcIni=odbc.ini\n"
-                                                              "FreeTdsConf=freetds.conf\n"));
+        QCOMPARE(TestFiles::read(dir() + "/knitterm.ini"), QByteArray("; line B\n"
+                                                                      "[Database]\n"
+                                                                      "Encryption=require\n"
+                                                                      "TrustFile=trusted-server.pem\n"
+                                                                      "[Odbc]\n"
+                                                                      "OdbcIni=odbc.ini\n"
+                                                                      "FreeTdsConf=freetds.conf\n"));
         DeploymentSettings s;
         QString error;
         QVERIFY2(DeploymentSettings::load(dir(), &s, &error), qPrintable(error));
         QCOMPARE(s.database.trustFile, copy);
         QCOMPARE(s.database.encryption, QStringLiteral("require"));
         // Report programs reach the server as the terminal does.
-        const QByteArray tds = readAll(dir() + "/freetds.conf");
+        const QByteArray tds = TestFiles::read(dir() + "/freetds.conf");
         QVERIFY2(tds.contains("\tencryption = require\n\tca file = " + copy.toUtf8() + "\n"),
                  tds.constData());
     }
@@ -149,14 +119,14 @@ private slots:
     void namesTheHostTheCheckWillRefuse()
     {
         QVERIFY(fnConfigWriteFile(dir(), {"db01.mill.local", "knit", "pw", "HVMES"}, nullptr));
-        const Run r = trust(certificate("ca-signed"), "yes\n");
+        const TestFiles::ToolRun r = trust(certificate("ca-signed"), "yes\n");
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
         QVERIFY2(
             r.out.contains("The terminal connects to db01.mill.local, which this certificate does not name: "
                            "the host-name check ([Database] CheckHostName) will refuse it."),
             qPrintable(r.out));
         // A CA's certificate names no server: nothing to say.
-        const Run ca = trust(certificate("ca"), "yes\n");
+        const TestFiles::ToolRun ca = trust(certificate("ca"), "yes\n");
         QVERIFY2(ca.exitCode == 0, qPrintable(ca.err));
         QVERIFY2(!ca.out.contains("does not name"), qPrintable(ca.out));
         QVERIFY2(ca.out.contains("(self-signed, a CA)"), qPrintable(ca.out));
@@ -189,15 +159,15 @@ private slots:
         QFETCH(QByteArray, ini);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
-        QVERIFY(writeAll(dir() + "/knitterm.ini", ini));
+        QVERIFY(TestFiles::write(dir() + "/knitterm.ini", ini));
         const QString path = file.isEmpty()          ? QString()
                              : file.endsWith(".key") ? m_certificates.filePath(file)
                                                      : certificate(file);
-        const Run r =
+        const TestFiles::ToolRun r =
             file.isEmpty() ? run({"trust-server", "--config-dir", dir()}, answer) : trust(path, answer);
         QCOMPARE(r.exitCode, exitCode);
         QVERIFY2((r.out + r.err).contains(message), qPrintable(r.out + r.err));
-        QCOMPARE(readAll(dir() + "/knitterm.ini"), ini);
+        QCOMPARE(TestFiles::read(dir() + "/knitterm.ini"), ini);
         QVERIFY(!QFile::exists(dir() + "/trusted-server.pem"));
         QVERIFY(!QFile::exists(dir() + "/freetds.conf"));
     }

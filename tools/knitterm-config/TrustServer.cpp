@@ -16,11 +16,6 @@ namespace {
 // A CA bundle can hold hundreds; the first few show what it is.
 constexpr int kShown = 3;
 
-QString utc(const QDateTime& moment)
-{
-    return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm 'UTC'"));
-}
-
 // The server the connection file names, or "" when there is none yet.
 QString configuredServer()
 {
@@ -71,11 +66,11 @@ int trustServer(const QString& configDir, const QString& file, const QString& gr
     const QDateTime now = QDateTime::currentDateTimeUtc();
     if (now > first.notAfter) {
         return fail(QStringLiteral("this certificate expired on %1; get the server's current one")
-                        .arg(utc(first.notAfter)));
+                        .arg(CertificateSummary::timeText(first.notAfter)));
     }
     if (now < first.notBefore) {
         return fail(QStringLiteral("this certificate is valid only from %1; check this computer's clock")
-                        .arg(utc(first.notBefore)));
+                        .arg(CertificateSummary::timeText(first.notBefore)));
     }
     if (const QString server = configuredServer();
         !server.isEmpty() && settings.database.checkHostName && !first.authority) {
