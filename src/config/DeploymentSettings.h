@@ -7,7 +7,9 @@
 // The deployment settings of one terminal: knitterm.ini beside the connection file in the
 // configuration directory. Every key has a default that works; nothing secret is stored in clear.
 //
-// [Database] Engine (default sqlserver), Transport, OdbcDriver, Port, TdsVersion, Encryption,
+// [Database] Engine (default sqlserver), Transport, OdbcDriver, Port, TdsVersion,
+//            Encryption (default require), TrustFile (default system: the CA store; a PEM file
+//            relative to the configuration directory, or none), CheckHostName (default true),
 //            LoginTimeout, QueryTimeout (seconds a statement may run, default 15),
 //            ClockTimeout (the same for the server-clock read, default 3), SqliteOdbcDriver, ExtensionPath
 // [Scale]    Device                      (default /dev/ttyS1: the port that stands for COM2)

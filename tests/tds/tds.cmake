@@ -30,3 +30,7 @@ knitterm_add_test(tst_tds_round_trips SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tds_
 # Every write path with the server refusing a statement or the commit, or dropping the connection.
 knitterm_add_test(tst_tds_write_faults SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tds_write_faults.cpp
   LIBS knitterm_screens_main knitterm_screens_requirement_log knitterm_tdspeer TIMEOUT 300)
+# Encryption: what crosses the wire, a roll saved over it, the impostors refused before the login and
+# why, the servers trusted.
+knitterm_add_test(tst_tds_tls CORE SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tds_tls.cpp
+  LIBS knitterm_db knitterm_core knitterm_tdspeer)

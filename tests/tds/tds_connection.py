@@ -6,9 +6,10 @@ import struct
 
 from tds_batch import Batches
 from tds_events import emit
+from tds_tls import PlainLink, answer_prelogin
 from tds_wire import (Closed, DONE_ATTN, DONE_ERROR, PACKET_SIZE, PT_ATTENTION, PT_BATCH, PT_LOGIN7, PT_PRELOGIN,
-                      PT_REPLY, PT_RPC, PT_TM, headers_length, login7_fields, login_reply, parse_rpc,
-                      prelogin_reply, tm_request, token_done, token_envchange, token_error)
+                      PT_REPLY, PT_RPC, PT_TM, headers_length, login7_fields, login_reply, parse_rpc, tm_request,
+                      token_done, token_envchange, token_error)
 
 
 class Connection(Batches):
@@ -17,6 +18,8 @@ class Connection(Batches):
         self.sock = sock
         self.cid = cid
         self.buffer = b""
+        # The socket, or TLS over it once the client has asked for encryption.
+        self.link = PlainLink(sock, peer)
         self.transaction = 0
         self.next_transaction = 1
         # Statements of the open transaction that a real server would hold until its end.
@@ -54,7 +57,7 @@ class Connection(Batches):
 
     def recv_exact(self, n):
         while len(self.buffer) < n:
-            chunk = self.sock.recv(65536)
+            chunk = self.link.recv(65536)
             if not chunk:
                 raise Closed()
             self.buffer += chunk
@@ -78,7 +81,7 @@ class Connection(Batches):
         for n, part in enumerate(parts):
             status = 0x01 if n == len(parts) - 1 else 0x00
             data += struct.pack(">BBHHBB", kind, status, len(part) + 8, 0, (n + 1) % 256, 0) + part
-        self.sock.sendall(data)
+        self.link.sendall(data)
 
     # --- conversation ---
 
@@ -87,7 +90,7 @@ class Connection(Batches):
             while True:
                 kind, payload = self.read_message()
                 if kind == PT_PRELOGIN:
-                    self.prelogin()
+                    answer_prelogin(self, payload, emit)
                 elif kind == PT_LOGIN7:
                     if not self.login7(payload):
                         return
@@ -121,11 +124,9 @@ class Connection(Batches):
                 pass
             emit(event="closed", conn=self.cid)
 
-    def prelogin(self):
-        emit(event="prelogin", conn=self.cid)
-        self.send(prelogin_reply())
-
     def login7(self, p):
+        # After a login-only encryption the answer goes in the clear.
+        self.link = self.link.after_login()
         fields = login7_fields(p)
         with self.peer.lock:
             expected = self.peer.login

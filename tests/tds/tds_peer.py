@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """A small TDS 7.4 server on loopback for the terminal's tests.
 
-It speaks enough of the protocol for FreeTDS and Qt's ODBC driver: pre-login (no encryption),
-LOGIN7, SQL batches, RPC requests, transaction-manager requests and attention (cancel), and
-answers with COLMETADATA/ROW/DONE, ERROR, ENVCHANGE and LOGINACK tokens. Column types: NVARCHAR,
-INT, FLOAT, DATETIME.
+It speaks enough of the protocol for FreeTDS and Qt's ODBC driver: pre-login (with or without
+encryption, tds_tls.py), LOGIN7, SQL batches, RPC requests, transaction-manager requests and
+attention (cancel), and answers with COLMETADATA/ROW/DONE, ERROR, ENVCHANGE and LOGINACK tokens.
+Column types: NVARCHAR, INT, FLOAT, DATETIME.
 
 Control: one JSON object per line on standard input; each is answered on standard output with
 {"event": "ack", "id": ...} once it is in force.
@@ -42,10 +42,19 @@ Control: one JSON object per line on standard input; each is answered on standar
                                 connection, its SET options and the statements of its open transaction
   {"cmd": "login", "user": u, "password": p, "databases": [..]}   what a login must name
   {"cmd": "refuse_logins", "on": true}    every login is refused
+  {"cmd": "tls", "certificate": name, "folder": dir}   the server shows that test certificate
+                                ("ca-signed", "self-signed", "expired", "other-host", "other-ca")
+                                and encrypts as SQL Server does; null: it has none and offers no
+                                encryption (the default). The certificates are made in folder (once)
+                                and reported: an event "certificates" with the path of each, "ca"
+                                and "impostor-ca" among them
+  {"cmd": "capture", "path": p}  every byte received from a client from now on is appended to p
   {"cmd": "drop"}            closes every client connection now
   {"cmd": "clear"}           removes every rule
   {"cmd": "quit"}
-Events on standard output, one JSON object per line: listening (with the port), prelogin, login
+Events on standard output, one JSON object per line: listening (with the port), prelogin (the
+client's encryption flag and the answer), tls (session "login" or "full", version, cipher),
+tls_failed (the client gave up during the handshake), login
 (every field as it arrived, the password decoded), batch (sql), rpc (proc, params), tm (request),
 attention, dropped, closed, and ack. Each batch, rpc and tm event is one round trip of the client's
 and carries its number on the connection (round_trip).
@@ -72,11 +81,13 @@ error ends only the statement and the transaction stays open.
 import json
 import re
 import socket
+import subprocess
 import sys
 import threading
 
 from tds_connection import Connection
 from tds_events import emit
+from tds_tls import Tls
 
 
 class Peer:
@@ -87,6 +98,8 @@ class Peer:
         self.options = {"nocount": False, "xact_abort": False}
         self.triggers = {}  # table -> {"counts": [...], "counted": bool}
         self.refuse = False
+        self.tls = Tls()
+        self.capture = None  # the file every received byte is appended to
         self.clients = {}
         self.next_id = 1
         self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
@@ -130,11 +143,28 @@ class Peer:
             elif kind == "drop":
                 for conn in list(self.clients.values()):
                     conn.drop()
+            elif kind == "tls":
+                try:
+                    emit(event="certificates", **self.tls.use(cmd.get("certificate"), cmd.get("folder")))
+                except (OSError, ValueError, subprocess.CalledProcessError) as e:
+                    emit(event="error", command="tls", error=str(e) + str(getattr(e, "stderr", "") or ""))
+            elif kind == "capture":
+                if self.capture:
+                    self.capture.close()
+                self.capture = open(cmd["path"], "ab") if cmd.get("path") else None
             elif kind == "quit":
+                self.tls.remove()
                 emit(event="ack", id=cmd.get("id"))
                 sys.stdout.flush()
                 raise SystemExit(0)
         emit(event="ack", id=cmd.get("id"))
+
+    def record(self, data):
+        """Appends bytes received from a client to the capture file, if one is open."""
+        with self.lock:
+            if self.capture and data:
+                self.capture.write(data)
+                self.capture.flush()
 
     def take_rule(self, sql, tm=None):
         """The rule that answers a statement (tm None) or a transaction-manager request."""
@@ -187,6 +217,7 @@ def main():
                 os._exit(0)
         # The test went away: so does the peer.
         import os
+        peer.tls.remove()
         os._exit(0)
 
     threading.Thread(target=control, daemon=True).start()
