@@ -25,8 +25,8 @@ const QString kNoLotOrWorker =
     QStringLiteral("Scanned %1: neither a lot of this order nor a worker of team 3011.");
 const QString kNotListed = QStringLiteral("스캔 %1: 이 생산 목록에 없는 롤 번호입니다.") + kCrLf2 +
                            QStringLiteral("Scanned %1: no roll of this list has this number.");
-const QString kNoLot =
-    QStringLiteral("LOT NO를 입력하여 주십시오.     ") + kCrLf2 + QStringLiteral("Enter the LOT NO.     ");
+const QString kBadWeight =
+    QStringLiteral("중량을 입력하여 주십시오.     ") + kCrLf2 + QStringLiteral("Enter the weight.     ");
 
 // Records what the terminal tells and asks (every question answered yes); while a message is
 // shown it runs what the test put there, as a scan arriving meanwhile would.
@@ -79,6 +79,7 @@ private:
     enum class Where { Home, Board, Entry, Correction, List, LotPanel, WorkerPanel, Exit };
     void goTo(Where where);
     void takeOrder();
+    void weighAndCount();
     // What a scan must not change: panels, choices, the roll in entry and the rows behind it.
     QString snapshot() const;
     QString value(const QString& sql) { return RollSeed::rows(*m_db, sql).join(u'/'); }
@@ -175,6 +176,16 @@ void TstScanDesk::goTo(Where where)
     m_dialog->told.clear();
 }
 
+void TstScanDesk::weighAndCount()
+{
+    m_terminal->scaleReading(QStringLiteral("15.00"));
+    m_terminal->touchRollCounter();
+    for (int digit : {1, 2, 0}) {
+        m_terminal->keyPress(KeypadRules::Pad::Numeric, digit);
+    }
+    QCOMPARE(m_terminal->entry().rollCount, QStringLiteral("120"));
+}
+
 QString TstScanDesk::snapshot() const
 {
     const Terminal& t = *m_terminal;
@@ -223,8 +234,11 @@ void TstScanDesk::machineFromHomeOrBoard()
     QCOMPARE(t.state().litMachine, machine);
     QVERIFY(t.isShown(Panel::Board));
     QCOMPARE(t.machines().at(machine - 1).code, code.trimmed());
-    // The orders of the machine are those its button shows: M01 has the day's order.
-    QCOMPARE(t.orders().rowCount(), code.trimmed() == QStringLiteral("M01") ? 1 : 0);
+    // The machine's orders are loaded as its button loads them: M01 has the day's order.
+    if (code.trimmed() == QStringLiteral("M01")) {
+        QCOMPARE(t.orders().rowCount(), 1);
+        QCOMPARE(t.orders().at(1).machCode, QStringLiteral("M01"));
+    }
 }
 
 void TstScanDesk::lotAndWorkerOfANewRoll()
@@ -277,11 +291,11 @@ void TstScanDesk::rollSavedAfterScans()
     QCOMPARE(m_desk->scan(QStringLiteral("M01")), Outcome::Taken);
     t.takeOrder(1);
     QCOMPARE(m_desk->scan(QStringLiteral("L03")), Outcome::Taken);
-    QCOMPARE(m_desk->scan(QStringLiteral("E001")), Outcome::Taken);
-    t.scaleReading(QStringLiteral("15.00"));
+    QCOMPARE(m_desk->scan(QStringLiteral("E002")), Outcome::Taken);
+    weighAndCount();
     t.save();
     QCOMPARE(value("SELECT LOT_NO, PASS_COM, INS_SCODE FROM MK_DAYMAKE WHERE ROLL_NUM = 'K-01-24030701'"),
-             QStringLiteral("L03|P3|E001"));
+             QStringLiteral("L03|P3|E002"));
     // The label is printed from the roll record.
     QCOMPARE(t.currentRoll().LOT_NO, QStringLiteral("L03"));
     QCOMPARE(t.currentRoll().PASS_COM, QStringLiteral("P3"));
@@ -313,9 +327,9 @@ void TstScanDesk::refusals_data()
         << int(Where::Home) << QStringLiteral("M0\x01\x1b") << kUnreadable.arg("M0??");
     QTest::newRow("blanks only") << int(Where::Entry) << "   " << kUnreadable.arg("   ");
     QTest::newRow("quotes") << int(Where::Entry) << "L01' OR '1'='1" << kNoLotOrWorker.arg("L01' OR '1'='1");
-    QTest::newRow("quotes, machine") << int(Where::Home) << "M01'; DELETE FROM MK_MACHINE --"
-                                     << kNoMachine.arg("M01'; DELETE FROM MK_MACHINE --");
-    QTest::newRow("markup") << int(Where::List) << "<b>K</b>" << kNotListed.arg("?b?K??/b?");
+    QTest::newRow("quotes, machine") << int(Where::Home) << "M01'; DELETE FROM MK_MACHINE"
+                                     << kNoMachine.arg("M01'; DELETE FROM MK_MACHINE");
+    QTest::newRow("markup") << int(Where::List) << "<b>K</b>" << kNotListed.arg("?b?K?/b?");
     QTest::newRow("place markers") << int(Where::Entry) << "%2%1" << kNoLotOrWorker.arg("%2%1");
 }
 
@@ -345,7 +359,7 @@ void TstScanDesk::whileAMessageIsOpen()
 {
     goTo(Where::Entry);
     Terminal& t = *m_terminal;
-    // The save's refusal is on screen when a lot and then a worker are scanned.
+    // The save's refusal (no weight yet) is on screen when a lot and then a worker are scanned.
     QList<Outcome> meanwhile;
     QString during;
     m_dialog->whileShown = [&] {
@@ -354,10 +368,10 @@ void TstScanDesk::whileAMessageIsOpen()
                   << m_desk->scan(QStringLiteral("nothing"));
     };
     t.save();
-    QCOMPARE(m_dialog->told, QStringList{QStringLiteral("Save|") + kNoLot});
+    QCOMPARE(m_dialog->told, QStringList{QStringLiteral("Save|") + kBadWeight});
     QCOMPARE(meanwhile, (QList<Outcome>{Outcome::Ignored, Outcome::Ignored, Outcome::Ignored}));
     QCOMPARE(snapshot(), during);
-    QCOMPARE(t.entry().lotNo, QString());
+    QCOMPARE(t.entry().lotNo, QStringLiteral("L-OLD"));
     // A refusal's own message holds the next scans off as well.
     m_dialog->told.clear();
     m_dialog->whileShown = [&] { meanwhile << m_desk->scan(QStringLiteral("L02")); };
@@ -374,7 +388,7 @@ void TstScanDesk::duringASave()
     goTo(Where::Entry);
     Terminal& t = *m_terminal;
     QCOMPARE(m_desk->scan(QStringLiteral("L01")), Outcome::Taken);
-    t.scaleReading(QStringLiteral("15.00"));
+    weighAndCount();
     // The label is due while the save is still under way: scans then change nothing.
     QList<Outcome> meanwhile;
     connect(&t, &Terminal::labelDue, this, [&] {

@@ -114,7 +114,7 @@ void TstScanRules::shownRead_data()
                            << "K0101";
     QTest::newRow("control characters") << QStringLiteral("A\x01\r\nB") << "A???B";
     QTest::newRow("markup") << "<b>M01</b>"
-                            << "?b?M01??/b?";
+                            << "?b?M01?/b?";
     QTest::newRow("Korean") << QStringLiteral("로트") << "??";
     QTest::newRow("long") << QString(100, u'x') << QString(30, u'x') + "... (100)";
 }
