@@ -65,18 +65,8 @@ class ScanTerminal(x.Terminal):
         self.xdotool("type", "--delay", "150", text + "\n")
 
     def scan_and_see(self, code, watched, what):
-        before = self.grab(watched)
         shown = len(self.messages())
-        self.scan(code)
-        last = [before]
-
-        def changed_and_drawn():
-            now = self.grab(watched)
-            done = now != before and now == last[0]
-            last[0] = now
-            return done
-
-        self.wait_for(changed_and_drawn, 30, what)
+        self.act_and_see(lambda: self.scan(code), watched, what)
         check(len(self.messages()) == shown, f"the scan of {code} was told: {self.messages()[shown:]}")
 
 
