@@ -328,7 +328,7 @@ bool DeploymentSettings::load(const QString& configDir, DeploymentSettings* out,
         r.text(QStringLiteral("DriverPath"), &s.odbcDriverPath);
         ini.endGroup();
 
-        if (r.failed()) {
+        if (r.failed() || !ScannerSettings::read(ini, &s.scanner, error)) {
             return false;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/ScannerSettings.h"
 #include "db/DbEngineOptions.h"
 
 #include <QString>
@@ -20,6 +21,7 @@
 // [Terminal] ExitCodeHash                ("sha256:<salt hex>:<digest hex>"; default = the original code)
 //            FullScreen, LocalAddress    (empty LocalAddress = read from the network interfaces)
 // [Odbc]     OdbcIni, FreeTdsConf, DriverPath  (where the report data source is registered)
+// [Scanner]  Kind, Device, Baud, GapMs, EndKey, Prefix, Suffix, MinLength (ScannerSettings.h)
 struct DeploymentSettings
 {
     QString configDir;
@@ -34,6 +36,8 @@ struct DeploymentSettings
     double labelWidthMm = 100.0;
     double labelHeightMm = 70.0;
     bool labelReprint = true;
+
+    ScannerSettings scanner;
 
     QString exitCodeHash; // empty = the built-in default code
     bool fullScreen = true;

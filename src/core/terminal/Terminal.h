@@ -64,6 +64,8 @@ public:
     QString exitCode() const { return m_exitCode; }
     bool isShown(Panel panel) const { return m_state.shown[int(panel)]; }
     bool ending() const { return m_ending; }
+    // A roll is being saved or its label printed.
+    bool saving() const { return m_saving; }
 
     // --- panels, clock and exit ---
     // Shows one panel and hides the others of the stack but the worker panel.

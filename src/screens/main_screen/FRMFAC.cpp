@@ -16,6 +16,7 @@
 #include "screens/main_screen/FrmfacTexts.h"
 #include "screens/main_screen/InputGate.h"
 #include "screens/rolls/Keypad.h"
+#include "screens/scan/ScannerHookup.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -30,8 +31,9 @@ FRMFAC::FRMFAC(std::shared_ptr<DbConnection> connection, DeploymentSettings sett
     setObjectName(QStringLiteral("FRMFAC"));
     setWindowTitle(FrmfacTexts::kWindowTitle);
     m_quit = [](int status) { QCoreApplication::exit(status); };
-    m_terminal = new Terminal(connection, m_settings, m_dialog, this);
+    m_terminal = new Terminal(connection, m_settings, m_watchedDialog, this);
     buildControls();
+    new ScannerHookup(this, *m_terminal, m_watchedDialog, m_settings.scanner);
 
     Terminal* t = m_terminal;
     connect(m_keypad, &Keypad::keyPressed, t, &Terminal::keyPress);

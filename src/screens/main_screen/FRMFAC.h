@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/DeploymentSettings.h"
+#include "core/scan/DialogWatch.h"
 #include "core/state/Panel.h"
 #include "platform/MessageBoxDialog.h"
 
@@ -107,6 +108,8 @@ private:
 
     DeploymentSettings m_settings;
     MessageBoxDialog m_dialog{this};
+    // The terminal's messages, watched so that a scan is not acted on while one is open.
+    DialogWatch m_watchedDialog{m_dialog};
     Terminal* m_terminal = nullptr;
 
     ThreeDPanel* m_picture1 = nullptr;
