@@ -46,8 +46,7 @@ bool WedgeFilter::isEndKey(const QKeyEvent* key) const
         return key->key() == Qt::Key_Tab;
     }
     // A scanner set to end with a line feed sends no Return key, only its text.
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
-           key->text() == QStringLiteral("\n");
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->text() == QStringLiteral("\n");
 }
 
 WedgeBurst::Step WedgeFilter::stepOf(const QKeyEvent* key)
