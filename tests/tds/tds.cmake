@@ -14,10 +14,10 @@ knitterm_add_test(tst_tds_session CORE SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tds
 knitterm_add_test(tst_tds_session_options CORE SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tds_session_options.cpp
   LIBS knitterm_db knitterm_core knitterm_tdspeer)
 knitterm_add_test(tst_tds_terminal SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tds_terminal.cpp
-  LIBS knitterm_screens_main knitterm_tdspeer)
+  LIBS knitterm_app knitterm_tdspeer)
 # The road's writes against a server with session options, triggers and its own rollbacks.
 knitterm_add_test(tst_tds_road SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tds_road.cpp
-  LIBS knitterm_screens_main knitterm_screens_requirement_log knitterm_tdspeer TIMEOUT 300)
+  LIBS knitterm_app knitterm_screens_requirement_log knitterm_tdspeer TIMEOUT 300)
 # Every write path with the server refusing a statement or the commit, or dropping the connection.
 knitterm_add_test(tst_tds_write_faults SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tds_write_faults.cpp
-  LIBS knitterm_screens_main knitterm_screens_requirement_log knitterm_tdspeer TIMEOUT 300)
+  LIBS knitterm_app knitterm_screens_requirement_log knitterm_tdspeer TIMEOUT 300)

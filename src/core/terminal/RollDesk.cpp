@@ -189,7 +189,7 @@ void RollDesk::cancelCorrection()
 
 // --- reprint and report ---
 
-void RollDesk::reprint(LabelComponent& printer)
+void RollDesk::reprint()
 {
     m_t.acted();
     // Like the other correction buttons: a panel left after the answer goes home after a minute.
@@ -202,10 +202,10 @@ void RollDesk::reprint(LabelComponent& printer)
         return;
     }
     const ShiftRoll roll = m_t.listedRoll(m_t.m_state.editRow);
-    const QDateTime now = QDateTime::currentDateTime();
-    ReprintLog log(ReprintLog::defaultPath());
+    const QDateTime now = m_t.m_now();
+    ReprintLog log(m_t.m_reprintLogPath);
     const auto outcome = LabelReprint::run(
-        printer, LabelReprint::itemsOf(roll, now),
+        m_t.m_labels, LabelReprint::itemsOf(roll, now),
         LabelReprint::recordOf(roll, now, m_t.m_state.localAddress, QSysInfo::machineHostName()), log);
     using Status = LabelReprint::Outcome::Status;
     switch (outcome.status) {

@@ -2,7 +2,6 @@
 
 #include "config/DeploymentSettings.h"
 #include "core/state/Panel.h"
-#include "platform/MessageBoxDialog.h"
 
 #include <QPointer>
 #include <QVector>
@@ -12,12 +11,12 @@
 #include <memory>
 
 class ActivationTracker;
-class DbConnection;
 class FRMPRT;
 class FrmRptView;
 class Keypad;
 class LabelComponent;
 class LotPanel;
+class MessageBoxDialog;
 class MachineBoard;
 class QLabel;
 class QLineEdit;
@@ -38,9 +37,11 @@ class FRMFAC : public QWidget
     Q_OBJECT
 
 public:
-    // Runs the start-up of the screen itself; the single-instance check, the configuration and
-    // the shared connection come before it (src/app).
-    FRMFAC(std::shared_ptr<DbConnection> connection, DeploymentSettings settings, QWidget* parent = nullptr);
+    // Runs the start-up of the screen itself; the single-instance check, the configuration, the
+    // terminal, its label printer and its dialog come before it (src/app). The boxes of the
+    // dialog stand over this window.
+    FRMFAC(Terminal& terminal, LabelComponent& labels, MessageBoxDialog& dialog, DeploymentSettings settings,
+           QWidget* parent = nullptr);
     ~FRMFAC() override;
 
     // Full screen on the screen's whole area, or a 1024 x 768 window for a desktop.
@@ -54,8 +55,6 @@ public:
     void setQuitHandler(std::function<void(int)> quit) { m_quit = std::move(quit); }
     // The box the keypads type a lot search into (default: the lot panel's).
     void setLotSearchBox(QLineEdit* box);
-    // The label print component; null returns to the one made from the settings.
-    void setLabelComponent(LabelComponent* component);
     // The clock the label form's wait reads, in milliseconds (default: monotonic).
     void setLabelWaitClock(std::function<qint64()> nowMs);
 
@@ -100,14 +99,13 @@ private:
     void updateCoveredMachines();
     // Shows the label form modally; it prints from the roll record and closes itself.
     void printLabel();
-    LabelComponent& labelComponent();
     void quit(int exitStatus);
     // The window is ending: no more ticks, activation checks or operator actions.
     void stopRunning();
 
     DeploymentSettings m_settings;
-    MessageBoxDialog m_dialog{this};
-    Terminal* m_terminal = nullptr;
+    Terminal* m_terminal;
+    LabelComponent& m_labels;
 
     ThreeDPanel* m_picture1 = nullptr;
     std::array<ThreeDPanel*, std::size(kAllPanels)> m_panels{};
@@ -126,8 +124,6 @@ private:
     ShiftListPanel* m_shiftList = nullptr;
     LotPanel* m_lotPanel = nullptr;
     WorkerPanel* m_workerPanel = nullptr;
-    LabelComponent* m_labelOverride = nullptr;
-    std::unique_ptr<LabelComponent> m_labelPrinter;
     QPointer<FRMPRT> m_labelForm;
     QPointer<FrmRptView> m_reportView;
     std::function<qint64()> m_labelWaitClock;
