@@ -364,7 +364,7 @@ public:
     }
     OrderRecord& SS() const { return frm->terminal().orders(); }
     MachineBoard* board() const { return frm->findChild<MachineBoard*>(); }
-    ScaleLink* scale() const { return frm->findChild<ScaleLink*>(QStringLiteral("MSCommRoll")); }
+    ScaleLink* scale() const { return &frm->terminal().scale(); }
 
     void click(const QString& name)
     {

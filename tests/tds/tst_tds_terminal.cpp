@@ -5,7 +5,7 @@
 #include "PeerConnection.h"
 #include "TdsPeer.h"
 
-#include "MainScreenFixture.h"
+#include "../gui/MainScreenFixture.h"
 #include "config/DeploymentSettings.h"
 #include "core/terminal/Terminal.h"
 #include "db/DbConnector.h"
