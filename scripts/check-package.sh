@@ -42,6 +42,9 @@ for path in ./usr/bin/knitterm ./usr/bin/knitterm-config ./usr/bin/knitterm-scal
   echo "$contents" | grep -q " $path\$" || fail "the package lacks $path"
 done
 echo "$contents" | grep -E ' \./(usr/bin|etc|lib/systemd)/.' || true
+# The settings are for root and the terminal's group only (postinst gives them to the group).
+echo "$contents" | grep -qE '^-rw-r----- root/root .* \./etc/knitterm/knitterm\.ini$' ||
+  fail "knitterm.ini is not mode 0640 root/root in the package: $(echo "$contents" | grep knitterm.ini)"
 
 # Every dependency is a package this machine has installed (so the unpacked programs below run
 # as they would after apt install).
@@ -90,6 +93,8 @@ help="$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/knit
   fail "knitterm --help failed"
 echo "$help" | grep -q -- '--config-dir' || fail "knitterm --help does not name --config-dir: $help"
 "$root/usr/bin/knitterm-config" --help | grep -q 'knitterm-config write' || fail "knitterm-config --help failed"
+"$root/usr/bin/knitterm-config" --help | grep -q 'knitterm-config trust-server FILE' ||
+  fail "knitterm-config --help does not name trust-server"
 "$root/usr/bin/knitterm-scale-sim" --help | grep -q -- '--random' || fail "knitterm-scale-sim --help failed"
 echo "knitterm --help, knitterm-config --help and knitterm-scale-sim --help ran from the unpacked package"
 

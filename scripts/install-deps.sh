@@ -7,7 +7,8 @@ packages=(
   build-essential cmake pkg-config ccache clang-format lld
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-odbc qt6-serialport-dev
   libsqlite3-dev unixodbc unixodbc-dev tdsodbc libsqliteodbc
-  python3                       # the TDS test server (tests/tds)
+  libgnutls28-dev               # the look at the server's certificate (FreeTDS's TLS library)
+  python3 openssl               # the TDS test server (tests/tds) and its test certificates
   libzint-dev fonts-nanum
   xvfb xdotool x11-apps imagemagick poppler-utils zbar-tools
   dpkg-dev fakeroot             # cpack -G DEB (dpkg-shlibdeps) and the package check

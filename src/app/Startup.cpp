@@ -5,6 +5,7 @@
 #include "config/DeploymentSettings.h"
 #include "db/DbConnector.h"
 #include "db/DbError.h"
+#include "db/TlsRefusal.h"
 #include "platform/MessageBox.h"
 
 #include <cstdio>
@@ -54,6 +55,9 @@ std::unique_ptr<DbConnector> sbStartup(const DeploymentSettings& settings)
                            "database login; let only the terminal's user read it "
                            "(chmod o-r %1)")
                 .arg(fnConfigFilePath()));
+    }
+    for (const QString& warning : linkWarnings(settings.database)) {
+        reportToStandardError(QStringLiteral("warning: ") + warning);
     }
     QString reason;
     try {

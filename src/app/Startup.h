@@ -45,8 +45,12 @@ bool loadSettings(const QString& configDir, DeploymentSettings* out);
 // initialisation message followed by a blank line and the reason (exclamation icon, OK, title
 // "에러"), writes the reason to standard error and returns nullptr. The reason starts with what
 // went wrong: "Server unreachable", "Login refused", "Database missing", "Database empty",
-// "Database without schema", "Driver missing" or "File unreadable" (a corrupt connection file
-// too). A connection file that every user may read is reported on standard error.
+// "Database without schema", "Driver missing", "File unreadable" (a corrupt connection file
+// too), or for the server's encryption "Certificate not trusted", "Certificate expired",
+// "Certificate not yet valid", "Host name mismatch", "Server will not encrypt", "Encryption
+// failed" or "Settings refused", each naming the setting to look at. A connection file that every
+// user may read, and settings that leave the link unencrypted or unchecked, are reported on
+// standard error.
 std::unique_ptr<DbConnector> sbStartup(const DeploymentSettings& settings);
 
 } // namespace Startup

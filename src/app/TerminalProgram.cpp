@@ -6,7 +6,8 @@
 
 TerminalProgram::TerminalProgram(std::shared_ptr<DbConnection> connection, const DeploymentSettings& settings,
                                  LabelComponent* labels)
-    : m_settings(settings), m_dialog(std::make_unique<MessageBoxDialog>())
+    : m_settings(settings), m_dialog(std::make_unique<MessageBoxDialog>()),
+      m_watch(std::make_unique<DialogWatch>(*m_dialog))
 {
     if (!labels) {
         m_ownLabels = std::make_unique<LabelPrinter>(LabelPrinterOptions::fromSettings(settings));
@@ -14,12 +15,12 @@ TerminalProgram::TerminalProgram(std::shared_ptr<DbConnection> connection, const
     }
     m_labels = labels;
     m_terminal =
-        std::make_unique<Terminal>(TerminalParts{std::move(connection), settings, *m_dialog, *m_labels});
+        std::make_unique<Terminal>(TerminalParts{std::move(connection), settings, *m_watch, *m_labels});
 }
 
 TerminalProgram::~TerminalProgram() = default;
 
 std::unique_ptr<FRMFAC> TerminalProgram::makeScreen() const
 {
-    return std::make_unique<FRMFAC>(*m_terminal, *m_labels, *m_dialog, m_settings);
+    return std::make_unique<FRMFAC>(*m_terminal, *m_labels, *m_dialog, *m_watch, m_settings);
 }

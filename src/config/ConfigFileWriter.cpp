@@ -1,15 +1,9 @@
 #include "ConfigFileWriter.h"
 
+#include "ConfigFileAccess.h"
 #include "ConfigStore.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <cerrno>
-#include <cstring>
-#include <grp.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -108,51 +102,21 @@ bool fnConfigWriteFile(const QString& dir, const ConfigValues& values, QString* 
         return false;
     }
     const QString path = QDir(dir).filePath(QString::fromLatin1(kConfigFileName));
-    const bool isNew = !QFileInfo::exists(path);
-    gid_t gid = gid_t(-1);
+    std::optional<gid_t> gid;
     if (!group.isEmpty()) {
-        const struct group* g = getgrnam(group.toLocal8Bit().constData());
-        if (!g) {
-            *err = QStringLiteral("There is no group %1.").arg(group);
+        gid = ConfigFileAccess::groupId(group, err);
+        if (!gid) {
             return false;
         }
-        gid = g->gr_gid;
-    } else if (struct stat st{}; !isNew && ::stat(QFile::encodeName(path).constData(), &st) == 0) {
+    } else {
         // A replaced file keeps its group, so whoever could read it still can.
-        gid = st.st_gid;
+        gid = ConfigFileAccess::groupOf(path);
     }
     if (!QDir().mkpath(dir)) {
         *err = QStringLiteral("Cannot create the configuration directory %1.").arg(dir);
         return false;
     }
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *err = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    if (isNew) {
-        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
-    // Owner and mode are set on the new file before it takes the old one's place.
-    const int fd = file.handle();
-    if (gid != gid_t(-1) && ::fchown(fd, uid_t(-1), gid) != 0) {
-        *err = QStringLiteral("Cannot give %1 to group %2: %3")
-                   .arg(path, group.isEmpty() ? QString::number(gid) : group,
-                        QString::fromLocal8Bit(std::strerror(errno)));
-        file.cancelWriting();
-        return false;
-    }
-    if (!group.isEmpty() && ::fchmod(fd, S_IRUSR | S_IWUSR | S_IRGRP) != 0) {
-        *err = QStringLiteral("Cannot make %1 readable by group %2: %3")
-                   .arg(path, group, QString::fromLocal8Bit(std::strerror(errno)));
-        file.cancelWriting();
-        return false;
-    }
-    file.write(text.toLatin1() + "\n");
-    if (!file.commit()) {
-        *err = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
+    const auto mode =
+        group.isEmpty() ? std::nullopt : std::optional<mode_t>(ConfigFileAccess::kGroupReadable);
+    return ConfigFileAccess::write(path, text.toLatin1() + "\n", gid, mode, err);
 }

@@ -1,5 +1,7 @@
 #include "DeploymentSettings.h"
 
+#include "db/FreeTdsEntry.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -221,6 +223,17 @@ QString absoluteIn(const QString& dir, const QString& path)
     return QDir::cleanPath(QDir(dir).absoluteFilePath(path));
 }
 
+// "system" and "none" as they are, a file relative to the configuration directory.
+QString trustFileSetting(const QString& configDir, const QString& value)
+{
+    for (const char* word : {"system", "none"}) {
+        if (value.compare(QLatin1String(word), Qt::CaseInsensitive) == 0) {
+            return QLatin1String(word);
+        }
+    }
+    return absoluteIn(configDir, value);
+}
+
 } // namespace
 
 bool DeploymentSettings::load(const QString& configDir, DeploymentSettings* out, QString* error)
@@ -255,6 +268,18 @@ bool DeploymentSettings::load(const QString& configDir, DeploymentSettings* out,
                  {"auto", "4.2", "5.0", "7.0", "7.1", "7.2", "7.3", "7.4", "8.0"});
         r.choice(QStringLiteral("Encryption"), &s.database.encryption,
                  {"off", "request", "require", "strict"});
+        if (const auto trust = r.raw(QStringLiteral("TrustFile")); trust && !r.failed()) {
+            s.database.trustFile = trustFileSetting(configDir, *trust);
+            if (trust->isEmpty()) {
+                r.fail(QStringLiteral("TrustFile"), *trust,
+                       QStringLiteral("is empty: name a PEM file, system or none"));
+            } else if (const QString problem = freeTdsValueProblem(s.database.trustFile);
+                       !problem.isEmpty()) {
+                r.fail(QStringLiteral("TrustFile"), *trust,
+                       problem + QStringLiteral(", which FreeTDS cannot read"));
+            }
+        }
+        r.boolean(QStringLiteral("CheckHostName"), &s.database.checkHostName);
         r.integer(QStringLiteral("LoginTimeout"), &s.database.loginTimeoutSeconds, 1, 600);
         r.integer(QStringLiteral("QueryTimeout"), &s.database.statementTimeoutSeconds, 1, 600);
         r.integer(QStringLiteral("ClockTimeout"), &s.database.clockTimeoutSeconds, 1, 60);
@@ -303,7 +328,7 @@ bool DeploymentSettings::load(const QString& configDir, DeploymentSettings* out,
         r.text(QStringLiteral("DriverPath"), &s.odbcDriverPath);
         ini.endGroup();
 
-        if (r.failed()) {
+        if (r.failed() || !ScannerSettings::read(ini, &s.scanner, error)) {
             return false;
         }
     }

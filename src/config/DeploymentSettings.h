@@ -1,5 +1,6 @@
 #pragma once
 
+#include "config/ScannerSettings.h"
 #include "db/DbEngineOptions.h"
 
 #include <QString>
@@ -7,7 +8,9 @@
 // The deployment settings of one terminal: knitterm.ini beside the connection file in the
 // configuration directory. Every key has a default that works; nothing secret is stored in clear.
 //
-// [Database] Engine (default sqlserver), Transport, OdbcDriver, Port, TdsVersion, Encryption,
+// [Database] Engine (default sqlserver), Transport, OdbcDriver, Port, TdsVersion,
+//            Encryption (default require), TrustFile (default system: the CA store; a PEM file
+//            relative to the configuration directory, or none), CheckHostName (default true),
 //            LoginTimeout, QueryTimeout (seconds a statement may run, default 15),
 //            ClockTimeout (the same for the server-clock read, default 3), SqliteOdbcDriver, ExtensionPath
 // [Scale]    Device                      (default /dev/ttyS1: the port that stands for COM2)
@@ -18,6 +21,7 @@
 // [Terminal] ExitCodeHash                ("sha256:<salt hex>:<digest hex>"; default = the original code)
 //            FullScreen, LocalAddress    (empty LocalAddress = read from the network interfaces)
 // [Odbc]     OdbcIni, FreeTdsConf, DriverPath  (where the report data source is registered)
+// [Scanner]  Kind, Device, Baud, GapMs, EndKey, Prefix, Suffix, MinLength (ScannerSettings.h)
 struct DeploymentSettings
 {
     QString configDir;
@@ -32,6 +36,8 @@ struct DeploymentSettings
     double labelWidthMm = 100.0;
     double labelHeightMm = 70.0;
     bool labelReprint = true;
+
+    ScannerSettings scanner;
 
     QString exitCodeHash; // empty = the built-in default code
     bool fullScreen = true;

@@ -3,6 +3,7 @@
 #include "ConfigStore.h"
 #include "DeploymentSettings.h"
 #include "IniLineEditor.h"
+#include "db/FreeTdsEntry.h"
 
 #include <exception>
 
@@ -28,20 +29,29 @@ bool writeOdbcIni(const DeploymentSettings& settings, const DsnFields& f)
     ok = ini.setValue(dsn, QStringLiteral("Server"), f.server) && ok;
     ok = ini.setValue(dsn, QStringLiteral("Port"), port(settings)) && ok;
     ok = ini.setValue(dsn, QStringLiteral("TDS_Version"), settings.database.tdsVersion) && ok;
+    ok = ini.setValue(dsn, QStringLiteral("Encryption"), settings.database.encryption) && ok;
     ok = ini.setValue(QStringLiteral("ODBC Data Sources"), dsn, QStringLiteral("SQL Server")) && ok;
     return ini.save(settings.odbcIni) && ok;
 }
 
 bool writeFreeTdsConf(const DeploymentSettings& settings, const DsnFields& f)
 {
+    // A server name that cannot be a section name (empty, or with brackets) leaves the file alone.
+    const auto entry = freeTdsEntry(f.server, settings.database, nullptr);
     IniLineEditor conf(QStringLiteral("\t%1 = %2"));
-    if (!conf.load(settings.freeTdsConf)) {
+    if (!entry || !conf.load(settings.freeTdsConf)) {
         return false;
     }
-    // A server name that cannot be a section name (empty, or with brackets) leaves the file alone.
-    bool ok = conf.setValue(f.server, QStringLiteral("host"), f.server);
-    ok = ok && conf.setValue(f.server, QStringLiteral("port"), port(settings));
-    ok = ok && conf.setValue(f.server, QStringLiteral("tds version"), settings.database.tdsVersion);
+    bool ok = true;
+    bool trusts = false;
+    for (const auto& [key, value] : entry->values) {
+        ok = ok && conf.setValue(entry->section, key, value);
+        trusts = trusts || key == QLatin1String("ca file");
+    }
+    // Without a certificate to trust, an old one must not go on being checked.
+    if (!trusts) {
+        conf.remove(entry->section, QStringLiteral("ca file"));
+    }
     return ok && conf.save(settings.freeTdsConf);
 }
 

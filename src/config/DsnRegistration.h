@@ -10,11 +10,13 @@ struct DeploymentSettings;
 // as it was, and a file whose entries already hold these values is not rewritten. The login password
 // is never written.
 //
-// odbc.ini:      [HVCONF_VIET] Database, Description, Driver, LastUser, Server, Port, TDS_Version
+// odbc.ini:      [HVCONF_VIET] Database, Description, Driver, LastUser, Server, Port, TDS_Version,
+//                              Encryption
 //                [ODBC Data Sources] HVCONF_VIET = SQL Server
-// freetds.conf:  [<server>] host = <server>, port, tds version
-// Port and TDS version are those of knitterm.ini ([Database] Port, TdsVersion), so report programs
-// reach the server as the terminal does.
+// freetds.conf:  [<server>] the terminal's own FreeTDS entry (FreeTdsEntry): host, port, tds version,
+//                encryption, ca file (taken out for TrustFile=none), check certificate hostname
+// The values are those of knitterm.ini ([Database] Port, TdsVersion, Encryption, TrustFile,
+// CheckHostName), so report programs reach the server as the terminal does.
 
 inline constexpr const char* kDsnName = "HVCONF_VIET";
 

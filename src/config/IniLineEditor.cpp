@@ -195,6 +195,21 @@ bool IniLineEditor::setValue(const QString& sectionIn, const QString& keyIn, con
     return true;
 }
 
+void IniLineEditor::remove(const QString& section, const QString& key)
+{
+    const int header = findSection(section.trimmed());
+    if (header < 0) {
+        return;
+    }
+    for (int i = sectionEnd(header) - 1; i > header; --i) {
+        QString k, v;
+        if (entry(m_lines.at(i), &k, &v) && k.compare(key.trimmed(), Qt::CaseInsensitive) == 0) {
+            m_lines.removeAt(i);
+            m_modified = true;
+        }
+    }
+}
+
 bool IniLineEditor::save(const QString& path, QString* error)
 {
     if (!m_modified) {

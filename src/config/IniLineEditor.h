@@ -24,6 +24,8 @@ public:
     // False when the section, key or value would break the file's line structure (a line end, a
     // bracket in a section name, an empty name, a '=' in a key); the file is then left unchanged.
     bool setValue(const QString& section, const QString& key, const QString& value);
+    // Takes every line of the key out of the section.
+    void remove(const QString& section, const QString& key);
     // The value of the first matching key, or a null string.
     QString value(const QString& section, const QString& key) const;
 

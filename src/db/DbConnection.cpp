@@ -20,6 +20,15 @@ constexpr int kBusySleepMs = 10;
 // roll's values rarely come again and only pass through.
 constexpr int kPreparedStatements = 32;
 constexpr qsizetype kProcedureCalls = 64;
+
+bool autocommitOn(void* dbc)
+{
+    SQLULEN mode = SQL_AUTOCOMMIT_OFF;
+    return dbc &&
+           SQL_SUCCEEDED(SQLGetConnectAttr(static_cast<SQLHDBC>(dbc), SQL_ATTR_AUTOCOMMIT, &mode,
+                                           sizeof(mode), nullptr)) &&
+           mode == SQL_AUTOCOMMIT_ON;
+}
 } // namespace
 
 DbConnection::DbConnection(const QString& connectionName, Engine engine, bool adaptStatements,
@@ -128,6 +137,19 @@ bool DbConnection::beginTransaction(QString* error)
         *error = QStringLiteral("A transaction is already open on this connection.");
         return false;
     }
+    if (lost()) {
+        *error = m_lostReason;
+        return false;
+    }
+    if (m_engine == Engine::SqlServer) {
+        if (!odbcHandle()) {
+            *error = QStringLiteral("The database connection is not open.");
+            return false;
+        }
+        m_beginPending = true;
+        m_inTransaction = true;
+        return true;
+    }
     QSqlDatabase db = database();
     if (!db.transaction()) {
         *error = db.lastError().text();
@@ -137,17 +159,35 @@ bool DbConnection::beginTransaction(QString* error)
     return true;
 }
 
+QString DbConnection::takeBatchHead()
+{
+    if (!m_beginPending) {
+        return QString();
+    }
+    m_beginPending = false;
+    return QStringLiteral("BEGIN TRANSACTION\n");
+}
+
 bool DbConnection::commitTransaction(QString* error)
 {
     if (!m_inTransaction) {
         *error = QStringLiteral("No transaction is open.");
         return false;
     }
+    if (m_engine == Engine::SqlServer) {
+        // A transaction without a statement never reached the server.
+        if (!m_beginPending && !runOwnBatch(QStringLiteral("COMMIT TRANSACTION"), error)) {
+            return false;
+        }
+        m_beginPending = false;
+        m_inTransaction = false;
+        return true;
+    }
     QSqlDatabase db = database();
     // A commit may wait for the file's lock like any statement, and within the same limit.
     const bool armed = m_armed;
     if (!armed)
-        armDeadline(m_engine == Engine::Sqlite ? m_limits.statement : 0);
+        armDeadline(m_limits.statement);
     const bool committed = db.commit();
     if (!armed)
         disarmDeadline();
@@ -165,28 +205,82 @@ bool DbConnection::rollbackTransaction(QString* error)
         *error = QStringLiteral("No transaction is open.");
         return false;
     }
-    QSqlDatabase db = database();
-    const bool ok = db.rollback();
-    if (!ok) {
-        *error = db.lastError().text();
-        // The server may have ended the transaction itself (deadlock victim, XACT_ABORT): it then
-        // refuses the rollback, and the driver stays in manual-commit mode, so the next write
-        // would run outside any transaction. A transaction opened only to be rolled back lets the
-        // driver return to autocommit.
-        if (void* dbc = odbcHandle()) {
-            OdbcStatement::Result ignored;
-            QString reason;
-            if (OdbcStatement::run(dbc, QStringLiteral("BEGIN TRANSACTION"), m_limits.statement, &ignored,
-                                   &reason)) {
-                SQLSetConnectAttr(static_cast<SQLHDBC>(dbc), SQL_ATTR_AUTOCOMMIT,
-                                  reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER);
-            }
-        }
-    }
-    // Whatever the driver answered, the transaction is over: SQLite ends it on a failed
-    // rollback, and ODBC returns to autocommit.
     m_inTransaction = false;
-    return ok;
+    return m_engine == Engine::SqlServer ? serverRollback(error) : embeddedRollback(error);
+}
+
+bool DbConnection::serverRollback(QString* error)
+{
+    if (m_beginPending) {
+        m_beginPending = false;
+        return true;
+    }
+    // The server may have ended the transaction itself (deadlock victim, XACT_ABORT, an error in
+    // a trigger), and a plain ROLLBACK would then be refused. What counts is that none is left.
+    int open = -1;
+    QString reason;
+    if (runOwnBatch(QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION\nSELECT @@TRANCOUNT"), &reason,
+                    &open)) {
+        if (open == 0 && autocommitOn(odbcHandle())) {
+            return true;
+        }
+        reason = open != 0 ? QStringLiteral("the server still counts %1 open transactions").arg(open)
+                           : QStringLiteral("the ODBC driver is not in autocommit mode");
+    }
+    markLost(QStringLiteral("its transaction could not be confirmed as rolled back (%1).").arg(reason));
+    *error = m_lostReason;
+    return false;
+}
+
+bool DbConnection::embeddedRollback(QString* error)
+{
+    QSqlDatabase db = database();
+    if (db.rollback()) {
+        return true;
+    }
+    *error = db.lastError().text();
+    // SQLite ends a transaction itself on some errors (an interrupted write, a full disk) and
+    // then refuses the rollback; its handle tells whether it is in autocommit again. Over ODBC
+    // nothing tells without another statement, and the driver may still count a transaction.
+    if (m_sqlite && sqlite3_get_autocommit(m_sqlite)) {
+        return false;
+    }
+    markLost(QStringLiteral("its transaction could not be confirmed as rolled back (%1).").arg(*error));
+    return false;
+}
+
+bool DbConnection::runOwnBatch(const QString& sql, QString* error, int* lastValue)
+{
+    void* dbc = odbcHandle();
+    if (!dbc) {
+        *error = QStringLiteral("The database connection is not open.");
+        return false;
+    }
+    OdbcStatement::Result last;
+    armDeadline(0);
+    const bool ran = OdbcStatement::runBatch(dbc, sql, m_limits.statement, &last, error);
+    disarmDeadline();
+    if (lastValue) {
+        bool ok = false;
+        const int value = last.rows.size() == 1 && last.columns == 1 ? last.rows.at(0).at(0).toInt(&ok) : -1;
+        *lastValue = ok ? value : -1;
+    }
+    return ran;
+}
+
+void DbConnection::markLost(const QString& reason)
+{
+    m_lostReason = QStringLiteral("The connection to the database was closed: %1").arg(reason);
+    m_inTransaction = false;
+    m_beginPending = false;
+    // Closed, the server ends whatever it still holds of the connection, and nothing more is
+    // written on it.
+    m_prepared.reset();
+    m_sqlite = nullptr;
+    QSqlDatabase db = database();
+    if (db.isValid()) {
+        db.close();
+    }
 }
 
 void DbConnection::attachSqlite(sqlite3* handle)

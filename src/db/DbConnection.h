@@ -50,10 +50,24 @@ public:
 
     // The one transaction of the shared connection. Tracked here because drivers differ on a
     // commit or rollback without a transaction (QODBC answers true); false with the reason.
+    // On the sqlserver engine they are the server's own statements and the driver stays in
+    // autocommit: BEGIN TRANSACTION goes in the batch of the transaction's first statement and
+    // COMMIT in one of its own, so a write of one statement costs two round trips.
     bool beginTransaction(QString* error);
     bool commitTransaction(QString* error);
+    // Afterwards the connection is out of any transaction, checked: when that cannot be confirmed
+    // (the server still holds one, the link failed, the driver is not in autocommit) the
+    // connection is closed and counts as lost, and every later statement fails with the reason.
     bool rollbackTransaction(QString* error);
     bool inTransaction() const { return m_inTransaction; }
+
+    // sqlserver engine: what must go before the next statement in its batch (the pending
+    // BEGIN TRANSACTION), once; empty when nothing must.
+    QString takeBatchHead();
+
+    // The connection was closed because its transaction state could not be confirmed.
+    bool lost() const { return !m_lostReason.isEmpty(); }
+    QString lostReason() const { return m_lostReason; }
 
     // Embedded engine on Qt's SQLite driver, once open: stops a statement that runs, or waits for
     // a lock, past its deadline, and keeps statements compiled. The deadline is set around each
@@ -83,12 +97,19 @@ private:
     static int busy(void* self, int count);
     void waitStarted();
     void waitEnded();
+    // One batch of the sqlserver engine's own; false with the reason.
+    bool runOwnBatch(const QString& sql, QString* error, int* lastValue = nullptr);
+    bool serverRollback(QString* error);
+    bool embeddedRollback(QString* error);
+    void markLost(const QString& reason);
 
     QString m_name;
     Engine m_engine;
     bool m_adapt;
     TimeLimits m_limits;
     bool m_inTransaction = false;
+    bool m_beginPending = false;
+    QString m_lostReason;
     bool m_armed = false;
     std::chrono::steady_clock::time_point m_deadline;
     WaitObserver m_waitObserver;

@@ -2,7 +2,11 @@
 
 #include "DbConnection.h"
 #include "DbError.h"
+#include "FreeTdsConfFile.h"
+#include "FreeTdsEntry.h"
 #include "OdbcDrivers.h"
+#include "ServerTlsProbe.h"
+#include "SqlServerRefusal.h"
 #include "db/embedded/EmbeddedDatabase.h"
 
 #include <QDir>
@@ -30,25 +34,6 @@ QString braced(const QString& value)
 bool bracable(const QString& value)
 {
     return !value.contains(QLatin1String("};")) && !value.contains(QChar(0));
-}
-
-// Why an ODBC connection could not be opened, from FreeTDS's and unixODBC's diagnostics.
-DbError::Kind classify(const QSqlError& error)
-{
-    const QString text = error.databaseText();
-    const QString code = error.nativeErrorCode();
-    if (text.contains(QLatin1String("Can't open lib")) ||
-        text.contains(QLatin1String("Data source name not found")))
-        return DbError::Kind::DriverMissing;
-    if (code == QLatin1String("4060") || text.contains(QLatin1String("Cannot open database")))
-        return DbError::Kind::DatabaseMissing;
-    if (code == QLatin1String("18456") || text.contains(QLatin1String("Login failed")))
-        return DbError::Kind::LoginRefused;
-    // 20009 unavailable, 20013 unknown host, 20003/"Timeout expired": no answer in time.
-    if (code == QLatin1String("20009") || code == QLatin1String("20013") || code == QLatin1String("20003") ||
-        text.contains(QLatin1String("Unable to connect")) || text.contains(QLatin1String("Timeout expired")))
-        return DbError::Kind::ServerUnreachable;
-    return DbError::Kind::Other;
 }
 
 // The tables every screen of the terminal reads or writes.
@@ -115,17 +100,17 @@ struct DbConnector::Private
     // Qt reads a connection string that contains ".dsn" anywhere as a file data source and then
     // appends ";UID=" + user name + ";PWD=" + password. The configured values therefore travel in
     // those two appended parts, which that check never sees; the first part holds only settings.
-    // Timeout is FreeTDS's time limit for every statement of the connection.
+    // Timeout is FreeTDS's time limit for every statement of the connection. Host and port, with
+    // the certificate to trust, come from the server's FreeTDS entry (FreeTdsEntry).
     QString sqlServerSettingsPart() const
     {
-        return QStringLiteral(
-                   "DRIVER={%1};PORT=%2;TDS_Version=%3;Encryption=%4;ClientCharset=UTF-8;Timeout=%5")
-            .arg(freeTdsDriver(), QString::number(options.port), options.tdsVersion, options.encryption,
+        return QStringLiteral("DRIVER={%1};TDS_Version=%2;Encryption=%3;ClientCharset=UTF-8;Timeout=%4")
+            .arg(freeTdsDriver(), options.tdsVersion, options.encryption,
                  QString::number(limits().statement));
     }
     QString sqlServerUserPart() const
     {
-        return braced(user) + QStringLiteral(";SERVER=") + braced(server) + QStringLiteral(";DATABASE=") +
+        return braced(user) + QStringLiteral(";SERVERNAME=") + braced(server) + QStringLiteral(";DATABASE=") +
                braced(database);
     }
     // Qt passes the string's terminating NUL along; the closing ";" keeps it out of the password.
@@ -142,10 +127,6 @@ struct DbConnector::Private
         if (password.size() >= 4)
             text.replace(password, QStringLiteral("***"));
         return text;
-    }
-    QString serverLabel() const
-    {
-        return QStringLiteral("%1 (port %2)").arg(server, QString::number(options.port));
     }
 
     std::shared_ptr<DbConnection> openSqlServer();
@@ -212,6 +193,19 @@ std::shared_ptr<DbConnection> DbConnector::Private::openSqlServer()
                               .arg(QString::fromLatin1(name)));
     }
 
+    QString error;
+    const auto entry = freeTdsEntry(server, options, &error);
+    if (!entry)
+        throw DbError(QStringLiteral("Settings refused: ") + error, DbError::Kind::SettingsRefused);
+    if (options.encryption.compare(QLatin1String("off"), Qt::CaseInsensitive) != 0) {
+        if (const QString problem = trustFileProblem(options.trustFile); !problem.isEmpty())
+            throw DbError(QStringLiteral("File unreadable: [Database] TrustFile: %1.").arg(problem),
+                          DbError::Kind::FileUnreadable);
+    }
+    const FreeTdsConfFile conf(*entry);
+    if (!conf.ok())
+        throw DbError(conf.error());
+
     const QString name = nextConnectionName();
     auto opened = std::make_shared<DbConnection>(name, DbConnection::Engine::SqlServer, false, limits());
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
@@ -223,31 +217,10 @@ std::shared_ptr<DbConnection> DbConnector::Private::openSqlServer()
     db.setUserName(sqlServerUserPart());
     db.setPassword(sqlServerPasswordPart());
     if (!db.open()) {
-        const QSqlError error = db.lastError();
-        const QString reason = hidePassword(error.text());
-        switch (classify(error)) {
-        case DbError::Kind::DriverMissing:
-            throw DbError(
-                QStringLiteral("Driver missing: the ODBC driver %1 cannot be loaded: %2").arg(driver, reason),
-                DbError::Kind::DriverMissing);
-        case DbError::Kind::DatabaseMissing:
-            throw DbError(
-                QStringLiteral("Database missing: the server %1 has no database %2 that user %3 may open: "
-                               "%4")
-                    .arg(serverLabel(), database, user, reason),
-                DbError::Kind::DatabaseMissing);
-        case DbError::Kind::LoginRefused:
-            throw DbError(QStringLiteral("Login refused: the server %1 refused the login of user %2: %3")
-                              .arg(serverLabel(), user, reason),
-                          DbError::Kind::LoginRefused);
-        case DbError::Kind::ServerUnreachable:
-            throw DbError(QStringLiteral("Server unreachable: the server %1 does not answer: %2")
-                              .arg(serverLabel(), reason),
-                          DbError::Kind::ServerUnreachable);
-        default:
-            throw DbError(QStringLiteral("Cannot connect to database %1 on server %2: %3")
-                              .arg(database, serverLabel(), reason));
-        }
+        const QSqlError failure = db.lastError();
+        const QString label = QStringLiteral("%1 (port %2)").arg(server).arg(entry->port);
+        throw sqlServerRefusal(failure, hidePassword(failure.text()), {server, user, database, driver, label},
+                               *entry, options);
     }
     return opened;
 }

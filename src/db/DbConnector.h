@@ -28,7 +28,8 @@ public:
 
     // What Connect() opens: the ODBC connection string for the sqlserver engine as the driver gets
     // it (every configured value braced as it is; the password shown as "***" unless withPassword
-    // is true), the ODBC connection string or the database file path for the embedded engine.
+    // is true), which names the server's FreeTDS entry for host, port and the certificate to trust;
+    // the ODBC connection string or the database file path for the embedded engine.
     QString ConnectionString(bool withPassword = false) const;
 
 private:

@@ -16,7 +16,15 @@ struct DbEngineOptions
     QString odbcDriver = QStringLiteral("FreeTDS");
     int port = 1433;
     QString tdsVersion = QStringLiteral("7.4");
-    QString encryption = QStringLiteral("request");
+    // off, request (the login packet only, and only where the server offers it), require (the
+    // whole session, or no connection) or strict (TDS 8, where the driver knows it).
+    QString encryption = QStringLiteral("require");
+    // The certificates the server's must verify against before the login is sent: a PEM file (a
+    // CA's certificate, or the server's own when it is self-signed), "system" (the system's CA
+    // store) or "none" (not checked: anyone who answers in the server's place gets the login).
+    QString trustFile = QStringLiteral("system");
+    // Whether the certificate must name the server as the connection file gives it.
+    bool checkHostName = true;
     int loginTimeoutSeconds = 5;
 
     // Time limits of a statement, both engines. Every statement runs on the screen's thread, so a

@@ -16,7 +16,14 @@ public:
         LoginRefused,
         DatabaseMissing,
         DriverMissing,
-        FileUnreadable
+        FileUnreadable,
+        // The server's encryption, as the terminal's own look after a failed connect found it.
+        CertificateUntrusted,
+        CertificateExpired,
+        HostNameMismatch,
+        EncryptionRefused,
+        EncryptionFailed,
+        SettingsRefused
     };
 
     explicit DbError(const QString& message, Kind kind = Kind::Other)

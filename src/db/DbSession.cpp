@@ -23,6 +23,8 @@ void DbSession::SetConnection(std::shared_ptr<DbConnection> connection)
 
 std::shared_ptr<DbConnection> DbSession::requireConnection() const
 {
+    if (m_connection && m_connection->lost())
+        throw DbError(m_connection->lostReason());
     if (!m_connection || !m_connection->database().isOpen())
         throw DbError(QStringLiteral("The database connection is not open."));
     return m_connection;
@@ -73,13 +75,17 @@ bool DbSession::run(const QString& sql, bool keepRows)
     }
     bool ok = false;
     const bool server = connection->engine() == DbConnection::Engine::SqlServer && connection->odbcHandle();
+    // The transaction's BEGIN, when this is its first statement.
+    const QString head = server ? connection->takeBatchHead() : QString();
     if (server && isWrite(statement)) {
         qint64 rows = -1;
-        ok = OdbcStatement::runWrite(connection->odbcHandle(), statement, limit, &rows, &m_lastError);
+        ok = OdbcStatement::runWrite(connection->odbcHandle(), head + statement, limit, &rows, &m_lastError);
         if (ok) {
             m_lastError.clear();
             m_rowsAffected = int(qMin(rows, qint64(INT_MAX)));
         }
+    } else if (!head.isEmpty() && !beginAlone(*connection, head, limit)) {
+        ok = false;
     } else if (server && limit != defaultLimit) {
         ok = runDirect(*connection, statement, limit, keepRows);
     } else {
@@ -92,6 +98,12 @@ bool DbSession::run(const QString& sql, bool keepRows)
                 .arg(m_lastError);
     }
     return ok;
+}
+
+bool DbSession::beginAlone(DbConnection& connection, const QString& head, int limit)
+{
+    OdbcStatement::Result ignored;
+    return OdbcStatement::runBatch(connection.odbcHandle(), head.trimmed(), limit, &ignored, &m_lastError);
 }
 
 bool DbSession::runWithQt(DbConnection& connection, const QString& statement, bool keepRows)

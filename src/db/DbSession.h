@@ -38,7 +38,8 @@ public:
     bool Execute(const QString& sql);
     // Rows the last Execute inserted, changed or deleted itself (not its triggers); -1 when the
     // database did not say or the statement was refused. On the sqlserver engine a write is sent
-    // with SELECT @@ROWCOUNT after it in its batch, so the session's NOCOUNT does not matter.
+    // with SELECT @@ROWCOUNT after it in its batch, so the session's NOCOUNT does not matter, and
+    // an error anywhere in that batch (a trigger's too) refuses the write.
     int RowsAffected() const { return m_rowsAffected; }
 
     // Seconds a statement of this session may run before it is stopped and refused; 0 (the
@@ -47,7 +48,8 @@ public:
 
     // BeginTrans and CommitTrans throw DbError when the connection refuses them, so a write is
     // never reported as saved when it was not; a refused commit is rolled back first.
-    // RollbackTrans runs on error paths: it never throws, false means nothing was rolled back.
+    // RollbackTrans runs on error paths: it never throws, false means nothing was rolled back by
+    // it; when the connection's state could not be confirmed afterwards, it is lost (DbConnection).
     bool BeginTrans();
     bool CommitTrans();
     bool RollbackTrans();
@@ -63,6 +65,9 @@ private:
     // Runs one statement; rows (if any) are read into memory when keepRows is set.
     bool run(const QString& sql, bool keepRows);
     bool runWithQt(DbConnection& connection, const QString& statement, bool keepRows);
+    // The sqlserver engine's pending BEGIN TRANSACTION in a batch of its own, before a statement
+    // that cannot carry it.
+    bool beginAlone(DbConnection& connection, const QString& head, int limit);
     // The sqlserver engine with a limit other than the connection's (see OdbcStatement.h).
     bool runDirect(DbConnection& connection, const QString& statement, int limit, bool keepRows);
 

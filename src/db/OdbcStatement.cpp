@@ -189,8 +189,9 @@ bool start(StatementHandle& stmt, SQLHDBC dbc, int timeoutSeconds, const QString
 bool readRows(SQLHSTMT st, SQLSMALLINT columns, Result* out, QString* error)
 {
     QVector<SQLSMALLINT> types(columns);
+    QStringList names;
     for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(columns); ++c) {
-        SQLWCHAR name[256];
+        SQLWCHAR name[256] = {};
         SQLSMALLINT nameLength = 0;
         SQLULEN size = 0;
         SQLSMALLINT digits = 0;
@@ -200,8 +201,12 @@ bool readRows(SQLHSTMT st, SQLSMALLINT columns, Result* out, QString* error)
             *error = diagnostics(SQL_HANDLE_STMT, st);
             return false;
         }
+        names << QString::fromUtf16(
+            reinterpret_cast<const char16_t*>(name),
+            qBound(qsizetype(0), qsizetype(nameLength), qsizetype(sizeof(name) / sizeof(SQLWCHAR)) - 1));
     }
     out->columns = columns;
+    out->names = names;
     for (;;) {
         const SQLRETURN fetched = SQLFetch(st);
         if (fetched == SQL_NO_DATA) {
@@ -225,22 +230,16 @@ bool readRows(SQLHSTMT st, SQLSMALLINT columns, Result* out, QString* error)
     return true;
 }
 
+// The name the write's own count comes back under: nothing a trigger selects can pass for it.
+const QString kOwnCount = QStringLiteral("OWN_ROWCOUNT");
 // The batch that carries a write on the wire: the write, then its own row count.
 QString withOwnCount(const QString& write)
 {
-    return write + QStringLiteral("\nSELECT @@ROWCOUNT");
+    return write + QStringLiteral("\nSELECT @@ROWCOUNT AS ") + kOwnCount;
 }
 
-// Reads what is left of the batch, so the statement handle is freed without a cancel.
-void drain(SQLHSTMT st)
-{
-    for (int guard = 0; guard < 64; ++guard) {
-        const SQLRETURN r = SQLMoreResults(st);
-        if (r == SQL_NO_DATA || !SQL_SUCCEEDED(r)) {
-            return;
-        }
-    }
-}
+// A batch has a few results; a driver that keeps answering past this is not reading the batch.
+constexpr int kMaxResults = 256;
 
 } // namespace
 
@@ -275,52 +274,67 @@ bool run(void* connectionHandle, const QString& sql, int timeoutSeconds, Result*
     return readRows(st, columns, out, error);
 }
 
-bool runWrite(void* connectionHandle, const QString& write, int timeoutSeconds, qint64* rows, QString* error)
+bool runBatch(void* connectionHandle, const QString& sql, int timeoutSeconds, Result* last, QString* error)
 {
-    *rows = -1;
+    *last = Result{};
     const auto dbc = static_cast<SQLHDBC>(connectionHandle);
     StatementHandle stmt(dbc);
-    SQLRETURN executed = SQL_ERROR;
-    if (!start(stmt, dbc, timeoutSeconds, withOwnCount(write), &executed, error)) {
+    SQLRETURN r = SQL_ERROR;
+    if (!start(stmt, dbc, timeoutSeconds, sql, &r, error)) {
         return false;
     }
     const SQLHSTMT st = stmt.get();
-    if (executed != SQL_NO_DATA && !SQL_SUCCEEDED(executed)) {
-        *error = diagnostics(SQL_HANDLE_STMT, st);
-        drain(st);
+    // Read to the end, past errors: an error may come after the rows, and a statement handle
+    // freed before the end costs a cancel on the wire.
+    QStringList errors;
+    for (int n = 0; n < kMaxResults; ++n, r = SQLMoreResults(st)) {
+        if (r == SQL_NO_DATA) {
+            if (n == 0) {
+                continue; // the first statement changed no row; the batch goes on
+            }
+            break;
+        }
+        if (r == SQL_INVALID_HANDLE || r == SQL_STILL_EXECUTING || r == SQL_NEED_DATA) {
+            errors << QStringLiteral("The ODBC driver did not read the batch to its end.");
+            break;
+        }
+        Result result;
+        if (!SQL_SUCCEEDED(r)) {
+            const QString reason = diagnostics(SQL_HANDLE_STMT, st);
+            if (!errors.contains(reason)) {
+                errors << reason;
+            }
+        } else {
+            SQLSMALLINT columns = 0;
+            QString reason;
+            if (SQL_SUCCEEDED(SQLNumResultCols(st, &columns)) && columns > 0 &&
+                !readRows(st, columns, &result, &reason)) {
+                errors << reason;
+            }
+        }
+        *last = result;
+    }
+    if (!errors.isEmpty()) {
+        *error = errors.join(QLatin1Char(' '));
         return false;
     }
-    // The write's own count comes back as the batch's one-cell result. The results before it are
-    // whatever counts its triggers and the write sent, if the session counts at all.
-    bool first = true;
-    for (SQLRETURN r = executed;; r = SQLMoreResults(st), first = false) {
-        if (r == SQL_NO_DATA) {
-            if (first) {
-                continue; // the write changed no row; its count is still to come
-            }
-            return true; // the batch ended without the count: unconfirmed, -1
-        }
-        if (!SQL_SUCCEEDED(r)) {
-            *error = diagnostics(SQL_HANDLE_STMT, st);
-            drain(st);
-            return false;
-        }
-        SQLSMALLINT columns = 0;
-        if (SQL_SUCCEEDED(SQLNumResultCols(st, &columns)) && columns > 0) {
-            Result count;
-            if (!readRows(st, columns, &count, error)) {
-                drain(st);
-                return false;
-            }
-            if (count.rows.size() == 1 && count.rows.at(0).size() == 1) {
-                bool ok = false;
-                const qint64 n = count.rows.at(0).at(0).toLongLong(&ok);
-                *rows = ok && n >= 0 ? n : -1;
-            }
-            drain(st);
-            return true;
-        }
+    return true;
+}
+
+bool runWrite(void* connectionHandle, const QString& write, int timeoutSeconds, qint64* rows, QString* error)
+{
+    *rows = -1;
+    Result count;
+    if (!runBatch(connectionHandle, withOwnCount(write), timeoutSeconds, &count, error)) {
+        return false;
     }
+    if (count.names.size() == 1 && count.names.at(0).compare(kOwnCount, Qt::CaseInsensitive) == 0 &&
+        count.rows.size() == 1) {
+        bool ok = false;
+        const qint64 n = count.rows.at(0).at(0).toLongLong(&ok);
+        *rows = ok && n >= 0 ? n : -1;
+    }
+    return true;
 }
 
 } // namespace OdbcStatement

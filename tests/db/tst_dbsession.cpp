@@ -630,14 +630,16 @@ void TstDbSession::sqlServerConnectionString()
 
     QCOMPARE(c.ConnectionString(),
              QStringLiteral(
-                 "DRIVER={/opt/odbc/libtdsodbc.so};PORT=1444;TDS_Version=7.3;Encryption=require;"
-                 "ClientCharset=UTF-8;Timeout=15;UID={knit};SERVER={10.1.2.3};DATABASE={HVMES};PWD=***"));
+                 "DRIVER={/opt/odbc/libtdsodbc.so};TDS_Version=7.3;Encryption=require;"
+                 "ClientCharset=UTF-8;Timeout=15;UID={knit};SERVERNAME={10.1.2.3};DATABASE={HVMES};PWD=***"));
     // Every value braced as it is (the driver does not undo a doubled "}"), so a value can never
-    // add an attribute; the password part ends in ";" so nothing trails into it.
-    QCOMPARE(c.ConnectionString(true),
-             QStringLiteral("DRIVER={/opt/odbc/libtdsodbc.so};PORT=1444;TDS_Version=7.3;Encryption=require;"
-                            "ClientCharset=UTF-8;Timeout=15;UID={knit};SERVER={10.1.2.3};DATABASE={HVMES};"
-                            "PWD={s3cr;et}};"));
+    // add an attribute; the password part ends in ";" so nothing trails into it. Host and port come
+    // from the server's FreeTDS entry, which SERVERNAME names.
+    QCOMPARE(
+        c.ConnectionString(true),
+        QStringLiteral("DRIVER={/opt/odbc/libtdsodbc.so};TDS_Version=7.3;Encryption=require;"
+                       "ClientCharset=UTF-8;Timeout=15;UID={knit};SERVERNAME={10.1.2.3};DATABASE={HVMES};"
+                       "PWD={s3cr;et}};"));
 
     // A driver name unixODBC does not know falls back to the FreeTDS library itself; the time
     // limit of the settings is the driver's.
@@ -647,8 +649,8 @@ void TstDbSession::sqlServerConnectionString()
     fallback.SetServer(QStringLiteral("db;DRIVER=evil"));
     QCOMPARE(
         fallback.ConnectionString(),
-        QStringLiteral("DRIVER={/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so};PORT=1444;TDS_Version=7.3;"
-                       "Encryption=require;ClientCharset=UTF-8;Timeout=40;UID={};SERVER={db;DRIVER=evil};"
+        QStringLiteral("DRIVER={/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so};TDS_Version=7.3;"
+                       "Encryption=require;ClientCharset=UTF-8;Timeout=40;UID={};SERVERNAME={db;DRIVER=evil};"
                        "DATABASE={};PWD=***"));
 }
 

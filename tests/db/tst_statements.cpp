@@ -207,6 +207,7 @@ void TstStatements::statementRuns_data()
     QTest::newRow("rolls: modify order")
         << RollCorrection::orderStatement(listed, entry).value_or(QString()) << false;
     QTest::newRow("rolls: delete") << RollCorrection::deleteStatement(listed).value_or(QString()) << false;
+    QTest::newRow("rolls: stored roll for a reprint") << ShiftList::storedRollStatement(listed) << true;
 
     // Lot panel.
     LotList::QueryKey key{QStringLiteral("C001"), QStringLiteral("ST-1"), QStringLiteral("2"),

@@ -132,7 +132,8 @@ def main():
                 lines = [line.rstrip("\n").split("\t") for line in f]
             check(len(lines) == 2 and lines[0][3] == "roll", f"the record file is {lines}")
             fields = lines[1]
-            check(fields[3:] == [roll["ROLL_NUM"], roll["MACH_CODE"], roll["JOB_DATE"], "N"],
+            check(fields[3:] == [roll["ROLL_NUM"], roll["MACH_CODE"], roll["JOB_DATE"], "N", str(roll["ORD_SERL"]),
+                                 roll["LOT_NO"]],
                   f"the record names {fields}")
             try:
                 ipaddress.ip_address(fields[1])

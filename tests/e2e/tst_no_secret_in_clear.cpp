@@ -41,7 +41,8 @@ private:
         QDir().mkpath(dir);
         QFile ini(dir + "/knitterm.ini");
         if (ini.open(QIODevice::WriteOnly)) {
-            ini.write(QStringLiteral("[Database]\nPort=%1\nLoginTimeout=3\nClockTimeout=1\n"
+            ini.write(QStringLiteral("[Database]\nPort=%1\nEncryption=request\nTrustFile=none\nLoginTimeout="
+                                     "3\nClockTimeout=1\n"
                                      "[Scale]\nDevice=/nonexistent/knitterm-scale\n"
                                      "[Terminal]\nFullScreen=false\nLocalAddress=192.168.0.21\n"
                                      "[Odbc]\nOdbcIni=odbc.ini\nFreeTdsConf=freetds.conf\n")

@@ -2,6 +2,7 @@
 // over a TDS server on loopback the default engine, a refused login and a server lost mid-shift.
 
 #include "TdsPeer.h"
+#include "TestFiles.h"
 
 #include "config/ConfigFileWriter.h"
 
@@ -20,20 +21,6 @@ namespace {
 
 const QString kInitFailed = QStringLiteral("프로그램 초기화에 실패하여 강제종료됩니다.\n"
                                            "프로그램 종료후 다시 시도해 주십시요.");
-
-QList<QJsonObject> messages(const QString& logPath)
-{
-    QList<QJsonObject> out;
-    QFile f(logPath);
-    if (f.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : f.readAll().split('\n')) {
-            if (!line.trimmed().isEmpty()) {
-                out << QJsonDocument::fromJson(line).object();
-            }
-        }
-    }
-    return out;
-}
 
 bool waitFor(const std::function<bool()>& condition, int ms)
 {
@@ -73,7 +60,8 @@ private:
         QDir().mkpath(dir);
         QFile ini(dir + "/knitterm.ini");
         if (ini.open(QIODevice::WriteOnly)) {
-            ini.write(QStringLiteral("[Database]\nPort=%1\nLoginTimeout=3\nClockTimeout=1\n"
+            ini.write(QStringLiteral("[Database]\nPort=%1\nEncryption=request\nTrustFile=none\nLoginTimeout="
+                                     "3\nClockTimeout=1\n"
                                      "[Scale]\nDevice=/nonexistent/knitterm-scale\n"
                                      "[Terminal]\nFullScreen=false\nLocalAddress=192.168.0.21\n"
                                      "[Odbc]\nOdbcIni=odbc.ini\nFreeTdsConf=freetds.conf\n")
@@ -112,7 +100,7 @@ private slots:
         QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QVERIFY(p.exitCode() != 0);
-        const auto logged = messages(log);
+        const auto logged = TestFiles::loggedMessages(log);
         QCOMPARE(logged.size(), 1);
         // The sentence of the program, then why.
         const QString text = logged[0]["text"].toString();
@@ -178,7 +166,7 @@ private slots:
         startTerminal(second, dir, log);
         QVERIFY(second.waitForFinished(30000));
         QVERIFY(second.exitCode() != 0);
-        const auto logged = messages(log);
+        const auto logged = TestFiles::loggedMessages(log);
         QCOMPARE(logged.size(), 1);
         QCOMPARE(logged[0]["text"].toString(), QStringLiteral("프로그램이 이미 실행중입니다.     \r\n\r\n"
                                                               "The program is already running.     "));
@@ -219,7 +207,7 @@ private slots:
         startTerminal(p, dir, log);
         QVERIFY(p.waitForFinished(30000));
         QVERIFY(p.exitCode() != 0);
-        const auto logged = messages(log);
+        const auto logged = TestFiles::loggedMessages(log);
         QCOMPARE(logged.size(), 1);
         QVERIFY2(logged[0]["text"].toString().startsWith(kInitFailed + "\n\n" + reason),
                  qPrintable(logged[0]["text"].toString()));
@@ -258,7 +246,7 @@ private slots:
             [](const QJsonObject& e) { return e["event"] == "batch" && e["sql"] == " SELECT GETDATE() "; },
             3000));
         QCOMPARE(p.state(), QProcess::Running);
-        QVERIFY(messages(log).isEmpty());
+        QVERIFY(TestFiles::loggedMessages(log).isEmpty());
 
         QElapsedTimer timer;
         timer.start();
@@ -267,7 +255,7 @@ private slots:
         QVERIFY2(timer.elapsed() < 3000, qPrintable(QString::number(timer.elapsed())));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QVERIFY(p.exitCode() != 0);
-        const auto logged = messages(log);
+        const auto logged = TestFiles::loggedMessages(log);
         QCOMPARE(logged.size(), 1);
         QCOMPARE(logged[0]["title"].toString(), QStringLiteral("자료 관리"));
         QVERIFY(!logged[0]["text"].toString().isEmpty());

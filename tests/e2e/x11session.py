@@ -387,8 +387,12 @@ class Terminal:
     def touch_and_see(self, control, watched, what, timeout=30):
         """Touches a control and waits until the watched rectangle looks different and is drawn to
         the end (two grabs in a row alike), so that the next touch meets the new screen."""
+        self.act_and_see(lambda: self.touch(control), watched, what, timeout)
+
+    def act_and_see(self, act, watched, what, timeout=30):
+        """Does act() (a touch, a scan) and waits like touch_and_see."""
         before = self.grab(watched)
-        self.touch(control)
+        act()
         last = [before]
 
         def changed_and_drawn():

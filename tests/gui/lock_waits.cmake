@@ -4,3 +4,5 @@ knitterm_add_test(tst_lock_waits SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_lock_wait
   ${CMAKE_CURRENT_LIST_DIR}/MainScreenFixture.h LIBS knitterm_app util)
 knitterm_add_test(tst_tds_lock_wait SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tds_lock_wait.cpp
   LIBS knitterm_app knitterm_tdspeer)
+# The input gate's pairing of presses and releases on a real button.
+knitterm_add_test(tst_input_gate SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_input_gate.cpp LIBS knitterm_app)

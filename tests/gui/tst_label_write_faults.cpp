@@ -1,12 +1,16 @@
 // The label file written for real and interrupted: a label folder with only a few KB left (a small
 // tmpfs mounted in a mount namespace of a child process) and a child process killed with SIGKILL
 // while it writes labels. A file under the roll's name is always a whole PDF, a failed write shows
-// the label message in the process that lives on, and the label can then be printed again.
+// the label message in the process that lives on, and the label can then be printed again. The
+// shift report's PDF meets the same full folder.
 
 #include "core/state/CurrentRoll.h"
 #include "platform/MessageBox.h"
+#include "platform/ThreeDButton.h"
 #include "screens/label/FRMPRT.h"
 #include "screens/label/LabelPrinter.h"
+#include "screens/report_view/FrmRptView.h"
+#include "screens/report_view/ReportViewer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,6 +31,9 @@ namespace {
 const QString kRoll = QStringLiteral("K05-24030708");
 const QString kNotPrinted = QStringLiteral("라벨을 인쇄하지 못했습니다. 롤은 저장되었습니다.\r\n\r\n"
                                            "The label was not printed. The roll is saved.");
+const QString kReportNotPrinted =
+    QStringLiteral("보고서를 인쇄하지 못했습니다.     \r\n\r\nThe report was not printed.     ");
+const QString kReportStem = QStringLiteral("shift-report-2024-03-07-D-M01");
 
 CurrentRoll sampleRoll()
 {
@@ -71,9 +78,21 @@ void report(const QJsonObject& o)
     std::fflush(stdout);
 }
 
-// Child: the label form prints into a folder that has only `room` bytes left (a filler takes the
-// rest), then again once the filler is gone.
-int fullFolderChild(const QString& folder, qint64 room)
+// A report page of a few hundred rolls, in Korean and English.
+QString reportHtml()
+{
+    QString rows;
+    for (int i = 1; i <= 300; ++i) {
+        rows += QStringLiteral("<tr><td>K-01-2403%1</td><td>면 싱글저지 30수</td><td>20.35</td></tr>")
+                    .arg(i, 4, 10, QLatin1Char('0'));
+    }
+    return QStringLiteral("<html><body><h1>생산 보고서 Production report</h1><table>") + rows +
+           QStringLiteral("</table></body></html>");
+}
+
+// Child: the label form prints (or the report viewer saves its PDF) into a folder that has only
+// `room` bytes left (a filler takes the rest), then again once the filler is gone.
+int fullFolderChild(const QString& folder, qint64 room, bool reportPdf)
 {
     MessageBox::setTestMode(true);
     const qint64 total = QStorageInfo(folder).bytesAvailable();
@@ -89,9 +108,14 @@ int fullFolderChild(const QString& folder, qint64 room)
     FRMPRT form(roll, printer);
     auto now = std::make_shared<qint64>(0);
     form.setWaitClock([now] { return *now += 1000; });
-    QJsonArray texts;
+    FrmRptView viewer;
+    viewer.showReport(reportHtml(), kReportStem, {QStringLiteral("pdf"), folder});
     auto round = [&](const char* name) {
-        form.exec();
+        if (reportPdf) {
+            viewer.CRViewer1()->BTNPDF()->click();
+        } else {
+            form.exec();
+        }
         QJsonArray shown;
         for (const auto& r : MessageBox::takeRecords()) {
             shown.append(QJsonObject{{"text", r.text}, {"title", r.title}});
@@ -153,8 +177,37 @@ class TstLabelWriteFaults : public QObject
 
 private slots:
     void fullFolderLeavesNoFileAndSaysSo();
+    void fullFolderLeavesNoReportAndSaysSo();
     void killedWhileWritingLeavesNoPartialLabel();
 };
+
+namespace {
+// Runs a child that writes a label (or the report) into a 1 MB tmpfs of its own with 6 KB left,
+// then again with room; its two rounds as JSON, or empty with the reason in *skip.
+QList<QJsonObject> fullFolderRounds(const QString& folder, bool report, QString* skip)
+{
+    QProcess child;
+    child.start(
+        QStringLiteral("unshare"),
+        {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
+         QStringLiteral("mount -t tmpfs -o size=1m knitterm-labels \"$1\" && exec \"$2\" $3 \"$1\" 6144"),
+         QStringLiteral("sh"), folder, self(),
+         report ? QStringLiteral("--full-report") : QStringLiteral("--full-folder")});
+    if (!child.waitForFinished(20000)) {
+        return {};
+    }
+    const QByteArray out = child.readAllStandardOutput();
+    if (child.exitCode() != 0 && out.isEmpty()) {
+        *skip = QStringLiteral("no tmpfs of the test's own here: ") + child.readAllStandardError();
+        return {};
+    }
+    QList<QJsonObject> rounds;
+    for (const QByteArray& line : out.trimmed().split('\n')) {
+        rounds << QJsonDocument::fromJson(line).object();
+    }
+    return rounds;
+}
+} // namespace
 
 void TstLabelWriteFaults::fullFolderLeavesNoFileAndSaysSo()
 {
@@ -162,24 +215,14 @@ void TstLabelWriteFaults::fullFolderLeavesNoFileAndSaysSo()
     QVERIFY(dir.isValid());
     const QString folder = dir.filePath(QStringLiteral("labels"));
     QVERIFY(QDir().mkpath(folder));
-    // A 1 MB tmpfs of the child's own: the parent's folder stays empty.
-    QProcess child;
-    child.start(
-        QStringLiteral("unshare"),
-        {QStringLiteral("-rm"), QStringLiteral("sh"), QStringLiteral("-c"),
-         QStringLiteral("mount -t tmpfs -o size=1m knitterm-labels \"$1\" && exec \"$2\" --full-folder "
-                        "\"$1\" 6144"),
-         QStringLiteral("sh"), folder, self()});
-    QVERIFY(child.waitForFinished(20000));
-    const QByteArray out = child.readAllStandardOutput();
-    if (child.exitCode() != 0 && out.isEmpty()) {
-        QSKIP(qPrintable("no tmpfs of the test's own here: " + child.readAllStandardError()));
+    QString skip;
+    const QList<QJsonObject> rounds = fullFolderRounds(folder, false, &skip);
+    if (!skip.isEmpty()) {
+        QSKIP(qPrintable(skip));
     }
-    QCOMPARE(child.exitCode(), 0);
-    const QList<QByteArray> lines = out.trimmed().split('\n');
-    QCOMPARE(lines.size(), 2);
-    const QJsonObject full = QJsonDocument::fromJson(lines[0]).object();
-    const QJsonObject again = QJsonDocument::fromJson(lines[1]).object();
+    QCOMPARE(rounds.size(), 2);
+    const QJsonObject full = rounds[0];
+    const QJsonObject again = rounds[1];
 
     // Full: the label message with the reason, and no file of the roll at all.
     const QJsonArray messages = full["messages"].toArray();
@@ -196,6 +239,37 @@ void TstLabelWriteFaults::fullFolderLeavesNoFileAndSaysSo()
     QCOMPARE(files.keys(), QStringList{kRoll + ".pdf"});
     QVERIFY(files[kRoll + ".pdf"].toObject()["whole"].toBool());
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+void TstLabelWriteFaults::fullFolderLeavesNoReportAndSaysSo()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("labels"));
+    QVERIFY(QDir().mkpath(folder));
+    QString skip;
+    const QList<QJsonObject> rounds = fullFolderRounds(folder, true, &skip);
+    if (!skip.isEmpty()) {
+        QSKIP(qPrintable(skip));
+    }
+    QCOMPARE(rounds.size(), 2);
+
+    // Full: the report's message naming the file, and no report under any name.
+    const QJsonArray messages = rounds[0]["messages"].toArray();
+    QCOMPARE(messages.size(), 1);
+    const QString text = messages[0].toObject()["text"].toString();
+    QVERIFY2(text.startsWith(kReportNotPrinted), qPrintable(text));
+    QVERIFY2(text.contains(kReportStem + ".pdf"), qPrintable(text));
+    QCOMPARE(messages[0].toObject()["title"].toString(), QStringLiteral("Report"));
+    QCOMPARE(rounds[0]["files"].toObject().keys(), QStringList{QStringLiteral(".filler")});
+
+    // With room again the report is saved whole under its name, and said so.
+    const QJsonArray saved = rounds[1]["messages"].toArray();
+    QCOMPARE(saved.size(), 1);
+    QVERIFY(saved[0].toObject()["text"].toString().startsWith(QStringLiteral("보고서를 저장하였습니다.")));
+    const QJsonObject files = rounds[1]["files"].toObject();
+    QCOMPARE(files.keys(), QStringList{kReportStem + ".pdf"});
+    QVERIFY(files[kReportStem + ".pdf"].toObject()["whole"].toBool());
 }
 
 void TstLabelWriteFaults::killedWhileWritingLeavesNoPartialLabel()
@@ -238,8 +312,9 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() == 4 && args[1] == QLatin1String("--full-folder")) {
-        return fullFolderChild(args[2], args[3].toLongLong());
+    if (args.size() == 4 &&
+        (args[1] == QLatin1String("--full-folder") || args[1] == QLatin1String("--full-report"))) {
+        return fullFolderChild(args[2], args[3].toLongLong(), args[1] == QLatin1String("--full-report"));
     }
     if (args.size() == 3 && args[1] == QLatin1String("--endless")) {
         return endlessChild(args[2]);

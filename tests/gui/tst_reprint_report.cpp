@@ -11,6 +11,8 @@
 #include "screens/label/LabelPrinter.h"
 #include "screens/report_view/FrmRptView.h"
 #include "screens/report_view/ReportViewer.h"
+#include "screens/rolls/LotPanel.h"
+#include "screens/rolls/RollEntryPanel.h"
 #include "screens/rolls/ShiftListPanel.h"
 #include "tst_rolls_panels_support.h"
 
@@ -24,6 +26,15 @@ using namespace MainScreenTest;
 
 namespace {
 const QString kCrLf2 = QStringLiteral("\r\n\r\n");
+const QString kReprintGone =
+    QStringLiteral("이 롤은 더 이상 저장되어 있지 않습니다. 라벨을 인쇄하지 않았습니다.     ") + kCrLf2 +
+    QStringLiteral("This roll is no longer stored. No label was printed.     ");
+const QString kHeldTwice =
+    QStringLiteral("이 롤 번호가 두 번 저장되어 있습니다. 사무실에 연락하여 주십시오.     ") + kCrLf2 +
+    QStringLiteral("This roll number is held twice in the database. Please call the office.     ");
+const QString kReportListUnread =
+    QStringLiteral("생산 목록을 읽지 못하여 보고서를 만들 수 없습니다.     ") + kCrLf2 +
+    QStringLiteral("The production list could not be read, so there is no report.     ");
 const QString kReprintQuestion = QStringLiteral("이 롤의 라벨을 다시 인쇄하시겠습니까?     ") + kCrLf2 +
                                  QStringLiteral("Do you want to print this roll's label again?     ");
 
@@ -111,6 +122,27 @@ private:
         QVERIFY(touchCell(t.find<TouchGrid>(QStringLiteral("SS1")), 1, row));
         QCOMPARE(t.shownPanel(), QStringLiteral("SP4"));
     }
+    // The label PDFs the last step added to the label folder, as pdftotext reads them.
+    QStringList newLabelTexts(const QStringList& before)
+    {
+        QStringList out;
+        const QDir labels(m_dir.filePath(QStringLiteral("labels")));
+        for (const QString& name : labels.entryList({QStringLiteral("*.pdf")}, QDir::Files)) {
+            if (before.contains(name)) {
+                continue;
+            }
+            QProcess p;
+            p.start(QStringLiteral("pdftotext"), {labels.filePath(name), QStringLiteral("-")});
+            p.waitForFinished(30000);
+            out << QString::fromUtf8(p.readAllStandardOutput()).simplified();
+        }
+        return out;
+    }
+    QStringList labelFiles() const
+    {
+        return QDir(m_dir.filePath(QStringLiteral("labels")))
+            .entryList({QStringLiteral("*.pdf")}, QDir::Files);
+    }
     QString recordPath() const
     {
         return QDir(m_dir.filePath(QStringLiteral("data")))
@@ -167,12 +199,135 @@ private slots:
 
         const QStringList lines = fileText(recordPath()).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
-        QCOMPARE(lines.at(0), QStringLiteral("time\tterminal_address\thost\troll\tmachine\tjob_date\tshift"));
+        QCOMPARE(lines.at(0), QStringLiteral("time\tterminal_address\thost\troll\tmachine\tjob_date\tshift\t"
+                                             "order_line\tlot"));
         const QStringList fields = lines.at(1).split(u'\t');
-        QCOMPARE(fields.size(), 7);
+        QCOMPARE(fields.size(), 9);
         QCOMPARE(fields.at(1), kTerminalAddress);
-        QCOMPARE(fields.mid(3), (QStringList{first.rollNumber, "M01", "2024/03/07", "D"}));
+        QCOMPARE(fields.mid(3),
+                 (QStringList{first.rollNumber, "M01", "2024/03/07", "D", "1", first.lot.section(u' ', 1)}));
         QVERIFY(QDateTime::fromString(fields.at(0), Qt::ISODate).secsTo(QDateTime::currentDateTime()) < 60);
+    }
+
+    // The label is the roll as stored at the moment of the reprint, read again from the database:
+    // a lot chosen but not saved is not the roll's, a correction made here or elsewhere is, and a
+    // roll gone or held twice gets no label and no record.
+    void reprintPrintsTheRollAsStoredNow_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("lotOnLabel");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("lot chosen on the lot panel, not saved") << "choose"
+                                                                << "(P1) L-OLD" << QString();
+        QTest::newRow("lot corrected and saved here") << "correct"
+                                                      << "(P3) L03" << QString();
+        QTest::newRow("lot corrected at another terminal") << "elsewhere"
+                                                           << "(P2) L02" << QString();
+        QTest::newRow("deleted at another terminal") << "delete" << QString() << kReprintGone;
+        QTest::newRow("roll number saved again with another lot") << "twice" << QString() << kHeldTwice;
+    }
+    void reprintPrintsTheRollAsStoredNow()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, lotOnLabel);
+        QFETCH(QString, message);
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) {
+            QSKIP("pdftotext is not installed");
+        }
+        MainScreen t(dayShift(), false);
+        QVERIFY2(t.ok(), qPrintable(t.fx.error()));
+        seedRolls(t);
+        useSettings(t, true);
+        openListedRoll(t, 1);
+        RollEntryPanel* e = t.rollEntry();
+        if (change == QLatin1String("choose") || change == QLatin1String("correct")) {
+            QTest::mouseClick(e->findChild<TouchLabel*>(QStringLiteral("LBLLOT_NO")), Qt::LeftButton);
+            QVERIFY(touchCell(
+                t.find<LotPanel>(QStringLiteral("sspLot_IN"))->findChild<TouchGrid*>(QStringLiteral("ssLot")),
+                1, 3));
+            QCOMPARE(e->findChild<TouchLabel*>(QStringLiteral("LBLLOT_NO"))->text(), QStringLiteral("L03"));
+        }
+        if (change == QLatin1String("correct")) {
+            t.click(QStringLiteral("BTNMOD"));
+            QCOMPARE(MessageBox::takeRecords().size(), 2);
+            QCOMPARE(RollSeed::rows(t.fx, QStringLiteral("SELECT LOT_NO, PASS_COM FROM MK_DAYMAKE WHERE "
+                                                         "ROLL_NUM = 'K-01-24030701'")),
+                     QStringList{QStringLiteral("L03|P3")});
+            openListedRoll(t, 1);
+        }
+        if (change == QLatin1String("elsewhere")) {
+            QVERIFY(t.fx.exec(QStringLiteral("UPDATE MK_DAYMAKE SET LOT_NO = 'L02', PASS_COM = 'P2' "
+                                             "WHERE ROLL_NUM = 'K-01-24030701'")));
+        }
+        if (change == QLatin1String("delete")) {
+            QVERIFY(t.fx.exec(QStringLiteral("DELETE FROM MK_DAYMAKE WHERE ROLL_NUM = 'K-01-24030701'")));
+        }
+        if (change == QLatin1String("twice")) {
+            QVERIFY(RollSeed::roll(t.fx, "M01", "2024/03/07", "D", 1, "K-01-24030701", "L02", 14.0));
+        }
+        MessageBox::clear();
+        const QStringList before = labelFiles();
+        t.click(QStringLiteral("BTNREPRINT"));
+
+        const auto shown = MessageBox::takeRecords();
+        const QStringList printed = newLabelTexts(before);
+        if (message.isEmpty()) {
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(printed.size(), 1);
+            QVERIFY2(printed.first().contains(lotOnLabel), qPrintable(printed.first()));
+            QVERIFY2(printed.first().contains(QStringLiteral("K-01-24030701")), qPrintable(printed.first()));
+            const QStringList lines = fileText(recordPath()).split(u'\n', Qt::SkipEmptyParts);
+            QCOMPARE(lines.size(), 2);
+            QCOMPARE(lines.at(1).split(u'\t').last(), lotOnLabel.section(u' ', 1));
+            QCOMPARE(t.shownPanel(), QStringLiteral("SP1"));
+        } else {
+            QCOMPARE(shown.size(), 2);
+            QCOMPARE(shown.at(1).text, message);
+            QCOMPARE(shown.at(1).title, QStringLiteral("Reprint"));
+            QCOMPARE(printed, QStringList());
+            QVERIFY(!QFileInfo::exists(recordPath()));
+            QCOMPARE(t.shownPanel(), QStringLiteral("SP4"));
+        }
+    }
+
+    // A correction or deletion of a roll whose number is held twice is refused, and the operator
+    // learns why and whom to call.
+    void heldTwiceIsRefusedAndSaidSo()
+    {
+        MainScreen t(dayShift(), false);
+        QVERIFY2(t.ok(), qPrintable(t.fx.error()));
+        seedRolls(t);
+        useSettings(t, true);
+        openListedRoll(t, 1);
+        QVERIFY(RollSeed::roll(t.fx, "M01", "2024/03/07", "D", 1, "K-01-24030701", "L02", 14.0));
+        const QStringList before = millRows(t);
+        MessageBox::clear();
+        t.click(QStringLiteral("BTNMOD"));
+        const auto shown = MessageBox::takeRecords();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown.at(1).text, kHeldTwice);
+        QCOMPARE(shown.at(1).title, QStringLiteral("Update"));
+        QCOMPARE(millRows(t), before);
+    }
+
+    void reportOfAListThatCouldNotBeReadIsRefused()
+    {
+        MainScreen t(dayShift(), false);
+        QVERIFY2(t.ok(), qPrintable(t.fx.error()));
+        seedRolls(t);
+        useSettings(t, true);
+        // A weight that is no number: the list cannot be read and comes up empty.
+        QVERIFY(
+            t.fx.exec(QStringLiteral("UPDATE MK_DAYMAKE SET WEIGHT = 'x' WHERE ROLL_NUM = 'K-01-24030702'")));
+        listShift(t);
+        QCOMPARE(MessageBox::takeRecords().size(), 1);
+        t.click(QStringLiteral("BTNREPORT"));
+        const auto shown = MessageBox::takeRecords();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().text, kReportListUnread);
+        QCOMPARE(shown.first().title, QStringLiteral("Report"));
+        auto* viewer = t.frm->findChild<FrmRptView*>(QStringLiteral("FrmRptView"));
+        QVERIFY(!viewer || !viewer->isVisible());
     }
 
     void answeringNoPrintsAndRecordsNothing()
@@ -348,7 +503,7 @@ private slots:
         MainScreen t(dayShift(), false);
         QVERIFY2(t.ok(), qPrintable(t.fx.error()));
         seedRolls(t);
-        // A label printer queue that does not exist: the report meets the label's message.
+        // A label printer queue that does not exist: the report says so, and nothing of a roll.
         useSettings(t, true, QStringLiteral("knitterm-no-such-queue"));
         listShift(t);
         t.click(QStringLiteral("BTNREPORT"));
@@ -358,8 +513,10 @@ private slots:
         QTest::mouseClick(viewer->CRViewer1()->BTNPRINT(), Qt::LeftButton);
         const auto shown = MessageBox::takeRecords();
         QCOMPARE(shown.size(), 1);
-        // The label form's own message, whatever its words.
-        QCOMPARE(shown.first().text, LabelTexts::kNoPrinter);
+        QCOMPARE(shown.first().text, QStringLiteral("설치된 프린터가 없습니다.\r\n프린터를 설치한 후 "
+                                                    "시도해주십시오.\r\n\r\nNo printer is installed. "
+                                                    "Install one, then try again."));
+        QVERIFY(!shown.first().text.contains(QStringLiteral("roll")));
         QVERIFY(viewer->lastPdf().isEmpty());
         QCOMPARE(QDir(m_dir.filePath(QStringLiteral("labels"))).entryList(QDir::Files), filesBefore);
     }

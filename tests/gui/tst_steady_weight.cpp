@@ -2,7 +2,10 @@
 // only the settled reading may be saved. Without the setting the first reading saves as before.
 
 #include "MainScreenFixture.h"
+#include "PtyPair.h"
 #include "RollSeed.h"
+#include "platform/TouchGrid.h"
+#include "tst_rolls_panels_support.h"
 
 #include <QProcess>
 
@@ -108,6 +111,57 @@ private slots:
         QCOMPARE(t.shownPanel(), QStringLiteral("SP1"));
         sim.kill();
         sim.waitForFinished(5000);
+    }
+
+    // A reading whose mark is not understood is shown as unsteady and refused as unsteady, not
+    // as a missing weight; the mark goes as soon as the weight shown is no live reading.
+    void markFollowsTheWeightShown()
+    {
+        MainScreen t(dayShift(), true, kNoScale, kTerminalAddress, true);
+        QVERIFY2(t.ok(), qPrintable(t.fx.error()));
+        QVERIFY(RollSeed::savableOrder(t.fx, 3));
+        QVERIFY(RollSeed::roll(t.fx, "M01", "2024/03/07", "D", 1, "K-01-24030701", "L-OLD", 12.4));
+        t.recordLabels();
+        Pty pty;
+        QVERIFY(pty.ok());
+        t.scale()->setDevice(pty.path());
+        QVERIFY(t.scale()->openPort());
+        t.chooseMachine(1, 1);
+        t.click(QStringLiteral("BTNORD_1"));
+        QTest::mouseClick(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT")),
+                          Qt::LeftButton);
+        t.typeKeys(QStringLiteral("130"));
+
+        QLabel* weight = t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLWEIGHT"));
+        auto* mark = t.find<QLabel>(QStringLiteral("weightUnsteadyMark"));
+        QVERIFY(pty.send("S T,  12.45kg\r\n"));
+        QTRY_VERIFY_WITH_TIMEOUT(weight->text().contains(QStringLiteral("12.45kg")), 5000);
+        QVERIFY(mark->isVisible());
+        t.click(QStringLiteral("BTNSAVE"));
+        const auto shown = MessageBox::takeRecords();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown[0].text, kUnsteadyWeight);
+        QCOMPARE(savedWeights(t).count(u'|'), 1);
+
+        // Left for the production list: a listed roll's stored weight carries no mark, and neither
+        // does the cleared weight after it.
+        t.click(QStringLiteral("BTNCANCEL"));
+        QCOMPARE(t.shownPanel(), QStringLiteral("SP1"));
+        QVERIFY(!mark->isHidden());
+        // The department stays chosen after the cancel: its button is hidden.
+        if (t.find<QAbstractButton>(QStringLiteral("BTN_S_1"))->isVisible()) {
+            t.click(QStringLiteral("BTN_S_1"));
+        }
+        t.click(QStringLiteral("BTN_HO_1"));
+        t.click(QStringLiteral("BTNSNOW"));
+        QVERIFY(touchCell(t.find<TouchGrid>(QStringLiteral("SS1")), 1, 1));
+        QCOMPARE(t.shownPanel(), QStringLiteral("SP4"));
+        QCOMPARE(weight->text(), QStringLiteral("12.4"));
+        QVERIFY(mark->isHidden());
+        QVERIFY(weight->palette().color(QPalette::WindowText) != kGreyed);
+        t.click(QStringLiteral("BTNCAN"));
+        QCOMPARE(weight->text(), QStringLiteral("0.0"));
+        QVERIFY(mark->isHidden());
     }
 };
 

@@ -56,6 +56,8 @@ void TstTdsLockWait::touchesDuringAStatementPastItsLimitChangeNothing()
     DbEngineOptions options;
     options.engine = QStringLiteral("sqlserver");
     options.port = peer.port();
+    options.encryption = QStringLiteral("request"); // the peer offers no encryption
+    options.trustFile = QStringLiteral("none");
     options.loginTimeoutSeconds = 3;
     options.statementTimeoutSeconds = kStatementLimitS;
     options.clockTimeoutSeconds = 1;

@@ -19,6 +19,9 @@ inline DbEngineOptions options(quint16 port, int statementSeconds = 3, int clock
     DbEngineOptions o;
     o.engine = QStringLiteral("sqlserver");
     o.port = port;
+    // The peer offers no encryption unless a test gives it a certificate.
+    o.encryption = QStringLiteral("request");
+    o.trustFile = QStringLiteral("none");
     o.loginTimeoutSeconds = 3;
     o.statementTimeoutSeconds = statementSeconds;
     o.clockTimeoutSeconds = clockSeconds;

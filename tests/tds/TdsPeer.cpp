@@ -62,6 +62,15 @@ bool TdsPeer::command(QJsonObject command)
         .has_value();
 }
 
+QJsonObject TdsPeer::result(const QJsonArray& columns, const QList<QJsonArray>& rows)
+{
+    QJsonArray all;
+    for (const QJsonArray& row : rows) {
+        all.append(row);
+    }
+    return QJsonObject{{QStringLiteral("columns"), columns}, {QStringLiteral("rows"), all}};
+}
+
 bool TdsPeer::rule(const QJsonObject& rule)
 {
     QJsonObject c = rule;
@@ -71,13 +80,9 @@ bool TdsPeer::rule(const QJsonObject& rule)
 
 bool TdsPeer::rows(const QString& contains, const QJsonArray& columns, const QList<QJsonArray>& rows)
 {
-    QJsonArray all;
-    for (const QJsonArray& row : rows) {
-        all.append(row);
-    }
-    return rule({{QStringLiteral("contains"), contains},
-                 {QStringLiteral("columns"), columns},
-                 {QStringLiteral("rows"), all}});
+    QJsonObject r = result(columns, rows);
+    r.insert(QStringLiteral("contains"), contains);
+    return rule(r);
 }
 
 bool TdsPeer::expectLogin(const QString& user, const QString& password, const QStringList& databases)
@@ -120,6 +125,14 @@ bool TdsPeer::trigger(const QString& table, const QList<int>& counts, bool count
                     {QStringLiteral("counted"), counted}});
 }
 
+bool TdsPeer::trigger(const QString& table, const QJsonObject& definition)
+{
+    QJsonObject c = definition;
+    c.insert(QStringLiteral("cmd"), QStringLiteral("trigger"));
+    c.insert(QStringLiteral("table"), table);
+    return command(c);
+}
+
 void TdsPeer::readAvailable(int waitMs)
 {
     if (waitMs > 0 && m_process.bytesAvailable() == 0) {
@@ -160,6 +173,22 @@ QStringList TdsPeer::batches()
     QStringList out;
     for (const QJsonObject& e : events(QStringLiteral("batch"))) {
         out.append(e.value(QLatin1String("sql")).toString());
+    }
+    return out;
+}
+
+QStringList TdsPeer::requests()
+{
+    QStringList out;
+    for (const QJsonObject& e : events()) {
+        const QString kind = e.value(QLatin1String("event")).toString();
+        if (kind == QLatin1String("batch")) {
+            out.append(QStringLiteral("batch: ") + e.value(QLatin1String("sql")).toString());
+        } else if (kind == QLatin1String("rpc")) {
+            out.append(QStringLiteral("rpc: ") + e.value(QLatin1String("proc")).toVariant().toString());
+        } else if (kind == QLatin1String("tm")) {
+            out.append(QStringLiteral("tm: ") + e.value(QLatin1String("request")).toString());
+        }
     }
     return out;
 }

@@ -27,6 +27,8 @@ public:
 
     // A column of a scripted result.
     static QJsonObject column(const QString& name, const QString& type = QStringLiteral("nvarchar"));
+    // A scripted result: {"columns": ..., "rows": ...}, for a rule or a trigger's "selects".
+    static QJsonObject result(const QJsonArray& columns, const QList<QJsonArray>& rows);
 
     // Adds a rule (see tds_peer.py); the newest matching rule answers.
     bool rule(const QJsonObject& rule);
@@ -42,6 +44,9 @@ public:
     // An AFTER trigger on `table` whose statements change `counts` rows each; without a count on
     // the wire when `counted` is false. No counts: the trigger goes.
     bool trigger(const QString& table, const QList<int>& counts, bool counted = true);
+    // An AFTER trigger on `table` as tds_peer.py describes it ("counts", "counted", "selects",
+    // "error"); an empty definition removes it.
+    bool trigger(const QString& table, const QJsonObject& definition);
     bool command(QJsonObject command);
 
     // Every event so far. A round trip to the server first, so that whatever it received before
@@ -51,6 +56,9 @@ public:
     QList<QJsonObject> events(const QString& kind);
     // The SQL text of every batch so far, in order.
     QStringList batches();
+    // Every request so far, in order, one round trip each: "batch: " and the SQL text, "rpc: " and
+    // the procedure, "tm: " and the transaction-manager request.
+    QStringList requests();
     // Every statement the server has kept so far (committed, or run outside a transaction), in
     // order; what was rolled back or left in a transaction when its connection closed is not.
     QStringList kept();

@@ -109,10 +109,10 @@ def column_value(col, value):
 # --- requests ---
 
 
-def prelogin_reply():
-    """The server's PRELOGIN answer: TDS 7.4, no encryption, MARS off."""
+def prelogin_reply(encryption=2):
+    """The server's PRELOGIN answer: TDS 7.4, the encryption flag (2: not supported), MARS off."""
     options = [(0x00, bytes([16, 0, 0x10, 0x00, 0, 0])),  # version
-               (0x01, b"\x02"),  # encryption not supported
+               (0x01, bytes([encryption])),
                (0x02, b"\x00"),  # instance
                (0x03, b""),  # thread id
                (0x04, b"\x00")]  # MARS off

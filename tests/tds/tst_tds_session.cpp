@@ -46,15 +46,6 @@ bool isEvent(const QJsonObject& e, const QString& kind)
     return e.value(QLatin1String("event")).toString() == kind;
 }
 
-QString tmRequests(TdsPeer& peer)
-{
-    QStringList out;
-    for (const QJsonObject& e : peer.events(QStringLiteral("tm"))) {
-        out << e.value(QLatin1String("request")).toString();
-    }
-    return out.join(QLatin1Char(','));
-}
-
 } // namespace
 
 class TstTdsSession : public QObject
@@ -239,7 +230,8 @@ void TstTdsSession::statementsArriveAsWritten()
 
     // A write carries the query of its own row count in its batch.
     const QStringList expected =
-        reads + QStringList{closeOrder + QStringLiteral("\nSELECT @@ROWCOUNT"), ServerTime::kStatement};
+        reads + QStringList{closeOrder + QStringLiteral("\nSELECT @@ROWCOUNT AS OWN_ROWCOUNT"),
+                            ServerTime::kStatement};
     QCOMPARE(peer.batches(), expected);
     // Plain batches: no server cursor, no prepared statement.
     QVERIFY(peer.events(QStringLiteral("rpc")).isEmpty());
@@ -313,20 +305,27 @@ void TstTdsSession::transactionsAndRowCounts()
     QVERIFY2(s.LastError().contains(QStringLiteral("Invalid object name 'NO_SUCH'.")),
              qPrintable(s.LastError()));
     QVERIFY(s.RollbackTrans());
-    QVERIFY(peer.waitFor(
-        [](const QJsonObject& e) { return isEvent(e, "tm") && e.value("request") == "rollback"; }));
-    QVERIFY2(!tmRequests(peer).contains(QStringLiteral("commit")), qPrintable(tmRequests(peer)));
-    QVERIFY(tmRequests(peer).startsWith(QStringLiteral("begin,rollback")));
+    const QString count = QStringLiteral("\nSELECT @@ROWCOUNT AS OWN_ROWCOUNT");
+    // The server's own transaction statements, the BEGIN in the first statement's batch; the
+    // driver stays in autocommit and sends no transaction-manager request.
+    QCOMPARE(peer.requests(),
+             (QStringList{
+                 QStringLiteral("batch: BEGIN TRANSACTION\n UPDATE MK_ROLL_ORDER SET HIDE_YN = 'Y' ") + count,
+                 QStringLiteral("batch:  UPDATE MK_ROLL_ORDER SET X = 1 WHERE 1 = 0 ") + count,
+                 QStringLiteral("batch:  DELETE FROM NO_SUCH ") + count,
+                 QStringLiteral("batch: IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION\nSELECT @@TRANCOUNT")}));
+    QCOMPARE(peer.rolledBack().size(), 2);
+    QVERIFY(peer.kept().isEmpty());
 
     peer.clearEvents();
     QVERIFY(s.BeginTrans());
     QVERIFY(s.Execute(QStringLiteral(" UPDATE MK_ROLL_ORDER SET HIDE_YN = 'Y' ")));
     QVERIFY(s.CommitTrans());
-    QVERIFY(peer.waitFor(
-        [](const QJsonObject& e) { return isEvent(e, "tm") && e.value("request") == "commit"; }));
-    QVERIFY(tmRequests(peer).startsWith(QStringLiteral("begin,commit")));
-    QCOMPARE(peer.batches(),
-             QStringList{QStringLiteral(" UPDATE MK_ROLL_ORDER SET HIDE_YN = 'Y' \nSELECT @@ROWCOUNT")});
+    QCOMPARE(peer.requests(),
+             (QStringList{
+                 QStringLiteral("batch: BEGIN TRANSACTION\n UPDATE MK_ROLL_ORDER SET HIDE_YN = 'Y' ") + count,
+                 QStringLiteral("batch: COMMIT TRANSACTION")}));
+    QCOMPARE(peer.kept(), QStringList{QStringLiteral(" UPDATE MK_ROLL_ORDER SET HIDE_YN = 'Y' ")});
 }
 
 void TstTdsSession::statementPastItsLimitFails_data()

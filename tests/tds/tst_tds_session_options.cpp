@@ -77,6 +77,8 @@ private slots:
     void driverReportsTheTriggersLastCount();
     void writeCountIsTheStatementsOwn_data();
     void writeCountIsTheStatementsOwn();
+    void triggerRowsAndErrors_data();
+    void triggerRowsAndErrors();
     void writeAfterTheListIsConfirmed();
     void serverEndedTransaction_data();
     void serverEndedTransaction();
@@ -152,6 +154,78 @@ void TstTdsSessionOptions::writeCountIsTheStatementsOwn()
     QCOMPARE(keptWrites(peer), rows == 1 ? (QStringList{kWrite, kWrite}) : QStringList{kWrite});
     QCOMPARE(peer.rolledBack(), rows == 1 ? QStringList() : QStringList{kWrite});
     QVERIFY(!connectionOpen(peer));
+}
+
+void TstTdsSessionOptions::triggerRowsAndErrors_data()
+{
+    // The trigger on MK_DAYMAKE, as tds_peer.py describes it.
+    QTest::addColumn<QJsonObject>("trigger");
+    QTest::addColumn<bool>("nocountAtLogin");
+    // The rows the statement changes itself.
+    QTest::addColumn<int>("rows");
+    // The trigger's error the write fails with; empty: the write goes through with `rows`.
+    QTest::addColumn<QString>("error");
+
+    const QJsonArray number{TdsPeer::column(QString(), QStringLiteral("int"))};
+    const auto selecting = [](const QJsonArray& columns, const QList<QJsonArray>& rows) {
+        return QJsonArray{TdsPeer::result(columns, rows)};
+    };
+    const QJsonObject three{{"selects", selecting(number, {QJsonArray{3}})}};
+    const QJsonObject one{{"selects", selecting(number, {QJsonArray{1}})}};
+    const QJsonObject rows{{"counts", QJsonArray{2}},
+                           {"selects", selecting(number, {QJsonArray{4}, QJsonArray{5}, QJsonArray{6}})}};
+    const QJsonObject columns{
+        {"selects", selecting({TdsPeer::column(QStringLiteral("OWN_ROWCOUNT"), QStringLiteral("int")),
+                               TdsPeer::column(QStringLiteral("NOTE"))},
+                              {QJsonArray{7, QStringLiteral("x")}})}};
+    // A trigger's result under the count's own name, a column of its own.
+    const QJsonObject named{
+        {"selects", selecting({TdsPeer::column(QStringLiteral("OWN_ROWCOUNT"), QStringLiteral("int"))},
+                              {QJsonArray{1}})}};
+    const QString refusal = QStringLiteral("The mill's check refused the row.");
+    QJsonObject raised = three;
+    raised.insert("error", QJsonObject{{"number", 50000}, {"class", 16}, {"message", refusal}});
+    QJsonObject thrown = raised;
+    thrown.insert("error",
+                  QJsonObject{{"number", 50000}, {"class", 16}, {"message", refusal}, {"ends_batch", true}});
+
+    QTest::newRow("selects one number") << three << false << 1 << QString();
+    QTest::newRow("selects one number, session NOCOUNT") << three << true << 1 << QString();
+    QTest::newRow("selects 1, the statement changed no row") << one << false << 0 << QString();
+    QTest::newRow("selects 1 under the count's name, no row changed") << named << false << 0 << QString();
+    QTest::newRow("counts, then selects several rows") << rows << false << 2 << QString();
+    QTest::newRow("counts, then selects several rows, session NOCOUNT") << rows << true << 1 << QString();
+    QTest::newRow("selects several columns") << columns << false << 1 << QString();
+    QTest::newRow("raises an error after its changes (RAISERROR)") << raised << false << 1 << refusal;
+    QTest::newRow("raises an error, session NOCOUNT") << raised << true << 1 << refusal;
+    QTest::newRow("raises an error that ends the batch (THROW)") << thrown << false << 1 << refusal;
+}
+
+// Rows a trigger selects come before the write's own count and are not taken for it; an error
+// the trigger raises, even after rows, fails the write.
+void TstTdsSessionOptions::triggerRowsAndErrors()
+{
+    QFETCH(QJsonObject, trigger);
+    QFETCH(bool, nocountAtLogin);
+    QFETCH(int, rows);
+    QFETCH(QString, error);
+    TdsPeer peer;
+    QVERIFY2(peer.ok(), qPrintable(peer.error()));
+    QVERIFY(peer.rule({{"contains", "UPDATE MK_DAYMAKE"}, {"rowcount", rows}}));
+    QVERIFY(peer.trigger(QStringLiteral("MK_DAYMAKE"), trigger));
+    QVERIFY(peer.sessionOptions(nocountAtLogin, false));
+    const auto c = connectTo(peer);
+    QVERIFY(c);
+    DbSession session;
+    session.SetConnection(c->Connection());
+    if (error.isEmpty()) {
+        QVERIFY2(session.Execute(kWrite), qPrintable(session.LastError()));
+        QCOMPARE(session.RowsAffected(), rows);
+    } else {
+        QVERIFY(!session.Execute(kWrite));
+        QVERIFY2(session.LastError().contains(error), qPrintable(session.LastError()));
+        QCOMPARE(session.RowsAffected(), -1);
+    }
 }
 
 // The production list's batch sets NOCOUNT, which the server keeps for the session; the next
@@ -237,7 +311,7 @@ void TstTdsSessionOptions::serverEndedTransaction()
     QVERIFY(!failed.done);
     QVERIFY2(failed.reason.contains(error.value("message").toString().left(20)), qPrintable(failed.reason));
     QVERIFY(keptWrites(peer).isEmpty());
-    // The first rollback ends the write; any later one ends an empty transaction of the driver's.
+    // The first rollback ends the write; nothing else is rolled back.
     const QList<QJsonObject> rollbacks = peer.events(QStringLiteral("rolled_back"));
     QVERIFY(!rollbacks.isEmpty());
     QCOMPARE(rollbacks[0].value("by").toString(), by);
@@ -256,6 +330,7 @@ void TstTdsSessionOptions::serverEndedTransaction()
         QVERIFY2(!e.value("auto").toBool(), "a write ran outside its transaction");
     }
     QVERIFY(peer.events(QStringLiteral("tm_refused")).isEmpty());
+    QVERIFY(peer.events(QStringLiteral("refused")).isEmpty());
     QVERIFY(!connectionOpen(peer));
 }
 

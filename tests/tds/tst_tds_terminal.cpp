@@ -267,23 +267,30 @@ void TstTdsTerminal::orderClose()
     MessageBox::setNextAnswer(MessageBox::Yes);
     t.frm->findChild<MachineBoard*>()->BTNEND_Click(2);
     const auto records = MessageBox::takeRecords();
-    QStringList requests;
-    for (const QJsonObject& e : t.peer.events(QStringLiteral("tm"))) {
-        requests << e.value("request").toString();
-    }
+    // The close's own requests: its update opens the transaction, which is then committed or not.
+    const QStringList requests =
+        t.peer.requests().filter(QRegularExpression(QStringLiteral("TRANSACTION|^tm")));
     QCOMPARE(t.batchesWith(QStringLiteral(" AND NAME_NO = 2 ")), 1);
     if (changed <= 0) {
         QCOMPARE(records.size(), 2);
         QCOMPARE(records[1].text, kCloseFailed);
         QCOMPARE(records[1].title, QStringLiteral("Warning"));
         QCOMPARE(records[1].icon, MessageBox::Exclamation);
-        QVERIFY2(!requests.contains(QStringLiteral("commit")), qPrintable(requests.join(',')));
-        QCOMPARE(requests.mid(0, 2), (QStringList{QStringLiteral("begin"), QStringLiteral("rollback")}));
+        QCOMPARE(requests.size(), 2);
+        QVERIFY2(
+            requests[0].startsWith(QStringLiteral("batch: BEGIN TRANSACTION\n UPDATE MK_ROLL_ORDER SET")),
+            qPrintable(requests[0]));
+        QCOMPARE(requests[1],
+                 QStringLiteral("batch: IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION\nSELECT @@TRANCOUNT"));
         // The board stays as it was: no reload.
         QCOMPARE(t.batchesWith(QStringLiteral(" SELECT A.NAME_NO, ")), 0);
     } else {
         QCOMPARE(records.size(), 1); // the question only
-        QCOMPARE(requests.mid(0, 2), (QStringList{QStringLiteral("begin"), QStringLiteral("commit")}));
+        QCOMPARE(requests.size(), 2);
+        QVERIFY2(
+            requests[0].startsWith(QStringLiteral("batch: BEGIN TRANSACTION\n UPDATE MK_ROLL_ORDER SET")),
+            qPrintable(requests[0]));
+        QCOMPARE(requests[1], QStringLiteral("batch: COMMIT TRANSACTION"));
         QCOMPARE(t.batchesWith(QStringLiteral(" SELECT A.NAME_NO, ")), 1);
     }
     QVERIFY(t.quits.isEmpty());

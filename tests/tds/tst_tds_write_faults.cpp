@@ -87,6 +87,10 @@ void TstTdsWriteFaults::faultKeepsNothingOfTheWrite_data()
     QTest::addColumn<QString>("title");
     // The message (empty title: none), or (ending in "…") the start of a run-time error's text.
     QTest::addColumn<QString>("text");
+    // The link is lost, so the rollback cannot be confirmed and the connection counts as lost; a
+    // write of the terminal then ends the program with the lost connection's message after its own
+    // (the others at the next clock read).
+    QTest::addColumn<bool>("lost");
 
     const QJsonObject refused{{"number", 547}, {"message", "The statement conflicted with a constraint."}};
     const auto refuseNth = [&](const QString& piece, int n) {
@@ -99,76 +103,81 @@ void TstTdsWriteFaults::faultKeepsNothingOfTheWrite_data()
         return QJsonArray{
             QJsonObject{{"contains", piece}, {"nth", n}, {"rowcount", 1}, {"drop_after", true}}};
     };
-    const QJsonArray commitRefused{QJsonObject{
-        {"tm", "commit"}, {"times", 1}, {"error", QJsonObject{{"number", 3902}, {"message", "no"}}}}};
-    const QJsonArray dropOnCommit{QJsonObject{{"tm", "commit"}, {"drop", true}}};
+    const QJsonArray commitRefused{QJsonObject{{"sql", "COMMIT TRANSACTION"},
+                                               {"times", 1},
+                                               {"error", QJsonObject{{"number", 3902}, {"message", "no"}}}}};
+    const QJsonArray dropOnCommit{QJsonObject{{"sql", "COMMIT TRANSACTION"}, {"drop", true}}};
 
     const QString save = QStringLiteral("save");
-    QTest::newRow("save: without a fault") << save << QJsonArray() << QString() << QString();
-    QTest::newRow("save: insert refused") << save << refuseNth(kInsertRoll, 1) << "Save" << kSaveFailed;
-    QTest::newRow("save: commit refused") << save << commitRefused << "Save" << kSaveFailed;
+    QTest::newRow("save: without a fault") << save << QJsonArray() << QString() << QString() << false;
+    QTest::newRow("save: insert refused")
+        << save << refuseNth(kInsertRoll, 1) << "Save" << kSaveFailed << false;
+    QTest::newRow("save: commit refused") << save << commitRefused << "Save" << kSaveFailed << false;
     QTest::newRow("save: connection lost before the insert")
-        << save << dropOn(kInsertRoll) << "Save" << kSaveFailed;
+        << save << dropOn(kInsertRoll) << "Save" << kSaveFailed << true;
     QTest::newRow("save: connection lost after the insert")
-        << save << dropAfterNth(kInsertRoll, 1) << "Save" << kSaveFailed;
-    QTest::newRow("save: connection lost at the commit") << save << dropOnCommit << "Save" << kSaveFailed;
+        << save << dropAfterNth(kInsertRoll, 1) << "Save" << kSaveFailed << true;
+    QTest::newRow("save: connection lost at the commit")
+        << save << dropOnCommit << "Save" << kSaveFailed << true;
 
     const QString modify = QStringLiteral("modify");
-    QTest::newRow("modify: without a fault") << modify << QJsonArray() << "Update" << kUpdateDone;
+    QTest::newRow("modify: without a fault") << modify << QJsonArray() << "Update" << kUpdateDone << false;
     QTest::newRow("modify: first statement refused")
-        << modify << refuseNth(kUpdateRoll, 1) << "Update" << kUpdateFailed;
+        << modify << refuseNth(kUpdateRoll, 1) << "Update" << kUpdateFailed << false;
     QTest::newRow("modify: second (last) statement refused")
-        << modify << refuseNth(kUpdateOrder, 1) << "Update" << kUpdateFailed;
-    QTest::newRow("modify: commit refused") << modify << commitRefused << "Update" << kUpdateFailed;
+        << modify << refuseNth(kUpdateOrder, 1) << "Update" << kUpdateFailed << false;
+    QTest::newRow("modify: commit refused") << modify << commitRefused << "Update" << kUpdateFailed << false;
     QTest::newRow("modify: connection lost before the first statement")
-        << modify << dropOn(kUpdateRoll) << "Update" << kUpdateFailed;
+        << modify << dropOn(kUpdateRoll) << "Update" << kUpdateFailed << true;
     QTest::newRow("modify: connection lost between the two statements")
-        << modify << dropAfterNth(kUpdateRoll, 1) << "Update" << kUpdateFailed;
+        << modify << dropAfterNth(kUpdateRoll, 1) << "Update" << kUpdateFailed << true;
     QTest::newRow("modify: connection lost after the last statement")
-        << modify << dropAfterNth(kUpdateOrder, 1) << "Update" << kUpdateFailed;
+        << modify << dropAfterNth(kUpdateOrder, 1) << "Update" << kUpdateFailed << true;
     QTest::newRow("modify: connection lost at the commit")
-        << modify << dropOnCommit << "Update" << kUpdateFailed;
+        << modify << dropOnCommit << "Update" << kUpdateFailed << true;
 
     const QString del = QStringLiteral("delete");
-    QTest::newRow("delete: without a fault") << del << QJsonArray() << "Delete" << kDeleteDone;
-    QTest::newRow("delete: delete refused") << del << refuseNth(kDeleteRoll, 1) << "Delete" << kDeleteFailed;
-    QTest::newRow("delete: commit refused") << del << commitRefused << "Delete" << kDeleteFailed;
+    QTest::newRow("delete: without a fault") << del << QJsonArray() << "Delete" << kDeleteDone << false;
+    QTest::newRow("delete: delete refused")
+        << del << refuseNth(kDeleteRoll, 1) << "Delete" << kDeleteFailed << false;
+    QTest::newRow("delete: commit refused") << del << commitRefused << "Delete" << kDeleteFailed << false;
     QTest::newRow("delete: connection lost before the delete")
-        << del << dropOn(kDeleteRoll) << "Delete" << kDeleteFailed;
+        << del << dropOn(kDeleteRoll) << "Delete" << kDeleteFailed << true;
     QTest::newRow("delete: connection lost after the delete")
-        << del << dropAfterNth(kDeleteRoll, 1) << "Delete" << kDeleteFailed;
+        << del << dropAfterNth(kDeleteRoll, 1) << "Delete" << kDeleteFailed << true;
     QTest::newRow("delete: connection lost at the commit")
-        << del << dropOnCommit << "Delete" << kDeleteFailed;
+        << del << dropOnCommit << "Delete" << kDeleteFailed << true;
 
     const QString close = QStringLiteral("close");
-    QTest::newRow("close: without a fault") << close << QJsonArray() << QString() << QString();
+    QTest::newRow("close: without a fault") << close << QJsonArray() << QString() << QString() << false;
     QTest::newRow("close: update refused")
-        << close << refuseNth(kUpdateOrder, 1) << "Warning" << kCloseFailed;
-    QTest::newRow("close: commit refused") << close << commitRefused << "Warning" << kCloseFailed;
+        << close << refuseNth(kUpdateOrder, 1) << "Warning" << kCloseFailed << false;
+    QTest::newRow("close: commit refused") << close << commitRefused << "Warning" << kCloseFailed << false;
     QTest::newRow("close: connection lost before the update")
-        << close << dropOn(kUpdateOrder) << "Warning" << kCloseFailed;
+        << close << dropOn(kUpdateOrder) << "Warning" << kCloseFailed << true;
     QTest::newRow("close: connection lost after the update")
-        << close << dropAfterNth(kUpdateOrder, 1) << "Warning" << kCloseFailed;
+        << close << dropAfterNth(kUpdateOrder, 1) << "Warning" << kCloseFailed << true;
     QTest::newRow("close: connection lost at the commit")
-        << close << dropOnCommit << "Warning" << kCloseFailed;
+        << close << dropOnCommit << "Warning" << kCloseFailed << true;
 
     const QString memo = QStringLiteral("memo");
-    QTest::newRow("memo: without a fault") << memo << QJsonArray() << "저장완료" << kMemoSaved;
+    QTest::newRow("memo: without a fault") << memo << QJsonArray() << "저장완료" << kMemoSaved << false;
     QTest::newRow("memo: first statement refused")
-        << memo << refuseNth(kUpdateMemo, 1) << "저장실패" << kMemoFailed;
+        << memo << refuseNth(kUpdateMemo, 1) << "저장실패" << kMemoFailed << false;
     QTest::newRow("memo: second statement refused")
-        << memo << refuseNth(kUpdateMemo, 2) << "저장실패" << kMemoFailed;
+        << memo << refuseNth(kUpdateMemo, 2) << "저장실패" << kMemoFailed << false;
     QTest::newRow("memo: last statement refused")
-        << memo << refuseNth(kUpdateMemo, 3) << "저장실패" << kMemoFailed;
-    QTest::newRow("memo: commit refused") << memo << commitRefused << "자료 관리" << kCommitRefused + "…";
+        << memo << refuseNth(kUpdateMemo, 3) << "저장실패" << kMemoFailed << false;
+    QTest::newRow("memo: commit refused")
+        << memo << commitRefused << "자료 관리" << kCommitRefused + "…" << false;
     QTest::newRow("memo: connection lost before the first statement")
-        << memo << dropOn(kUpdateMemo) << "저장실패" << kMemoFailed;
+        << memo << dropOn(kUpdateMemo) << "저장실패" << kMemoFailed << true;
     QTest::newRow("memo: connection lost between the first and second statements")
-        << memo << dropAfterNth(kUpdateMemo, 1) << "저장실패" << kMemoFailed;
+        << memo << dropAfterNth(kUpdateMemo, 1) << "저장실패" << kMemoFailed << true;
     QTest::newRow("memo: connection lost after the last statement")
-        << memo << dropAfterNth(kUpdateMemo, 3) << "자료 관리" << kCommitRefused + "…";
+        << memo << dropAfterNth(kUpdateMemo, 3) << "자료 관리" << kCommitRefused + "…" << true;
     QTest::newRow("memo: connection lost at the commit")
-        << memo << dropOnCommit << "자료 관리" << kCommitRefused + "…";
+        << memo << dropOnCommit << "자료 관리" << kCommitRefused + "…" << true;
 }
 
 void TstTdsWriteFaults::faultKeepsNothingOfTheWrite()
@@ -177,6 +186,9 @@ void TstTdsWriteFaults::faultKeepsNothingOfTheWrite()
     QFETCH(QJsonArray, rules);
     QFETCH(QString, title);
     QFETCH(QString, text);
+    QFETCH(bool, lost);
+    const bool ends = lost && (path == QStringLiteral("save") || path == QStringLiteral("modify") ||
+                               path == QStringLiteral("delete"));
     MessageBox::setTestMode(true);
     MessageBox::clear();
 
@@ -274,6 +286,14 @@ void TstTdsWriteFaults::faultKeepsNothingOfTheWrite()
         QVERIFY(!records.isEmpty());
         QCOMPARE(records.takeFirst().buttons, MessageBox::YesNo);
     }
+    if (ends) {
+        QCOMPARE(records.size(), 2);
+        QCOMPARE(records[1].title, QStringLiteral("자료 관리"));
+        QVERIFY2(records[1].text.startsWith(QStringLiteral("The connection to the database was closed: ")),
+                 qPrintable(records[1].text));
+        records.removeLast();
+    }
+    QCOMPARE(connector->Connection()->lost(), lost);
     if (title.isEmpty()) {
         QCOMPARE(records.size(), 0);
     } else {

@@ -1,5 +1,6 @@
 // The report data source: odbc.ini and freetds.conf entries, written beside other programs' entries.
 
+#include "TestFiles.h"
 #include "config/ConfigFileWriter.h"
 #include "config/ConfigStore.h"
 #include "config/DeploymentSettings.h"
@@ -13,18 +14,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 const QByteArray kForeignOdbc = "; local data sources\r\n"
                                 "[ODBC Data Sources]\r\n"
@@ -78,8 +67,8 @@ private slots:
         QString error;
         QVERIFY2(fnConfigWriteFile(m_dir.path(), {"MILLDB01", "knit", "Secr3t-pw", "MES_KNIT"}, &error),
                  qPrintable(error));
-        QVERIFY(writeAll(odbcPath(), kForeignOdbc));
-        QVERIFY(writeAll(tdsPath(), kForeignTds));
+        QVERIFY(TestFiles::write(odbcPath(), kForeignOdbc));
+        QVERIFY(TestFiles::write(tdsPath(), kForeignTds));
         // Report programs reach the server the way the terminal does.
         DeploymentSettings s = settings();
         s.database.port = 1533;
@@ -87,7 +76,7 @@ private slots:
 
         sbRegisterDsn(s);
 
-        const QByteArray odbc = readAll(odbcPath());
+        const QByteArray odbc = TestFiles::read(odbcPath());
         QCOMPARE(odbc, QByteArray("; local data sources\r\n"
                                   "[ODBC Data Sources]\r\n"
                                   "PAYROLL = PostgreSQL\r\n"
@@ -105,52 +94,93 @@ private slots:
                                   "LastUser = knit\r\n"
                                   "Server = MILLDB01\r\n"
                                   "Port = 1533\r\n"
-                                  "TDS_Version = 7.3\r\n"));
-        QCOMPARE(readAll(tdsPath()), kForeignTds + "\n[MILLDB01]\n"
-                                                   "\thost = MILLDB01\n"
-                                                   "\tport = 1533\n"
-                                                   "\ttds version = 7.3\n");
+                                  "TDS_Version = 7.3\r\n"
+                                  "Encryption = require\r\n"));
+        // The terminal's own entry: encrypted and checked against the system's CA store by default.
+        QCOMPARE(TestFiles::read(tdsPath()), kForeignTds + "\n[MILLDB01]\n"
+                                                           "\thost = MILLDB01\n"
+                                                           "\tport = 1533\n"
+                                                           "\ttds version = 7.3\n"
+                                                           "\tencryption = require\n"
+                                                           "\tca file = system\n"
+                                                           "\tcheck certificate hostname = yes\n");
         QVERIFY(!odbc.contains("Secr3t-pw"));
-        QVERIFY(!readAll(tdsPath()).contains("Secr3t-pw"));
+        QVERIFY(!TestFiles::read(tdsPath()).contains("Secr3t-pw"));
     }
 
     void secondStartLeavesFilesAlone()
     {
         QVERIFY(fnConfigWriteFile(m_dir.path(), {"MILLDB01", "knit", "pw", "MES"}, nullptr));
-        QVERIFY(writeAll(tdsPath(), kForeignTds));
+        QVERIFY(TestFiles::write(tdsPath(), kForeignTds));
         sbRegisterDsn(settings());
-        const QByteArray odbc = readAll(odbcPath());
-        const QByteArray tds = readAll(tdsPath());
+        const QByteArray odbc = TestFiles::read(odbcPath());
+        const QByteArray tds = TestFiles::read(tdsPath());
         QVERIFY(odbc.contains("[HVCONF_VIET]"));
         const QDateTime stamp = QFileInfo(odbcPath()).lastModified();
 
         sbRegisterDsn(settings());
-        QCOMPARE(readAll(odbcPath()), odbc);
-        QCOMPARE(readAll(tdsPath()), tds);
+        QCOMPARE(TestFiles::read(odbcPath()), odbc);
+        QCOMPARE(TestFiles::read(tdsPath()), tds);
         QCOMPARE(QFileInfo(odbcPath()).lastModified(), stamp); // not even rewritten
     }
 
     void updatesChangedServerAndKeepsExtraKeys()
     {
-        QVERIFY(writeAll(odbcPath(), "[HVCONF_VIET]\n"
-                                     "Server=OLDSERVER\n"
-                                     "Trace=Yes\n"
-                                     "database = OLD\n"
-                                     "[ODBC Data Sources]\n"
-                                     "hvconf_viet=SQL Server\n"));
+        QVERIFY(TestFiles::write(odbcPath(), "[HVCONF_VIET]\n"
+                                             "Server=OLDSERVER\n"
+                                             "Trace=Yes\n"
+                                             "database = OLD\n"
+                                             "[ODBC Data Sources]\n"
+                                             "hvconf_viet=SQL Server\n"));
         QVERIFY(fnConfigWriteFile(m_dir.path(), {"NEWSERVER", "knit", "pw", "MES"}, nullptr));
         sbRegisterDsn(settings());
-        QCOMPARE(readAll(odbcPath()), QByteArray("[HVCONF_VIET]\n"
-                                                 "Server=NEWSERVER\n"
-                                                 "Trace=Yes\n"
-                                                 "database = MES\n"
-                                                 "Description = DSN for HVCONF Report\n"
-                                                 "Driver = /usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so\n"
-                                                 "LastUser = knit\n"
-                                                 "Port = 1433\n"
-                                                 "TDS_Version = 7.4\n"
-                                                 "[ODBC Data Sources]\n"
-                                                 "hvconf_viet=SQL Server\n"));
+        QCOMPARE(TestFiles::read(odbcPath()),
+                 QByteArray("[HVCONF_VIET]\n"
+                            "Server=NEWSERVER\n"
+                            "Trace=Yes\n"
+                            "database = MES\n"
+                            "Description = DSN for HVCONF Report\n"
+                            "Driver = /usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so\n"
+                            "LastUser = knit\n"
+                            "Port = 1433\n"
+                            "TDS_Version = 7.4\n"
+                            "Encryption = require\n"
+                            "[ODBC Data Sources]\n"
+                            "hvconf_viet=SQL Server\n"));
+    }
+
+    // The entry follows the trust settings: a new CA file replaces the old one, and without one
+    // the old one goes, so report programs do not check against a certificate no longer trusted.
+    void trustFollowsTheSettings()
+    {
+        QVERIFY(TestFiles::write(tdsPath(), "[MILL\\SQL2019]\n"
+                                            "\thost = MILL\\SQL2019\n"
+                                            "\tca file = /etc/knitterm/old.pem\n"
+                                            "\tdump file = /tmp/tds.log\n"));
+        DeploymentSettings s = settings();
+        s.database.trustFile = QStringLiteral("/etc/knitterm/trusted-server.pem");
+        s.database.checkHostName = false;
+        QVERIFY(fnRegisterDsnFiles(s, {"MILL\\SQL2019", "knit", "MES"}));
+        QCOMPARE(TestFiles::read(tdsPath()), QByteArray("[MILL\\SQL2019]\n"
+                                                        "\thost = MILL\n"
+                                                        "\tca file = /etc/knitterm/trusted-server.pem\n"
+                                                        "\tdump file = /tmp/tds.log\n"
+                                                        "\tport = 1433\n"
+                                                        "\ttds version = 7.4\n"
+                                                        "\tencryption = require\n"
+                                                        "\tcheck certificate hostname = no\n"));
+
+        s.database.trustFile = QStringLiteral("none");
+        s.database.encryption = QStringLiteral("request");
+        QVERIFY(fnRegisterDsnFiles(s, {"MILL\\SQL2019", "knit", "MES"}));
+        QCOMPARE(TestFiles::read(tdsPath()), QByteArray("[MILL\\SQL2019]\n"
+                                                        "\thost = MILL\n"
+                                                        "\tdump file = /tmp/tds.log\n"
+                                                        "\tport = 1433\n"
+                                                        "\ttds version = 7.4\n"
+                                                        "\tencryption = request\n"
+                                                        "\tcheck certificate hostname = no\n"));
+        QVERIFY(TestFiles::read(odbcPath()).contains("Encryption = request\n"));
     }
 
     void noConnectionFileWritesNothing()
@@ -167,17 +197,17 @@ private slots:
         s.odbcIni = QDir(m_dir.path()).filePath("missing-folder/odbc.ini");
         sbRegisterDsn(s); // must neither throw nor stop the second file
         QVERIFY(!QFile::exists(s.odbcIni));
-        QVERIFY(readAll(tdsPath()).contains("[MILLDB01]"));
+        QVERIFY(TestFiles::read(tdsPath()).contains("[MILLDB01]"));
         QVERIFY(!fnRegisterDsnFiles(s, {"MILLDB01", "knit", "MES"}));
     }
 
     void serverThatCannotBeASectionLeavesFreeTdsAlone()
     {
-        QVERIFY(writeAll(tdsPath(), kForeignTds));
+        QVERIFY(TestFiles::write(tdsPath(), kForeignTds));
         DeploymentSettings s = settings();
         QVERIFY(!fnRegisterDsnFiles(s, {"bad]name", "knit", "MES"}));
-        QCOMPARE(readAll(tdsPath()), kForeignTds);
-        QVERIFY(readAll(odbcPath()).contains("Server = bad]name"));
+        QCOMPARE(TestFiles::read(tdsPath()), kForeignTds);
+        QVERIFY(TestFiles::read(odbcPath()).contains("Server = bad]name"));
     }
 
     void editorPlacesKeys_data()

@@ -42,6 +42,10 @@ private slots:
         QCOMPARE(s.database.baseDir, m_dir.path());
         QCOMPARE(s.database.port, 1433);
         QCOMPARE(s.database.tdsVersion, QStringLiteral("7.4"));
+        // Encrypted and verified unless the settings say otherwise.
+        QCOMPARE(s.database.encryption, QStringLiteral("require"));
+        QCOMPARE(s.database.trustFile, QStringLiteral("system"));
+        QVERIFY(s.database.checkHostName);
         QCOMPARE(s.database.statementTimeoutSeconds, 15);
         QCOMPARE(s.database.clockTimeoutSeconds, 3);
         QCOMPARE(s.scaleDevice, QStringLiteral("/dev/ttyS1"));
@@ -67,7 +71,9 @@ private slots:
                  "OdbcDriver=FreeTDS 1.3\r\n"
                  "Port=1533\r\n"
                  "TdsVersion=7.3\r\n"
-                 "Encryption=require\r\n"
+                 "Encryption=request\r\n"
+                 "TrustFile=certs/mill-ca.pem\r\n"
+                 "CheckHostName=false\r\n"
                  "LoginTimeout=9\r\n"
                  "QueryTimeout=30\r\n"
                  "ClockTimeout=2\r\n"
@@ -95,7 +101,9 @@ private slots:
         QCOMPARE(s.database.odbcDriver, QStringLiteral("FreeTDS 1.3"));
         QCOMPARE(s.database.port, 1533);
         QCOMPARE(s.database.tdsVersion, QStringLiteral("7.3"));
-        QCOMPARE(s.database.encryption, QStringLiteral("require"));
+        QCOMPARE(s.database.encryption, QStringLiteral("request"));
+        QCOMPARE(s.database.trustFile, QDir(m_dir.path()).filePath("certs/mill-ca.pem"));
+        QVERIFY(!s.database.checkHostName);
         QCOMPARE(s.database.loginTimeoutSeconds, 9);
         QCOMPARE(s.database.statementTimeoutSeconds, 30);
         QCOMPARE(s.database.clockTimeoutSeconds, 2);
@@ -111,6 +119,30 @@ private slots:
         QCOMPARE(s.odbcIni, QDir(m_dir.path()).filePath("odbc/odbc.ini"));
         QCOMPARE(s.freeTdsConf, QStringLiteral("/etc/freetds.conf"));
         QCOMPARE(s.odbcDriverPath, QStringLiteral("/opt/tds/libtdsodbc.so"));
+    }
+
+    void trustFileWords_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("system") << "System"
+                                << "system";
+        QTest::newRow("none") << "NONE"
+                              << "none";
+        QTest::newRow("absolute") << "/etc/ssl/certs/mill.pem"
+                                  << "/etc/ssl/certs/mill.pem";
+        QTest::newRow("relative") << "trusted-server.pem"
+                                  << "%1/trusted-server.pem";
+    }
+    void trustFileWords()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        writeIni("[Database]\nTrustFile=" + value.toUtf8() + "\n");
+        DeploymentSettings s;
+        QString error;
+        QVERIFY2(DeploymentSettings::load(m_dir.path(), &s, &error), qPrintable(error));
+        QCOMPARE(s.database.trustFile, expected.arg(m_dir.path()));
     }
 
     void badValueNamesTheKey_data()
@@ -136,6 +168,19 @@ private slots:
                                     << "[Database] Encryption";
         QTest::newRow("login timeout")
             << QByteArray("[Database]\nLoginTimeout=0\n") << "[Database] LoginTimeout";
+        // FreeTDS would read these otherwise than written, or not at all.
+        QTest::newRow("trust file empty")
+            << QByteArray("[Database]\nTrustFile=\n")
+            << "knitterm.ini: [Database] TrustFile: \"\" is empty: name a PEM file, system or none";
+        QTest::newRow("trust file with '#'") << QByteArray("[Database]\nTrustFile=/etc/knitterm/ca#2.pem\n")
+                                             << "[Database] TrustFile: \"/etc/knitterm/ca#2.pem\" holds ';', "
+                                                "'#' or a control character, which "
+                                                "FreeTDS cannot read";
+        QTest::newRow("trust file path too long")
+            << "[Database]\nTrustFile=/" + QByteArray(250, 'c') + "\n"
+            << "is longer than 200 characters, which FreeTDS cannot read";
+        QTest::newRow("host check") << QByteArray("[Database]\nCheckHostName=perhaps\n")
+                                    << "[Database] CheckHostName: \"perhaps\" is not true or false";
         QTest::newRow("no statement time limit")
             << QByteArray("[Database]\nQueryTimeout=-1\n")
             << "[Database] QueryTimeout: \"-1\" is not a whole number from 1 to 600";

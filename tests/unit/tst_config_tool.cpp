@@ -1,5 +1,6 @@
 // knitterm-config, run as a process: what it writes is what the terminal reads.
 
+#include "TestFiles.h"
 #include "config/ConfigStore.h"
 #include "config/DeploymentSettings.h"
 #include "db/DbConnector.h"
@@ -17,18 +18,7 @@
 
 namespace {
 
-struct Run
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using Run = TestFiles::ToolRun;
 
 } // namespace
 
@@ -39,19 +29,7 @@ class TstConfigTool : public QObject
 private:
     Run run(const QStringList& args, const QByteArray& input = {})
     {
-        QProcess p;
-        p.start(m_tool, args);
-        if (!p.waitForStarted(10000)) {
-            return {};
-        }
-        p.write(input);
-        p.closeWriteChannel();
-        if (!p.waitForFinished(30000)) {
-            p.kill();
-            return {};
-        }
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-                QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return TestFiles::run(m_tool, args, input);
     }
     QString path(const QString& name) const { return QDir(m_dir->path()).filePath(name); }
 
@@ -79,7 +57,7 @@ private slots:
         QCOMPARE(fnConfigItem(2), QStringLiteral("knit"));
         QCOMPARE(fnConfigItem(3), QStringLiteral("s3cr,et pw"));
         QCOMPARE(fnConfigItem(4), QStringLiteral("MES_KNIT"));
-        QVERIFY(!readAll(fnConfigFilePath()).contains("s3cr"));
+        QVERIFY(!TestFiles::read(fnConfigFilePath()).contains("s3cr"));
 
         const Run r = run({"read", "--config-dir", m_dir->path()});
         QCOMPARE(r.exitCode, 0);
@@ -139,12 +117,12 @@ private slots:
             {"write", "--config-dir", m_dir->path(), "--server", "OLD", "--user", "old", "--database", "OLD"},
             "old\n");
         QCOMPARE(first.exitCode, 0);
-        const QByteArray before = readAll(fnConfigFilePath());
+        const QByteArray before = TestFiles::read(fnConfigFilePath());
 
         const Run r = run(args.mid(0, 1) + QStringList{"--config-dir", m_dir->path()} + args.mid(1), input);
         QCOMPARE(r.exitCode, exitCode);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
-        QCOMPARE(readAll(fnConfigFilePath()), before);
+        QCOMPARE(TestFiles::read(fnConfigFilePath()), before);
     }
 
     // The terminal runs as its own user: the file root writes must be readable by that user's group,
@@ -198,7 +176,7 @@ private slots:
 
         const Run r = run({"set-exit-code", "--config-dir", m_dir->path()}, "2580\n");
         QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-        const QByteArray after = readAll(path("knitterm.ini"));
+        const QByteArray after = TestFiles::read(path("knitterm.ini"));
         QVERIFY2(after.startsWith(ini + "ExitCodeHash=sha256:"), after.constData());
         QVERIFY(!after.contains("2580"));
 
@@ -215,7 +193,7 @@ private slots:
         QVERIFY(DeploymentSettings::load(m_dir->path(), &s, &error));
         QVERIFY(s.exitCodeMatches("9999"));
         QVERIFY(!s.exitCodeMatches("2580"));
-        QCOMPARE(readAll(path("knitterm.ini")).count("ExitCodeHash"), 1);
+        QCOMPARE(TestFiles::read(path("knitterm.ini")).count("ExitCodeHash"), 1);
     }
 
     void setExitCodeRefuses_data()
@@ -240,7 +218,7 @@ private slots:
         const Run r = run({"set-exit-code", "--config-dir", m_dir->path()}, input);
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
-        QCOMPARE(readAll(path("knitterm.ini")), ini);
+        QCOMPARE(TestFiles::read(path("knitterm.ini")), ini);
     }
 
     void demoIsReadyToRun()
@@ -275,13 +253,13 @@ private slots:
         session.CloseQuery();
 
         // A second run refuses and leaves the demo as it is.
-        const QByteArray conf = readAll(dir + "/HVCONF_VIET.DAT");
-        const QByteArray ini = readAll(dir + "/knitterm.ini");
+        const QByteArray conf = TestFiles::read(dir + "/HVCONF_VIET.DAT");
+        const QByteArray ini = TestFiles::read(dir + "/knitterm.ini");
         const Run again = run({"demo", "--config-dir", dir});
         QCOMPARE(again.exitCode, 1);
         QVERIFY2(again.err.contains("already exists"), qPrintable(again.err));
-        QCOMPARE(readAll(dir + "/HVCONF_VIET.DAT"), conf);
-        QCOMPARE(readAll(dir + "/knitterm.ini"), ini);
+        QCOMPARE(TestFiles::read(dir + "/HVCONF_VIET.DAT"), conf);
+        QCOMPARE(TestFiles::read(dir + "/knitterm.ini"), ini);
     }
 
 private:

@@ -26,6 +26,7 @@ ShiftRoll listed(const QString& weight, const QString& passCom = QStringLiteral(
     v[11] = QStringLiteral("Alpha");
     v[12] = QStringLiteral("Jersey 30s");
     v[14] = QStringLiteral("Navy");
+    v[17] = QStringLiteral("2");
     v[19] = QStringLiteral("2024/03/07");
     v[20] = QStringLiteral("L-OLD");
     v[23] = weight;
@@ -133,11 +134,12 @@ private slots:
         QCOMPARE(items.mark, QStringLiteral("재발행 REPRINT 2024/03/07 14:05"));
     }
 
-    void aLotChosenButNotSavedIsNotOnTheLabel()
+    // The row is read from the database for the reprint: its lot and supplier go together.
+    void lotAndSupplierOfTheSameRow()
     {
-        ShiftRoll roll = listed(QStringLiteral("12.4"));
+        ShiftRoll roll = listed(QStringLiteral("12.4"), QStringLiteral("P9"));
         roll.setCell(ShiftRollColumn::LOT_NO, QStringLiteral("L-NEW"));
-        QCOMPARE(LabelReprint::itemsOf(roll, kAt).lot, QStringLiteral("(P0) L-OLD"));
+        QCOMPARE(LabelReprint::itemsOf(roll, kAt).lot, QStringLiteral("(P9) L-NEW"));
     }
 
     void recordKeepsOneReprintOnOneLine()
@@ -149,7 +151,7 @@ private slots:
         QCOMPARE(
             LabelReprint::recordLine(r),
             QStringLiteral("2024-03-07T14:05:09+07:00\t10.20.30.165\tfloor-7\tK-01 2403 0701\tM01\t2024/03/"
-                           "07\tD"));
+                           "07\tD\t2\tL-OLD"));
         QCOMPARE(LabelReprint::recordHeader().count(u'\t'), LabelReprint::recordLine(r).count(u'\t'));
     }
 
@@ -198,13 +200,14 @@ private slots:
         QCOMPARE(label.finished.size(), fail == ScriptedLabel::Fail::None ? 1 : 0);
         const QString journal = QStringLiteral(
             "knitterm: label reprinted: roll K-01-24030701, machine M01, job date 2024/03/07, shift D, "
-            "terminal 10.20.30.165 (t7), at 2024-03-07T14:05:09+07:00");
+            "order line 2, lot L-OLD, terminal 10.20.30.165 (t7), at 2024-03-07T14:05:09+07:00");
         QCOMPARE(err.contains(journal), fail == ScriptedLabel::Fail::None);
         if (recorded) {
             QCOMPARE(fileText(path),
-                     QStringLiteral("time\tterminal_address\thost\troll\tmachine\tjob_date\tshift\n"
+                     QStringLiteral("time\tterminal_address\thost\troll\tmachine\tjob_date\tshift\t"
+                                    "order_line\tlot\n"
                                     "2024-03-07T14:05:09+07:00\t10.20.30.165\tt7\tK-01-24030701\tM01\t"
-                                    "2024/03/07\tD\n"));
+                                    "2024/03/07\tD\t2\tL-OLD\n"));
         } else {
             QVERIFY(!QFileInfo::exists(path));
         }

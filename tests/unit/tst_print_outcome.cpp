@@ -1,5 +1,5 @@
-// The messages of a print's outcome: the label form's and the shift report's, a missing printer
-// said the same way for both.
+// The messages of a print's outcome: the label form's and the shift report's; a missing printer is
+// said in the same words, but only the label's message says the roll is saved.
 
 #include "core/devices/LabelComponent.h"
 #include "core/devices/PrintOutcome.h"
@@ -74,9 +74,11 @@ void TstPrintOutcome::told_data()
         << QStringLiteral(
                "Report|보고서를 저장하였습니다.     \r\n\r\nThe report is saved.     \r\n\r\n/tmp/r.pdf|") +
                icon(I::Information);
-    QTest::newRow("report: no printer, in the label's words")
+    QTest::newRow("report: no printer, and no word of a roll")
         << Outcome([=](OperatorDialog& d) { PrintOutcome::reportNotPrinted(d, noPrinter, true); })
-        << QStringLiteral("|") + kNoPrinter + u'|' + icon(I::None);
+        << QStringLiteral("Report|설치된 프린터가 없습니다.\r\n프린터를 설치한 후 시도해주십시오.\r\n\r\n"
+                          "No printer is installed. Install one, then try again.|") +
+               icon(I::Exclamation);
     QTest::newRow("report: PDF not written")
         << Outcome([=](OperatorDialog& d) { PrintOutcome::reportNotPrinted(d, noPrinter, false); })
         << QStringLiteral("Report|보고서를 인쇄하지 못했습니다.     \r\n\r\nThe report was not printed.     "

@@ -197,6 +197,26 @@ private slots:
         QCOMPARE(got, expected);
     }
 
+    // The reprint's read of one roll: the list's columns and joins, and the key a correction names
+    // (without the lot, which may have changed since the list was read).
+    void storedRollStatement()
+    {
+        QStringList cells(30);
+        cells[0] = QStringLiteral(" R'1 ");
+        cells[1] = QStringLiteral("N");
+        cells[7] = QStringLiteral("M01 ");
+        cells[17] = QStringLiteral("3");
+        cells[19] = QStringLiteral("2024/02/29");
+        cells[20] = QStringLiteral("L-OLD");
+        const QString list = ShiftList::statement(
+            {QStringLiteral("2024/02/29"), QStringLiteral("N"), QStringLiteral("01"), QStringLiteral("M01")});
+        const QString stored = ShiftList::storedRollStatement(ShiftRoll(cells));
+        const QString where =
+            QStringLiteral(" WHERE A.ROLL_NUM = 'R''1' AND A.JOB_DATE = '2024/02/29' AND "
+                           "A.MACH_CODE = 'M01' AND A.DAY_GUBUN = 'N' AND A.ORD_SERL = '3' ");
+        QCOMPARE(stored, list.left(list.indexOf(QStringLiteral(" WHERE "))) + where);
+    }
+
     void shiftRollCells()
     {
         QStringList values;

@@ -2,10 +2,11 @@
 
 #include "DemoSetup.h"
 #include "SecretInput.h"
+#include "SettingsEdit.h"
+#include "TrustServer.h"
 #include "config/ConfigFileWriter.h"
 #include "config/ConfigStore.h"
 #include "config/DeploymentSettings.h"
-#include "config/IniLineEditor.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,6 +30,11 @@ const char* const kUsage =
     "      Prints the server, user and database (and the password when asked).\n"
     "  knitterm-config set-exit-code --config-dir DIR\n"
     "      Stores the exit code, read from standard input, as a salted hash in DIR/knitterm.ini.\n"
+    "  knitterm-config trust-server FILE --config-dir DIR [--group G]\n"
+    "      Shows the certificate in FILE (PEM or DER: the SQL Server's own, or the CA's that signed\n"
+    "      it) with its SHA-256 fingerprint, asks for a yes, copies it to DIR/trusted-server.pem\n"
+    "      (readable by group G, else the directory's group) and sets [Database] TrustFile to it\n"
+    "      and Encryption=require: the terminal then logs in only to a server that shows it.\n"
     "  knitterm-config demo --config-dir DIR\n"
     "      Creates a demo configuration with an embedded demo database in DIR.\n"
     "Without --config-dir: KNITTERM_CONFIG_DIR, else /etc/knitterm.\n";
@@ -186,14 +192,11 @@ int setExitCodeCommand(const QStringList& args)
         return fail(error);
     }
     const QString path = QDir(dir).filePath(QStringLiteral("knitterm.ini"));
-    IniLineEditor ini(QStringLiteral("%1=%2"));
-    if (!ini.load(path, &error)) {
-        return fail(QStringLiteral("cannot read %1: %2").arg(path, error));
-    }
-    ini.setValue(QStringLiteral("Terminal"), QStringLiteral("ExitCodeHash"),
-                 DeploymentSettings::hashExitCode(*code));
-    if (!QDir().mkpath(dir) || !ini.save(path, &error)) {
-        return fail(QStringLiteral("cannot write %1: %2").arg(path, error));
+    if (!editSettings(dir,
+                      {{QStringLiteral("Terminal"), QStringLiteral("ExitCodeHash"),
+                        DeploymentSettings::hashExitCode(*code)}},
+                      &error)) {
+        return fail(error);
     }
     DeploymentSettings after;
     if (!DeploymentSettings::load(dir, &after, &error) || !after.exitCodeMatches(*code)) {
@@ -202,6 +205,23 @@ int setExitCodeCommand(const QStringList& args)
     }
     out() << "Stored the exit code in " << path << Qt::endl;
     return 0;
+}
+
+int trustServerCommand(const QStringList& args)
+{
+    Options o;
+    QStringList rest = args;
+    const QString file =
+        rest.isEmpty() || rest.first().startsWith(QLatin1String("--")) ? QString() : rest.takeFirst();
+    const QString bad = parseOptions(rest, {"--config-dir", "--group"}, false, &o);
+    if (!bad.isEmpty()) {
+        return usage(bad);
+    }
+    if (file.isEmpty()) {
+        return usage(QStringLiteral("trust-server needs the certificate FILE"));
+    }
+    QTextStream in(stdin);
+    return trustServer(configDir(o), file, o.values.value(QStringLiteral("--group")), in, out(), err());
 }
 
 int demoCommand(const QStringList& args)
@@ -238,6 +258,9 @@ int main(int argc, char* argv[])
     }
     if (command == QLatin1String("set-exit-code")) {
         return setExitCodeCommand(args);
+    }
+    if (command == QLatin1String("trust-server")) {
+        return trustServerCommand(args);
     }
     if (command == QLatin1String("demo")) {
         return demoCommand(args);

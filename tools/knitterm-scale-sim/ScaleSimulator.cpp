@@ -77,6 +77,15 @@ void ScaleSimulator::start()
 
 void ScaleSimulator::sendNext()
 {
+    if (m_options.mode == Scan) {
+        // The line stays open after the last code, as a scanner left plugged in.
+        if (m_sent < m_options.codes.size()) {
+            send(m_options.codes.at(m_sent).toLatin1() + "\r\n");
+        } else {
+            m_timer.stop();
+        }
+        return;
+    }
     if (m_swingLeft < 0) {
         m_kg = m_options.mode == Random
                    ? m_options.low + m_random.generateDouble() * (m_options.high - m_options.low)

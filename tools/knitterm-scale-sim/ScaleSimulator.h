@@ -4,17 +4,19 @@
 #include <QRandomGenerator>
 #include <QSocketNotifier>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <memory>
 
 // A weighing scale on a pseudo-terminal: the program opens the slave side as its serial port
-// and receives readings the way the real scale sends them ("  12.45kg" CR LF).
+// and receives readings the way the real scale sends them ("  12.45kg" CR LF). With --scan it is
+// a serial bar-code scanner instead, sending one code a line.
 class ScaleSimulator : public QObject
 {
     Q_OBJECT
 public:
-    enum Mode { Fixed, Random, Stdin };
+    enum Mode { Fixed, Random, Stdin, Scan };
 
     struct Options
     {
@@ -28,6 +30,8 @@ public:
         bool marks = false;
         // Unstable readings swinging around each weight before it settles (implies marks).
         int settle = 0;
+        // Scan: the codes sent, one an interval, each ended by CR LF.
+        QStringList codes;
     };
 
     explicit ScaleSimulator(Options options, QObject* parent = nullptr);

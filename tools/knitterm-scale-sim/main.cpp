@@ -53,14 +53,20 @@ int main(int argc, char* argv[])
         QStringLiteral("Send N unstable readings swinging around each weight before the stable one "
                        "(implies --marks)."),
         QStringLiteral("N"), QStringLiteral("0"));
-    parser.addOptions({weightOpt, randomOpt, stdinOpt, intervalOpt, countOpt, marksOpt, settleOpt});
+    const QCommandLineOption scanOpt(
+        QStringLiteral("scan"),
+        QStringLiteral(
+            "Be a serial bar-code scanner: send CODE as one line (repeat the option for more codes, "
+            "one an interval). --stdin sends each typed line, which serves as a scanner too."),
+        QStringLiteral("CODE"));
+    parser.addOptions({weightOpt, randomOpt, stdinOpt, intervalOpt, countOpt, marksOpt, settleOpt, scanOpt});
     parser.process(app);
 
     ScaleSimulator::Options options;
-    const int modes =
-        int(parser.isSet(weightOpt)) + int(parser.isSet(randomOpt)) + int(parser.isSet(stdinOpt));
+    const int modes = int(parser.isSet(weightOpt)) + int(parser.isSet(randomOpt)) +
+                      int(parser.isSet(stdinOpt)) + int(parser.isSet(scanOpt));
     if (modes > 1) {
-        std::fprintf(stderr, "knitterm-scale-sim: choose one of --weight, --random, --stdin\n");
+        std::fprintf(stderr, "knitterm-scale-sim: choose one of --weight, --random, --stdin, --scan\n");
         return 2;
     }
     bool ok = true;
@@ -69,6 +75,9 @@ int main(int argc, char* argv[])
         ok = parseRange(parser.value(randomOpt), &options.low, &options.high);
     } else if (parser.isSet(stdinOpt)) {
         options.mode = ScaleSimulator::Stdin;
+    } else if (parser.isSet(scanOpt)) {
+        options.mode = ScaleSimulator::Scan;
+        options.codes = parser.values(scanOpt);
     } else if (parser.isSet(weightOpt)) {
         options.weight = parser.value(weightOpt).toDouble(&ok);
     }

@@ -25,6 +25,10 @@ inline const QString kReportTitle = QStringLiteral("Report");
 inline const QString kReportSaved = QStringLiteral("보고서를 저장하였습니다.     ") +
                                     QStringLiteral("\r\n\r\n") + QStringLiteral("The report is saved.     ") +
                                     QStringLiteral("\r\n\r\n");
+inline const QString kReportNoPrinter =
+    QStringLiteral("설치된 프린터가 없습니다.") + QStringLiteral("\r\n") +
+    QStringLiteral("프린터를 설치한 후 시도해주십시오.") + QStringLiteral("\r\n") + QStringLiteral("\r\n") +
+    QStringLiteral("No printer is installed. Install one, then try again.");
 inline const QString kReportNotPrinted =
     QStringLiteral("보고서를 인쇄하지 못했습니다.     ") + QStringLiteral("\r\n\r\n") +
     QStringLiteral("The report was not printed.     ") + QStringLiteral("\r\n\r\n");

@@ -36,10 +36,12 @@ void reportSaved(OperatorDialog& dialog, const QString& pdf)
     dialog.tell(LabelTexts::kReportSaved + pdf, LabelTexts::kReportTitle, OperatorDialog::Icon::Information);
 }
 
-void reportNotPrinted(OperatorDialog& dialog, const std::exception& failure, bool noPrinterAsLabel)
+void reportNotPrinted(OperatorDialog& dialog, const std::exception& failure, bool toPrinter)
 {
-    if (noPrinterAsLabel && isNoPrinter(failure)) {
-        noPrinter(dialog);
+    // Not the label's words: no roll was being saved.
+    if (toPrinter && isNoPrinter(failure)) {
+        dialog.tell(LabelTexts::kReportNoPrinter, LabelTexts::kReportTitle,
+                    OperatorDialog::Icon::Exclamation);
         return;
     }
     dialog.tell(LabelTexts::kReportNotPrinted + QString::fromStdString(failure.what()),

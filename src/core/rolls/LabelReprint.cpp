@@ -48,8 +48,7 @@ LabelItems itemsOf(const ShiftRoll& roll, const QDateTime& madeAt)
     items.styleNumber = cell(roll, STYLE_NO);
     items.customer = cell(roll, CUSTOMER);
     // The lot as stored, not one chosen on the lot panel and not yet saved.
-    items.lot =
-        QStringLiteral("(") + cell(roll, PASS_COM) + QStringLiteral(") ") + roll.listedLot().trimmed();
+    items.lot = QStringLiteral("(") + cell(roll, PASS_COM) + QStringLiteral(") ") + cell(roll, LOT_NO);
     items.fabricName = cell(roll, WS_NAME);
     items.patternKind = cell(roll, GUBUN_NAME);
     bool ok = false;
@@ -70,29 +69,32 @@ Record recordOf(const ShiftRoll& roll, const QDateTime& at, const QString& termi
             cell(roll, ROLL_NUM),
             cell(roll, MACH_CODE),
             cell(roll, JOB_DATE),
-            cell(roll, DAY_GUBUN)};
+            cell(roll, DAY_GUBUN),
+            cell(roll, ORD_SERL),
+            cell(roll, LOT_NO)};
 }
 
 QString recordLine(const Record& r)
 {
     return QStringList{isoTime(r.at),         oneLine(r.terminalAddress), oneLine(r.hostName),
                        oneLine(r.rollNumber), oneLine(r.machineCode),     oneLine(r.jobDate),
-                       oneLine(r.shiftCode)}
+                       oneLine(r.shiftCode),  oneLine(r.orderLine),       oneLine(r.lot)}
         .join(u'\t');
 }
 
 QString recordHeader()
 {
-    return QStringLiteral("time\tterminal_address\thost\troll\tmachine\tjob_date\tshift");
+    return QStringLiteral("time\tterminal_address\thost\troll\tmachine\tjob_date\tshift\torder_line\tlot");
 }
 
 QString journalLine(const Record& r)
 {
     return QStringLiteral(
-               "knitterm: label reprinted: roll %1, machine %2, job date %3, shift %4, terminal %5 "
-               "(%6), at %7")
+               "knitterm: label reprinted: roll %1, machine %2, job date %3, shift %4, order line %5, "
+               "lot %6, terminal %7 (%8), at %9")
         .arg(oneLine(r.rollNumber), oneLine(r.machineCode), oneLine(r.jobDate), oneLine(r.shiftCode),
-             oneLine(r.terminalAddress), oneLine(r.hostName), isoTime(r.at));
+             oneLine(r.orderLine), oneLine(r.lot), oneLine(r.terminalAddress), oneLine(r.hostName),
+             isoTime(r.at));
 }
 
 Outcome run(LabelComponent& printer, const LabelItems& items, const Record& record, ReprintLog& log)

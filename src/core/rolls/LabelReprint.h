@@ -31,6 +31,8 @@ struct Record
     QString machineCode;
     QString jobDate;
     QString shiftCode;
+    QString orderLine;
+    QString lot;
 };
 
 Record recordOf(const ShiftRoll& roll, const QDateTime& at, const QString& terminalAddress,
@@ -38,7 +40,8 @@ Record recordOf(const ShiftRoll& roll, const QDateTime& at, const QString& termi
 // One tab-separated line of the record file (no line end); tabs and line breaks inside values
 // become blanks so that one reprint stays one line.
 QString recordLine(const Record& r);
-// The column names of the record file's first line.
+// The column names of the record file's first line. The order line and lot came later: they are
+// last, so a reader of an older file finds the first seven columns where they were.
 QString recordHeader();
 // The line for standard error, which the kiosk's journal keeps.
 QString journalLine(const Record& r);

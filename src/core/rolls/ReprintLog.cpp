@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 QString ReprintLog::defaultPath()
 {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
@@ -35,8 +39,11 @@ bool ReprintLog::append(const QString& header, const QString& line, QString* err
         bytes += header.toUtf8() + '\n';
     }
     bytes += line.toUtf8() + '\n';
-    if (f.write(bytes) != bytes.size() || !f.flush()) {
-        const QString why = f.errorString();
+    // Synced before the reprint counts as recorded: a power cut must not take the line back.
+    const bool written = f.write(bytes) == bytes.size() && f.flush();
+    const bool synced = written && ::fsync(f.handle()) == 0;
+    if (!synced) {
+        const QString why = written ? QString::fromLocal8Bit(std::strerror(errno)) : f.errorString();
         // A line cut short would join the next reprint's line.
         f.resize(start);
         return failed(why);

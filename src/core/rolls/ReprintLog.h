@@ -17,7 +17,7 @@ public:
 
     QString path() const { return m_path; }
 
-    // Appends one line, with the header first when the file is new, and flushes it to disk.
+    // Appends one line, with the header first when the file is new, and syncs it to disk.
     // On failure nothing is half-written that the next line would run on from.
     bool append(const QString& header, const QString& line, QString* error);
 

@@ -21,4 +21,15 @@ inline const QString kReprintNotRecorded =
     QStringLiteral("라벨은 다시 인쇄되었으나 기록하지 못했습니다.     ") + kCrLf2 +
     QStringLiteral("The label was printed again, but the reprint was not recorded.     ") + kCrLf2;
 
+// The roll was deleted (at another terminal) since the list was read: nothing is printed.
+inline const QString kReprintGone =
+    QStringLiteral("이 롤은 더 이상 저장되어 있지 않습니다. 라벨을 인쇄하지 않았습니다.     ") + kCrLf2 +
+    QStringLiteral("This roll is no longer stored. No label was printed.     ");
+
+// The production list could not be read: a report of it would say "no rolls".
+inline const QString kReportTitle = QStringLiteral("Report");
+inline const QString kReportListUnread =
+    QStringLiteral("생산 목록을 읽지 못하여 보고서를 만들 수 없습니다.     ") + kCrLf2 +
+    QStringLiteral("The production list could not be read, so there is no report.     ");
+
 } // namespace ReprintReportTexts

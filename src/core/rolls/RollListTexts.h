@@ -44,6 +44,12 @@ inline const QString kDeleteDone =
 inline const QString kDeleteFailed =
     QStringLiteral("자료를 삭제중 에러가 발생 했습니다.    ") + kCrLf2 + QStringLiteral("Delete error.    ");
 
+// A correction, deletion or reprint that finds the roll's number on more than one row: which
+// one is meant only the office can tell.
+inline const QString kHeldTwice =
+    QStringLiteral("이 롤 번호가 두 번 저장되어 있습니다. 사무실에 연락하여 주십시오.     ") + kCrLf2 +
+    QStringLiteral("This roll number is held twice in the database. Please call the office.     ");
+
 // Lot panel.
 inline const QString kLotHeadKor = QStringLiteral("LOT NO 선택");
 inline const QString kLotHeadEng = QStringLiteral("(Choose LOT NO)");

@@ -66,7 +66,9 @@ std::optional<ShiftKey> previousShift(const QString& jobDateCaption, const QStri
     return ShiftKey{date->addDays(-1).toString(QStringLiteral("yyyy/MM/dd")), QStringLiteral("V")};
 }
 
-QString statement(const Query& q)
+namespace {
+// The list's columns and joins, before its WHERE.
+QString selectPart()
 {
     return QStringList{
         QStringLiteral(" SET NOCOUNT ON "),
@@ -109,19 +111,14 @@ QString statement(const Query& q)
         QStringLiteral(" AND D.COM_CODE = C.COM_CODE AND D.WS_SERL = C.WS_SERL AND D.NAME_NO = C.NAME_NO "),
         QStringLiteral(" LEFT OUTER JOIN MK_MACHINE E ON A.MACH_CODE = E.MACH_CODE "),
         QStringLiteral(" LEFT OUTER JOIN TSL15 F ON D.COM_CODE = F.CODE "),
-        QStringLiteral(" WHERE A.JOB_DATE = '") + SqlLiteral::quoted(q.jobDate.trimmed()) +
-            QStringLiteral("' AND A.DAY_GUBUN = '") + SqlLiteral::quoted(q.shiftCode) + QStringLiteral("' "),
-        QStringLiteral(" AND E.FT_CODE = '") + SqlLiteral::quoted(q.deptCode) + QStringLiteral("' "),
-        QStringLiteral(" AND A.MACH_CODE = '") + SqlLiteral::quoted(q.machineCode.trimmed()) +
-            QStringLiteral("' "),
     }
         .join(QString());
 }
 
-Result load(DbSession& session, const Query& q)
+Result loadRows(DbSession& session, const QString& sql)
 {
     Result r;
-    const QueryRows read = queryRows(session, statement(q), ShiftRollColumn::kCount);
+    const QueryRows read = queryRows(session, sql, ShiftRollColumn::kCount);
     if (takeFailure(read, r)) {
         return r;
     }
@@ -147,6 +144,41 @@ Result load(DbSession& session, const Query& q)
     }
     r.status = Result::Status::Listed;
     return r;
+}
+} // namespace
+
+QString statement(const Query& q)
+{
+    return QStringList{
+        selectPart(),
+        QStringLiteral(" WHERE A.JOB_DATE = '") + SqlLiteral::quoted(q.jobDate.trimmed()) +
+            QStringLiteral("' AND A.DAY_GUBUN = '") + SqlLiteral::quoted(q.shiftCode) + QStringLiteral("' "),
+        QStringLiteral(" AND E.FT_CODE = '") + SqlLiteral::quoted(q.deptCode) + QStringLiteral("' "),
+        QStringLiteral(" AND A.MACH_CODE = '") + SqlLiteral::quoted(q.machineCode.trimmed()) +
+            QStringLiteral("' "),
+    }
+        .join(QString());
+}
+
+Result load(DbSession& session, const Query& q)
+{
+    return loadRows(session, statement(q));
+}
+
+QString storedRollStatement(const ShiftRoll& listed)
+{
+    namespace C = ShiftRollColumn;
+    const auto value = [&](int column) { return SqlLiteral::quoted(listed.cell(column).trimmed()); };
+    return selectPart() + QStringLiteral(" WHERE A.ROLL_NUM = '") + value(C::ROLL_NUM) +
+           QStringLiteral("' AND A.JOB_DATE = '") + value(C::JOB_DATE) +
+           QStringLiteral("' AND A.MACH_CODE = '") + value(C::MACH_CODE) +
+           QStringLiteral("' AND A.DAY_GUBUN = '") + value(C::DAY_GUBUN) +
+           QStringLiteral("' AND A.ORD_SERL = '") + value(C::ORD_SERL) + QStringLiteral("' ");
+}
+
+Result loadStoredRoll(DbSession& session, const ShiftRoll& listed)
+{
+    return loadRows(session, storedRollStatement(listed));
 }
 
 QString countText(int rolls)

@@ -54,6 +54,12 @@ struct Result
 
 Result load(DbSession& session, const Query& q);
 
+// A listed roll as it is stored now, read by the key a correction names (roll number, job date,
+// machine, shift, order line) with the list's columns: its lot may have changed since, and no
+// row means it was deleted. Two rows mean the roll number is held twice.
+QString storedRollStatement(const ShiftRoll& listed);
+Result loadStoredRoll(DbSession& session, const ShiftRoll& listed);
+
 // SPCNT: the roll count as "#,##0".
 QString countText(int rolls);
 // SPKG: the total as "#,###,##0.00" followed by two blanks and "(Kg)".

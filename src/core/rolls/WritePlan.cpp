@@ -23,6 +23,7 @@ WriteOutcome runWritePlan(DbSession& session, const WritePlan& plan)
                 return out;
             }
             if (rows < w.minRows || (w.maxRows >= 0 && rows > w.maxRows)) {
+                out.overMax = rows >= w.minRows;
                 out.reason = QStringLiteral("%1 rows changed where %2 to %3 were expected")
                                  .arg(rows)
                                  .arg(w.minRows)

@@ -27,6 +27,8 @@ struct WriteOutcome
     bool done = false;
     // Why it was undone (diagnostics; the operator sees the operation's own failure message).
     QString reason;
+    // Undone because a write changed more rows than it may: its key names more than one row.
+    bool overMax = false;
 };
 
 // Begins a transaction, runs every write in order and commits; at the first refused write, a row

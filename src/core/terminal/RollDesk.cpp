@@ -30,19 +30,27 @@ void RollDesk::save()
         return;
     }
     const RollSave::Inputs in = saveInputs();
-    switch (RollSave::checkEntry(in.lotNo, in.weightCaption)) {
-    case RollSave::EntryCheck::NoLot:
+    const RollSave::EntryCheck check = RollSave::checkEntry(in.lotNo, in.weightCaption);
+    if (check == RollSave::EntryCheck::NoLot) {
         m_t.m_dialog.tell(RollListTexts::kNoLot, RollListTexts::kSaveTitle, Icon::Exclamation);
         return;
-    case RollSave::EntryCheck::BadWeight:
+    }
+    // [Scale] SteadyOnly: the weight shown must come from a reading the scale marked stable. A
+    // live reading refused for its mark is said so before its number is looked at: a mark not
+    // understood leaves its text in the weight.
+    const auto unsteady = [this] {
+        m_t.m_dialog.tell(SteadyWeightTexts::kUnsteadyWeight, RollListTexts::kSaveTitle, Icon::Exclamation);
+    };
+    if (!m_t.m_entry.weightSteady) {
+        unsteady();
+        return;
+    }
+    if (check == RollSave::EntryCheck::BadWeight) {
         m_t.m_dialog.tell(RollListTexts::kBadWeight, RollListTexts::kSaveTitle, Icon::Exclamation);
         return;
-    case RollSave::EntryCheck::Ok:
-        break;
     }
-    // [Scale] SteadyOnly: the weight shown must come from a reading the scale marked stable.
     if (!scaleWeightSavable(m_t.m_scale->lastStability(), m_t.m_settings.scaleSteadyOnly)) {
-        m_t.m_dialog.tell(SteadyWeightTexts::kUnsteadyWeight, RollListTexts::kSaveTitle, Icon::Exclamation);
+        unsteady();
         return;
     }
     m_t.acted();
@@ -87,6 +95,7 @@ void RollDesk::loadShiftRolls(const ShiftList::ShiftKey& shift)
         tellListFailure(m_t.m_dialog, r);
     }
     m_t.m_listed = r.rolls;
+    m_t.m_listRead = r.status == Status::Listed || r.status == Status::Empty;
     emit m_t.shiftListed(r);
 }
 
@@ -171,7 +180,22 @@ void RollDesk::writeListedRoll(const WriteTexts& texts,
     if (!m_t.m_dialog.ask(texts.question, texts.title, Icon::Exclamation)) {
         return;
     }
-    if (!m_t.runPlan(planOf(listedRollIntoRecord()), texts.failed, texts.title)) {
+    const ShiftRoll roll = listedRollIntoRecord();
+    // Two rows under the roll's number show as too many rows changed, or, where a key takes in the
+    // lot, as a refused duplicate: either way only the office can tell which row is meant.
+    const auto heldTwice = [this, &roll](const WriteOutcome& outcome) {
+        if (outcome.overMax) {
+            return true;
+        }
+        DbSession* session = m_t.session();
+        try {
+            return session && ShiftList::loadStoredRoll(*session, roll).rolls.size() > 1;
+        } catch (const std::exception&) {
+            // The connection is gone too: the write's own failure is what the operator hears.
+            return false;
+        }
+    };
+    if (!m_t.runPlan(planOf(roll), texts.failed, texts.title, heldTwice)) {
         return;
     }
     m_t.m_dialog.tell(texts.done, texts.title, Icon::Information);
@@ -201,7 +225,25 @@ void RollDesk::reprint()
     if (!m_t.m_dialog.ask(kReprintQuestion, kReprintTitle, Icon::Question)) {
         return;
     }
-    const ShiftRoll roll = m_t.listedRoll(m_t.m_state.editRow);
+    // The label is what is stored now: another terminal may have corrected or deleted the roll,
+    // and a lot chosen here but not yet saved is not the roll's.
+    DbSession* session = m_t.session();
+    if (!session) {
+        return;
+    }
+    const ShiftList::Result stored = ShiftList::loadStoredRoll(*session, m_t.listedRoll(m_t.m_state.editRow));
+    if (tellListFailure(m_t.m_dialog, stored)) {
+        return;
+    }
+    if (stored.rolls.isEmpty()) {
+        m_t.m_dialog.tell(kReprintGone, kReprintTitle, Icon::Exclamation);
+        return;
+    }
+    if (stored.rolls.size() > 1) {
+        m_t.m_dialog.tell(RollListTexts::kHeldTwice, kReprintTitle, Icon::Exclamation);
+        return;
+    }
+    const ShiftRoll& roll = stored.rolls.first();
     const QDateTime now = m_t.m_now();
     ReprintLog log(m_t.m_reprintLogPath);
     const auto outcome = LabelReprint::run(
@@ -228,6 +270,12 @@ void RollDesk::reprint()
 std::optional<ShiftReport::Report> RollDesk::shiftReport()
 {
     m_t.acted();
+    // An empty list that could not be read is no shift without rolls.
+    if (!m_t.m_listRead) {
+        m_t.m_dialog.tell(ReprintReportTexts::kReportListUnread, ReprintReportTexts::kReportTitle,
+                          Icon::Exclamation);
+        return std::nullopt;
+    }
     ShiftReport::Report report = ShiftReport::build(m_t.m_listedQuery, m_t.m_listed);
     if (!report.error.isEmpty()) {
         m_t.m_dialog.tell(report.error, RollListTexts::kErrorTitle, Icon::Exclamation);

@@ -274,15 +274,21 @@ void Terminal::keyPress(KeypadRules::Pad pad, int index)
 
 void Terminal::scaleReading(const QString& weight)
 {
+    showWeight(weight, true);
+}
+
+void Terminal::showWeight(const QString& weight, bool steady)
+{
     m_entry.weightText = weight;
     m_entry.weight = RollSave::weightOf(weight);
+    // Only a live reading carries the scale's mark; a stored or cleared weight carries none.
+    m_entry.weightSteady = steady;
     emit entryChanged();
 }
 
 void Terminal::scaleWeighed(const QString& weight)
 {
-    m_entry.weightSteady = scaleWeightSavable(m_scale->lastStability(), m_settings.scaleSteadyOnly);
-    scaleReading(weight);
+    showWeight(weight, scaleWeightSavable(m_scale->lastStability(), m_settings.scaleSteadyOnly));
 }
 
 void Terminal::clearWeight()
@@ -300,12 +306,24 @@ void Terminal::tellError(const std::exception& e)
     m_dialog.tell(QString::fromStdString(e.what()), BoardTexts::errorTitle(), Icon::Exclamation);
 }
 
-bool Terminal::runPlan(const std::optional<WritePlan>& plan, const QString& failed, const QString& title)
+bool Terminal::runPlan(const std::optional<WritePlan>& plan, const QString& failed, const QString& title,
+                       const HeldTwice& heldTwice)
 {
-    if (plan && runWritePlan(*m_session, *plan).done) {
+    if (!plan) {
+        m_dialog.tell(failed, title, Icon::Exclamation);
+        return false;
+    }
+    const WriteOutcome outcome = runWritePlan(*m_session, *plan);
+    if (outcome.done) {
         return true;
     }
-    m_dialog.tell(failed, title, Icon::Exclamation);
+    m_dialog.tell(heldTwice && heldTwice(outcome) ? RollListTexts::kHeldTwice : failed, title,
+                  Icon::Exclamation);
+    // A write that left the connection lost ends the program as a lost server does: the clock
+    // read fails and says why.
+    if (m_connection && m_connection->lost()) {
+        fnServerTime();
+    }
     return false;
 }
 

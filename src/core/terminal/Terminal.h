@@ -23,6 +23,7 @@
 
 #include <QObject>
 #include <QVector>
+#include <functional>
 #include <memory>
 
 class DbConnection;
@@ -63,6 +64,8 @@ public:
     QString exitCode() const { return m_exitCode; }
     bool isShown(Panel panel) const { return m_state.shown[int(panel)]; }
     bool ending() const { return m_ending; }
+    // A roll is being saved or its label printed.
+    bool saving() const { return m_saving; }
 
     // --- panels, clock and exit ---
     // Shows one panel and hides the others of the stack but the worker panel.
@@ -181,9 +184,13 @@ private:
     ShiftInfo currentShiftInfo();
     void tellError(const std::exception& e);
     // Runs a write plan in its transaction; false, with the failure told, when there is no plan
-    // (a value was not a number) or it did not complete.
-    bool runPlan(const std::optional<WritePlan>& plan, const QString& failed, const QString& title);
+    // (a value was not a number) or it did not complete. When heldTwice says the failure came from
+    // a roll number held on more than one row, that is told instead.
+    using HeldTwice = std::function<bool(const WriteOutcome&)>;
+    bool runPlan(const std::optional<WritePlan>& plan, const QString& failed, const QString& title,
+                 const HeldTwice& heldTwice = {});
     void clearWeight();
+    void showWeight(const QString& weight, bool steady);
     // A reading from the scale, with whether the steady-weight setting lets it be saved.
     void scaleWeighed(const QString& weight);
     void showOnly(std::initializer_list<Panel> shown, std::initializer_list<Panel> hidden);
@@ -209,6 +216,8 @@ private:
     OrderDesk m_orderDesk{*this};
     RollDesk m_rollDesk{*this};
     QVector<ShiftRoll> m_listed;
+    // The last listing was read (it may be empty); a failed one leaves an empty list behind.
+    bool m_listRead = false;
     ShiftList::Query m_listedQuery;
     QString m_exitCode;
     QString m_lotSearch;

@@ -16,6 +16,7 @@
 #include "screens/main_screen/FrmfacTexts.h"
 #include "screens/main_screen/InputGate.h"
 #include "screens/rolls/Keypad.h"
+#include "screens/scan/ScannerHookup.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,7 +25,7 @@
 #include <QScreen>
 #include <QTimer>
 
-FRMFAC::FRMFAC(Terminal& terminal, LabelComponent& labels, MessageBoxDialog& dialog,
+FRMFAC::FRMFAC(Terminal& terminal, LabelComponent& labels, MessageBoxDialog& dialog, DialogWatch& watch,
                DeploymentSettings settings, QWidget* parent)
     : QWidget(parent), m_settings(std::move(settings)), m_terminal(&terminal), m_labels(labels)
 {
@@ -33,6 +34,7 @@ FRMFAC::FRMFAC(Terminal& terminal, LabelComponent& labels, MessageBoxDialog& dia
     dialog.setWindow(this);
     m_quit = [](int status) { QCoreApplication::exit(status); };
     buildControls();
+    new ScannerHookup(this, *m_terminal, watch, m_settings.scanner);
 
     Terminal* t = m_terminal;
     connect(m_keypad, &Keypad::keyPressed, t, &Terminal::keyPress);

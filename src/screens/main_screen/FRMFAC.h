@@ -11,6 +11,7 @@
 #include <memory>
 
 class ActivationTracker;
+class DialogWatch;
 class FRMPRT;
 class FrmRptView;
 class Keypad;
@@ -40,8 +41,9 @@ public:
     // Runs the start-up of the screen itself; the single-instance check, the configuration, the
     // terminal, its label printer and its dialog come before it (src/app). The boxes of the
     // dialog stand over this window.
-    FRMFAC(Terminal& terminal, LabelComponent& labels, MessageBoxDialog& dialog, DeploymentSettings settings,
-           QWidget* parent = nullptr);
+    // watch: the terminal's dialog, which the scanner asks whether a message is open.
+    FRMFAC(Terminal& terminal, LabelComponent& labels, MessageBoxDialog& dialog, DialogWatch& watch,
+           DeploymentSettings settings, QWidget* parent = nullptr);
     ~FRMFAC() override;
 
     // Full screen on the screen's whole area, or a 1024 x 768 window for a desktop.

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMouseEvent>
 
 namespace {
 
@@ -87,9 +88,69 @@ bool InputGate::event(QEvent* event)
 
 bool InputGate::eventFilter(QObject* watched, QEvent* event)
 {
-    if (isShut() && isUserInput(event->type())) {
+    const QEvent::Type type = event->type();
+    const bool mouseButton = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+                             type == QEvent::MouseButtonDblClick;
+    if (mouseButton) {
+        // Pairs are matched where the control gets them; its window passes them on, and so does
+        // the gate's own release.
+        if (!watched->isWidgetType() || m_cancelling) {
+            return QObject::eventFilter(watched, event);
+        }
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        switch (mouseStep(type, isShut(), m_pressedButtons & mouse->button(),
+                          m_droppedButtons & mouse->button())) {
+        case MouseStep::Pass:
+            break;
+        case MouseStep::PassPress:
+            m_pressedButtons |= mouse->button();
+            m_droppedButtons &= ~mouse->button();
+            break;
+        case MouseStep::PassRelease:
+            m_pressedButtons &= ~mouse->button();
+            break;
+        case MouseStep::DropPress:
+            m_droppedButtons |= mouse->button();
+            m_pressedButtons &= ~mouse->button();
+            event->accept();
+            return true;
+        case MouseStep::DropRelease:
+            m_droppedButtons &= ~mouse->button();
+            event->accept();
+            return true;
+        case MouseStep::CancelRelease: {
+            // A press let through before the wait: its control gets a release off itself, which
+            // raises it without a click.
+            m_pressedButtons &= ~mouse->button();
+            QMouseEvent outside(QEvent::MouseButtonRelease, QPointF(-1, -1), mouse->scenePosition(),
+                                mouse->globalPosition(), mouse->button(), mouse->buttons(),
+                                mouse->modifiers(), mouse->pointingDevice());
+            m_cancelling = true;
+            QCoreApplication::sendEvent(watched, &outside);
+            m_cancelling = false;
+            event->accept();
+            return true;
+        }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    if (isShut() && isUserInput(type)) {
         event->accept();
         return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+InputGate::MouseStep InputGate::mouseStep(QEvent::Type type, bool shut, bool pressPassed, bool pressDropped)
+{
+    if (type != QEvent::MouseButtonRelease) {
+        return shut ? MouseStep::DropPress : MouseStep::PassPress;
+    }
+    if (pressDropped) {
+        return MouseStep::DropRelease;
+    }
+    if (shut) {
+        return pressPassed ? MouseStep::CancelRelease : MouseStep::DropRelease;
+    }
+    return pressPassed ? MouseStep::PassRelease : MouseStep::Pass;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QObject>
 
 // Every statement runs on the screen's thread, so touches made while the terminal waits for the
@@ -20,6 +21,13 @@ public:
     void statementWaiting(bool waiting);
     bool isShut() const { return m_waiting || m_shut; }
 
+    // What becomes of a mouse button event at a control. A release goes with its press: one whose
+    // press was dropped is dropped too (no touch of half a pair), and one whose press went through
+    // before the gate shut is turned into a release off the control, so nothing stays drawn sunk
+    // and nothing is clicked.
+    enum class MouseStep { Pass, PassPress, PassRelease, DropPress, DropRelease, CancelRelease };
+    static MouseStep mouseStep(QEvent::Type type, bool shut, bool pressPassed, bool pressDropped);
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -33,4 +41,8 @@ private:
     qint64 m_waitStart = 0;
     // Which long wait the rounds in the queue belong to: a newer wait starts the count again.
     int m_generation = 0;
+    // Buttons whose press reached a control, and whose press was dropped, until their release.
+    Qt::MouseButtons m_pressedButtons;
+    Qt::MouseButtons m_droppedButtons;
+    bool m_cancelling = false;
 };

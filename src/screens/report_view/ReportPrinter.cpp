@@ -8,8 +8,10 @@
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSaveFile>
 #include <QTextDocument>
 
 namespace {
@@ -31,6 +33,7 @@ QString ReportPrinter::print(const QString& html, const QString& stem) const
              QStringLiteral("The printer \"%1\" cannot be used.").arg(info.printerName()));
     }
     printer.setDocName(stem);
+    printer.setCreator(QStringLiteral("knitterm"));
     render(html, printer);
     return QString();
 }
@@ -45,28 +48,34 @@ QString ReportPrinter::savePdf(const QString& html, const QString& stem) const
         fail(LabelPrintError::Failed, QStringLiteral("The folder %1 cannot be made.").arg(folder.path()));
     }
     const QString path = PrinterChoice::freePdfPath(folder, stem);
-    // Written beside and renamed when whole: a reader never meets half a report.
-    const QString part = path + QStringLiteral(".part");
-    {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(part);
-        printer.setDocName(stem);
-        render(html, printer);
+    // Written beside and renamed only when the whole file is on disk, as the label is: a full disk
+    // leaves no report cut short under its name.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        fail(LabelPrintError::Failed,
+             QStringLiteral("The report file %1 cannot be made: %2").arg(path, file.errorString()));
     }
-    if (QFileInfo(part).size() <= 0 || !QFile::rename(part, path)) {
-        QFile::remove(part);
-        fail(LabelPrintError::Failed, QStringLiteral("The report file %1 was not written.").arg(path));
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(1200);
+        writer.setCreator(QStringLiteral("knitterm"));
+        writer.setTitle(stem);
+        render(html, writer);
+    }
+    if (file.error() != QFileDevice::NoError || file.size() <= 0 || !file.commit()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        fail(LabelPrintError::Failed,
+             QStringLiteral("The report file %1 was not written: %2").arg(path, why));
     }
     return path;
 }
 
-void ReportPrinter::render(const QString& html, QPrinter& printer) const
+void ReportPrinter::render(const QString& html, QPagedPaintDevice& device) const
 {
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                      QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
-    printer.setCreator(QStringLiteral("knitterm"));
+    device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
     QTextDocument doc;
     doc.setHtml(html);
-    doc.print(&printer);
+    doc.print(&device);
 }

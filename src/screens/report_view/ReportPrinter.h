@@ -4,7 +4,7 @@
 
 #include <utility>
 
-class QPrinter;
+class QPagedPaintDevice;
 
 // Prints a report page, or saves it as PDF, through the printer settings of the label: the same
 // CUPS printer ("default" or a queue name), or with "pdf" a file in the label folder. Failures
@@ -27,7 +27,7 @@ public:
     QString savePdf(const QString& html, const QString& stem) const;
 
 private:
-    void render(const QString& html, QPrinter& printer) const;
+    void render(const QString& html, QPagedPaintDevice& device) const;
 
     Options m_options;
 };

@@ -1,0 +1,102 @@
+// The input gate's press and release pairing: a release goes with its press, so a touch cut in
+// half by a long wait neither clicks nor leaves a control drawn sunk.
+
+#include "platform/ThreeDButton.h"
+#include "screens/main_screen/InputGate.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using Step = InputGate::MouseStep;
+Q_DECLARE_METATYPE(InputGate::MouseStep)
+
+class TstInputGate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void mouseStep_data()
+    {
+        QTest::addColumn<QEvent::Type>("type");
+        QTest::addColumn<bool>("shut");
+        QTest::addColumn<bool>("pressPassed");
+        QTest::addColumn<bool>("pressDropped");
+        QTest::addColumn<Step>("expected");
+        const auto press = QEvent::MouseButtonPress;
+        const auto release = QEvent::MouseButtonRelease;
+        const auto dbl = QEvent::MouseButtonDblClick;
+        QTest::newRow("open: press") << press << false << false << false << Step::PassPress;
+        QTest::newRow("open: release of a press") << release << false << true << false << Step::PassRelease;
+        QTest::newRow("open: release of nothing seen") << release << false << false << false << Step::Pass;
+        QTest::newRow("open: release of a dropped press")
+            << release << false << false << true << Step::DropRelease;
+        QTest::newRow("shut: press") << press << true << false << false << Step::DropPress;
+        QTest::newRow("shut: double click") << dbl << true << false << false << Step::DropPress;
+        QTest::newRow("shut: release of a press before")
+            << release << true << true << false << Step::CancelRelease;
+        QTest::newRow("shut: release of a dropped press")
+            << release << true << false << true << Step::DropRelease;
+        QTest::newRow("shut: release of nothing seen")
+            << release << true << false << false << Step::DropRelease;
+    }
+    void mouseStep()
+    {
+        QFETCH(QEvent::Type, type);
+        QFETCH(bool, shut);
+        QFETCH(bool, pressPassed);
+        QFETCH(bool, pressDropped);
+        QFETCH(Step, expected);
+        QCOMPARE(InputGate::mouseStep(type, shut, pressPassed, pressDropped), expected);
+    }
+
+    // On a real button: the press before a wait, the release during it.
+    void releaseDuringAWaitRaisesTheButtonWithoutAClick()
+    {
+        QWidget window;
+        auto* button = new ThreeDButton(&window, QStringLiteral("BTNSAVE"), QStringLiteral("SAVE"));
+        button->setGeometry(10, 10, 100, 60);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        InputGate gate(&window);
+        QSignalSpy clicked(button, &QAbstractButton::clicked);
+
+        QTest::mousePress(button, Qt::LeftButton);
+        QVERIFY(button->isDown());
+        gate.statementWaiting(true);
+        QTest::mouseRelease(button, Qt::LeftButton);
+        QVERIFY(!button->isDown());
+        QCOMPARE(clicked.count(), 0);
+        gate.statementWaiting(false);
+
+        // The next whole touch clicks.
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 1);
+    }
+
+    // The press during a wait, the release after it: no half touch lands.
+    void pressDuringAWaitTakesItsReleaseAlong()
+    {
+        QWidget window;
+        auto* button = new ThreeDButton(&window, QStringLiteral("BTNSAVE"), QStringLiteral("SAVE"));
+        button->setGeometry(10, 10, 100, 60);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        InputGate gate(&window);
+        QSignalSpy clicked(button, &QAbstractButton::clicked);
+
+        gate.statementWaiting(true);
+        QTest::mousePress(button, Qt::LeftButton);
+        QVERIFY(!button->isDown());
+        gate.statementWaiting(false);
+        QVERIFY(!gate.isShut());
+        QTest::mouseRelease(button, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 0);
+        QVERIFY(!button->isDown());
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(clicked.count(), 1);
+    }
+};
+
+QTEST_MAIN(TstInputGate)
+#include "tst_input_gate.moc"
