@@ -100,6 +100,34 @@ function(knitterm_forbid_gui)
   endforeach()
 endfunction()
 
+# The layers' include rules, checked on every build of a library before it compiles: the core
+# includes nothing from the screens or the platform widgets, the screens nothing from the database
+# layer, the platform widgets nothing from the core.
+function(knitterm_layer_check target sources)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  if(folder MATCHES "^core(/|$)")
+    set(forbidden "screens,platform")
+  elseif(folder MATCHES "^screens(/|$)")
+    set(forbidden "db")
+  elseif(folder MATCHES "^platform(/|$)")
+    set(forbidden "core")
+  else()
+    return()
+  endif()
+  string(REGEX REPLACE "/.*" "" layer "${folder}")
+  set(list ${CMAKE_CURRENT_BINARY_DIR}/${target}_layer_sources.txt)
+  string(REPLACE ";" "\n" lines "${sources}")
+  file(CONFIGURE OUTPUT ${list} CONTENT "${lines}\n" @ONLY)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}_layer.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DLAYER=${layer} -DFORBIDDEN=${forbidden} -DSOURCES=${list} -DSTAMP=${stamp}
+            -P ${PROJECT_SOURCE_DIR}/cmake/LayerCheck.cmake
+    DEPENDS ${sources} ${list} ${PROJECT_SOURCE_DIR}/cmake/LayerCheck.cmake
+    COMMENT "Checking the includes of ${target}" VERBATIM)
+  add_custom_target(${target}_layer DEPENDS ${stamp})
+  add_dependencies(${target} ${target}_layer)
+endfunction()
+
 # knitterm_library(<target> [EXCLUDE file...] LIBS <deps...>)
 # Builds every .cpp/.c/.qrc of the calling folder (not its subfolders) into one static library.
 function(knitterm_library target)
@@ -111,6 +139,7 @@ function(knitterm_library target)
     list(REMOVE_ITEM all_sources ${CMAKE_CURRENT_SOURCE_DIR}/${ex})
   endforeach()
   add_library(${target} STATIC ${all_sources})
+  knitterm_layer_check(${target} "${all_sources}")
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${target} PUBLIC ${ARG_LIBS})
   knitterm_warnings(${target})

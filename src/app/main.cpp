@@ -1,12 +1,12 @@
 // The terminal: one instance per configuration directory, its settings, the shared database
 // connection, then the main screen until the operator types the exit code.
-#include "screens/main_screen/FRMFAC.h"
-
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
+#include "app/TerminalProgram.h"
 #include "config/DeploymentSettings.h"
 #include "config/DsnRegistration.h"
 #include "db/DbConnector.h"
+#include "screens/main_screen/FRMFAC.h"
 #include "screens/requirement_log/RequirementLogLauncher.h"
 
 #include <QApplication>
@@ -54,10 +54,12 @@ int main(int argc, char* argv[])
 
     // The main screen ends the program itself (exit code, or a failed clock read) with its status.
     QApplication::setQuitOnLastWindowClosed(false);
-    FRMFAC screen(connector->Connection(), settings);
+    const TerminalProgram program(connector->Connection(), settings);
+    const std::unique_ptr<FRMFAC> screen = program.makeScreen();
     // The job date opens the requirement log; the launcher belongs to the screen and closes the log with it.
-    auto* requirementLog = new RequirementLogLauncher(connector->Connection(), &screen);
-    screen.setRequirementLogOpener([requirementLog] { requirementLog->open(); });
-    screen.showTerminal();
+    auto* requirementLog =
+        new RequirementLogLauncher(RequirementLog::opener(connector->Connection()), screen.get());
+    screen->setRequirementLogOpener([requirementLog] { requirementLog->open(); });
+    screen->showTerminal();
     return QApplication::exec();
 }

@@ -6,6 +6,7 @@
 
 #include "DbTestFixture.h"
 #include "ExpectedTexts.h"
+#include "app/TerminalProgram.h"
 #include "config/DeploymentSettings.h"
 #include "core/devices/LabelComponent.h"
 #include "core/devices/ScaleLink.h"
@@ -17,6 +18,7 @@
 #include "platform/TouchLabel.h"
 #include "screens/board/MachineBoard.h"
 #include "screens/board/OrderBoardView.h"
+#include "screens/label/LabelPrinter.h"
 #include "screens/main_screen/FRMFAC.h"
 #include "screens/rolls/RollEntryPanel.h"
 
@@ -85,18 +87,80 @@ inline void passLabelWaitQuickly(FRMFAC& frm)
     frm.setLabelWaitClock([now] { return *now += 1000; });
 }
 
+// The label printer a test's program is given: the one its settings name until the test points
+// it at another.
+class SwitchedLabel : public LabelComponent
+{
+public:
+    explicit SwitchedLabel(const DeploymentSettings& settings)
+        : m_own(LabelPrinterOptions::fromSettings(settings))
+    {
+    }
+
+    LabelComponent* target = nullptr;
+
+    void setItems(const LabelItems& items) override { current().setItems(items); }
+    void print() override { current().print(); }
+    void finish() override { current().finish(); }
+
+private:
+    LabelComponent& current() { return target ? *target : m_own; }
+
+    LabelPrinter m_own;
+};
+
+// The main screen with the program that made it (the terminal, its dialog and label printer),
+// used like a pointer to the screen; the screen goes before the program.
+class ProgramScreen
+{
+public:
+    ProgramScreen() = default;
+    ProgramScreen(std::shared_ptr<DbConnection> connection, const DeploymentSettings& settings)
+        : m_labels(std::make_unique<SwitchedLabel>(settings)),
+          m_program(std::make_unique<TerminalProgram>(std::move(connection), settings, m_labels.get())),
+          m_screen(m_program->makeScreen())
+    {
+    }
+    ProgramScreen(ProgramScreen&& other) noexcept = default;
+    ProgramScreen& operator=(ProgramScreen&& other) noexcept
+    {
+        reset();
+        m_labels = std::move(other.m_labels);
+        m_program = std::move(other.m_program);
+        m_screen = std::move(other.m_screen);
+        return *this;
+    }
+    ~ProgramScreen() { reset(); }
+
+    FRMFAC* get() const { return m_screen.get(); }
+    FRMFAC* operator->() const { return m_screen.get(); }
+    FRMFAC& operator*() const { return *m_screen; }
+    explicit operator bool() const { return m_screen != nullptr; }
+    bool operator==(std::nullptr_t) const { return m_screen == nullptr; }
+    void reset()
+    {
+        m_screen.reset();
+        m_program.reset();
+        m_labels.reset();
+    }
+    // Labels go to `labels` (null: the printer the settings name).
+    void useLabels(LabelComponent* labels) { m_labels->target = labels; }
+
+private:
+    std::unique_ptr<SwitchedLabel> m_labels;
+    std::unique_ptr<TerminalProgram> m_program;
+    std::unique_ptr<FRMFAC> m_screen;
+};
+
 // A main screen on a connection of the test's own, driven by the test alone: its timer stopped,
 // its end ignored, the label wait quick, and its labels to `labels` when given.
-inline std::unique_ptr<FRMFAC> drivenMainScreen(std::shared_ptr<DbConnection> connection,
-                                                const DeploymentSettings& settings,
-                                                LabelComponent* labels = nullptr)
+inline ProgramScreen drivenMainScreen(std::shared_ptr<DbConnection> connection,
+                                      const DeploymentSettings& settings, LabelComponent* labels = nullptr)
 {
-    auto frm = std::make_unique<FRMFAC>(std::move(connection), settings);
+    ProgramScreen frm(std::move(connection), settings);
     frm->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
     frm->setQuitHandler([](int) {});
-    if (labels) {
-        frm->setLabelComponent(labels);
-    }
+    frm.useLabels(labels);
     passLabelWaitQuickly(*frm);
     return frm;
 }
@@ -150,7 +214,7 @@ public:
         settings.localAddress = localAddress;
         settings.scaleDevice = scaleDevice;
         settings.scaleSteadyOnly = scaleSteadyOnly;
-        frm = std::make_unique<FRMFAC>(fx.connection(), settings);
+        frm = ProgramScreen(fx.connection(), settings);
         Timer1()->stop();
         frm->setQuitHandler([this](int status) { quits.append(status); });
         if (show) {
@@ -166,7 +230,7 @@ public:
     // Labels go to `labels`; the label form's three seconds pass in a few event-loop slices.
     void recordLabels()
     {
-        frm->setLabelComponent(&labels);
+        frm.useLabels(&labels);
         passLabelWaitQuickly(*frm);
     }
 
@@ -300,7 +364,7 @@ public:
     }
     OrderRecord& SS() const { return frm->terminal().orders(); }
     MachineBoard* board() const { return frm->findChild<MachineBoard*>(); }
-    ScaleLink* scale() const { return frm->findChild<ScaleLink*>(QStringLiteral("MSCommRoll")); }
+    ScaleLink* scale() const { return &frm->terminal().scale(); }
 
     void click(const QString& name)
     {
@@ -384,7 +448,7 @@ public:
 
     DbTestFixture fx;
     RecordingLabel labels;
-    std::unique_ptr<FRMFAC> frm;
+    ProgramScreen frm;
     // Exit statuses the program ended with, recorded instead of leaving the test.
     QList<int> quits;
     bool active = false;

@@ -7,4 +7,4 @@ endforeach()
 # Opened from the main screen's job date, closed with the program; the report viewer.
 knitterm_add_test(tst_requirement_log_open SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_requirement_log_open.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainScreenFixture.h
-  LIBS knitterm_screens_main knitterm_screens_requirement_log knitterm_screens_report_view)
+  LIBS knitterm_app knitterm_screens_requirement_log knitterm_screens_report_view)

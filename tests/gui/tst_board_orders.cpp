@@ -357,7 +357,7 @@ void TestBoardOrders::balanceOfExactlyZeroIsNoOverProduction()
     s.dayOrder({.kg = 100});
     s.roll("M05", "2024/03/07", "D", 1, "K05-24030701", 60);
     s.chooseMachine(1, 1);
-    QCOMPARE(BoardRules::numberOf(s.SS().at(1).balance), 0.0);
+    QCOMPARE(s.SS().at(1).balance, 0.0);
     QCOMPARE(backColour(s.view()->BTNORD(1)), QColor(0xD9, 0xD9, 0xE6));
     s.click("BTNORD_1");
     QVERIFY(MessageBox::takeRecords().isEmpty());

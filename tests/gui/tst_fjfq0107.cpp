@@ -42,7 +42,7 @@ void TestFjfq0107::openingShowsTheDefaultState()
     Screen s;
     QVERIFY(s.ok());
     QCOMPARE(s.log->windowTitle(), QStringLiteral("거래처 일일 소요량 통보일지"));
-    QVERIFY(s.log->session());
+    QVERIFY(s.log->log().session());
     QCOMPARE(s.grid()->rowCount(), 1);
     QCOMPARE(s.shape(), QStringLiteral("E"));
     QCOMPARE(s.totals(), QStringList(4, QStringLiteral("0.0")));
@@ -168,7 +168,7 @@ void TestFjfq0107::findDeleteAndPrintChangeNothing()
     QCOMPARE(s.totals(), totals);
     QCOMPARE(s.bar()->TXTBUY_NAME()->text(), QStringLiteral("BLUECOAST"));
     QVERIFY(MessageBox::records().isEmpty());
-    QVERIFY(s.log->session());
+    QVERIFY(s.log->log().session());
 }
 
 void TestFjfq0107::keysReachEveryOperation()
@@ -209,7 +209,7 @@ void TestFjfq0107::keysReachEveryOperation()
     const long held = connection.use_count();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
     QVERIFY(!s.log->isVisible());
-    QVERIFY(!s.log->session());
+    QVERIFY(!s.log->log().session());
     QCOMPARE(connection.use_count(), held - 1);
 }
 
@@ -262,7 +262,7 @@ void TestFjfq0107::closingReleasesTheSession()
         s.log->Data_Exit();
     }
     QVERIFY(!s.log->isVisible());
-    QVERIFY(!s.log->session());
+    QVERIFY(!s.log->log().session());
     QCOMPARE(connection.use_count(), held - 1);
     // Unloading again releases nothing more and reports nothing.
     s.log->Data_Exit();

@@ -99,8 +99,8 @@ void TestFjfq0107Save::withoutEditsTheSaveCommitsNothing()
     for (const char* po : {"PO-2", "PO-3"}) {
         QCOMPARE(memosOf(s, QString::fromLatin1(po)), QStringLiteral("old"));
     }
-    QVERIFY(s.log->session()->BeginTrans());
-    QVERIFY(s.log->session()->RollbackTrans());
+    QVERIFY(s.log->log().session()->BeginTrans());
+    QVERIFY(s.log->log().session()->RollbackTrans());
 }
 
 void TestFjfq0107Save::secondOfThreeFailingKeepsNothing()

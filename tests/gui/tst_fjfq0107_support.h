@@ -34,7 +34,7 @@ public:
         if (!fx.ok() || (seedMasters && !RequirementLogData::seedMasters(fx))) {
             return;
         }
-        log = std::make_unique<FJFQ0107>(fx.connection());
+        log = std::make_unique<FJFQ0107>(RequirementLog::opener(fx.connection()));
         log->show();
         log->activateWindow();
         active = QTest::qWaitForWindowActive(log.get());

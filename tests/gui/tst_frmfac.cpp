@@ -409,7 +409,9 @@ void TestFrmfac::screenSizeScalesTheDesign()
     DeploymentSettings settings;
     settings.fullScreen = fullScreen;
     settings.scaleDevice = QStringLiteral("/nonexistent/knitterm-test-scale");
-    FRMFAC frm(fx.connection(), settings);
+    const TerminalProgram program(fx.connection(), settings);
+    const std::unique_ptr<FRMFAC> made = program.makeScreen();
+    FRMFAC& frm = *made;
     frm.setQuitHandler([](int) {});
     frm.findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
     frm.showTerminal();

@@ -36,7 +36,7 @@ private:
     Terminal& t() { return m_frm->terminal(); }
 
     std::unique_ptr<DbTestFixture> m_db;
-    std::unique_ptr<FRMFAC> m_frm;
+    ProgramScreen m_frm;
     ulong m_ms = 1000;
 };
 

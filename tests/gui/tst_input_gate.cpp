@@ -57,7 +57,7 @@ private slots:
         button->setGeometry(10, 10, 100, 60);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        InputGate gate(nullptr, &window);
+        InputGate gate(&window);
         QSignalSpy clicked(button, &QAbstractButton::clicked);
 
         QTest::mousePress(button, Qt::LeftButton);
@@ -81,7 +81,7 @@ private slots:
         button->setGeometry(10, 10, 100, 60);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        InputGate gate(nullptr, &window);
+        InputGate gate(&window);
         QSignalSpy clicked(button, &QAbstractButton::clicked);
 
         gate.statementWaiting(true);

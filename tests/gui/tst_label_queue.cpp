@@ -211,7 +211,7 @@ void TstLabelQueue::savedRollWhateverTheQueue()
     settings.scaleDevice = pty.path();
     settings.labelPrinter = kQueue;
     // The printer is the real one.
-    const std::unique_ptr<FRMFAC> frm = MainScreenTest::drivenMainScreen(fx.connection(), settings);
+    const MainScreenTest::ProgramScreen frm = MainScreenTest::drivenMainScreen(fx.connection(), settings);
     frm->show();
     frm->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(frm.get()));

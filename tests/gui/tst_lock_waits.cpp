@@ -163,7 +163,7 @@ public:
     Pty pty;
     RecordingLabel labels;
     std::unique_ptr<DbConnector> connector;
-    std::unique_ptr<FRMFAC> frm;
+    MainScreenTest::ProgramScreen frm;
     QList<int> quits;
     bool active = false;
 };

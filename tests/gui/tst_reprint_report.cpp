@@ -164,7 +164,7 @@ private slots:
         QVERIFY2(t.ok(), qPrintable(t.fx.error()));
         QVERIFY(RollSeed::savableOrder(t.fx, 3));
         useSettings(t, true);
-        t.frm->setLabelComponent(&t.labels);
+        t.frm.useLabels(&t.labels);
 
         // The first label, from a save.
         t.chooseMachine(1, 1);
@@ -336,7 +336,7 @@ private slots:
         QVERIFY2(t.ok(), qPrintable(t.fx.error()));
         seedRolls(t);
         useSettings(t, true);
-        t.frm->setLabelComponent(&t.labels);
+        t.frm.useLabels(&t.labels);
         openListedRoll(t, 2);
         MessageBox::setNextAnswer(MessageBox::No);
         t.click(QStringLiteral("BTNREPRINT"));
@@ -355,7 +355,7 @@ private slots:
         // The real label printer on a CUPS queue that does not exist.
         LabelPrinter missing(
             LabelPrinterOptions{QStringLiteral("knitterm-no-such-queue"), QString(), 100, 70});
-        t.frm->setLabelComponent(&missing);
+        t.frm.useLabels(&missing);
 
         // The first label meets the same missing printer: its message is the label message.
         t.chooseMachine(1, 1);
@@ -420,7 +420,7 @@ private slots:
         QVERIFY2(t.ok(), qPrintable(t.fx.error()));
         seedRolls(t);
         useSettings(t, false);
-        t.frm->setLabelComponent(&t.labels);
+        t.frm.useLabels(&t.labels);
         openListedRoll(t, 1);
         QVERIFY(t.rollEntry()->BTNMOD()->isVisible());
         QVERIFY(!t.rollEntry()->BTNREPRINT()->isVisible());

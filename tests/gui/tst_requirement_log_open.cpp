@@ -18,7 +18,7 @@ namespace {
 // The main screen with the requirement log behind its job date, as the program wires it.
 RequirementLogLauncher* attachLog(MainScreen& t)
 {
-    auto* launcher = new RequirementLogLauncher(t.fx.connection(), t.frm.get());
+    auto* launcher = new RequirementLogLauncher(RequirementLog::opener(t.fx.connection()), t.frm.get());
     t.frm->setRequirementLogOpener([launcher] { launcher->open(); });
     return launcher;
 }
@@ -64,7 +64,7 @@ void TestRequirementLogOpen::dateLabelOpensTheLogAndBringsItForward()
     QVERIFY(QTest::qWaitForWindowActive(log));
     QCOMPARE(log->windowModality(), Qt::NonModal);
     QVERIFY(!QApplication::activeModalWidget());
-    QVERIFY(log->session());
+    QVERIFY(log->log().session());
     QCOMPARE(log->findChild<RequirementGrid*>(QStringLiteral("SS"))->rowCount(), 1);
     log->filterBar()->TXTBUY_NAME()->setText(QStringLiteral("typed"));
 
@@ -125,7 +125,7 @@ void TestRequirementLogOpen::mainScreenExitUnloadsTheOtherWindows()
     QCOMPARE(t.quits, QList<int>{0});
     QVERIFY(!viewer.isVisible());
     QVERIFY(log && !log->isVisible());
-    QVERIFY(!log->session());
+    QVERIFY(!log->log().session());
     unloadClosedWindows();
     QVERIFY(!log);
     // Nothing of the log holds the connection any more; the main screen released its own session.
@@ -145,7 +145,7 @@ void TestRequirementLogOpen::programEndClosesTheLog()
     t.frm->endProgram(2);
     QCOMPARE(t.quits, QList<int>{2});
     QVERIFY(log && !log->isVisible());
-    QVERIFY(!log->session());
+    QVERIFY(!log->log().session());
     unloadClosedWindows();
     QVERIFY(!log);
 }

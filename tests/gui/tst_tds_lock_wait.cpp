@@ -6,6 +6,7 @@
 #include "TdsPeer.h"
 #include "TouchTiming.h"
 
+#include "app/TerminalProgram.h"
 #include "config/DeploymentSettings.h"
 #include "db/DbConnector.h"
 #include "platform/MessageBox.h"
@@ -74,7 +75,9 @@ void TstTdsLockWait::touchesDuringAStatementPastItsLimitChangeNothing()
     settings.fullScreen = false;
     settings.localAddress = QStringLiteral("192.168.0.21");
     settings.scaleDevice = QStringLiteral("/nonexistent/knitterm-test-scale");
-    FRMFAC frm(connector.Connection(), settings);
+    const TerminalProgram program(connector.Connection(), settings);
+    const std::unique_ptr<FRMFAC> made = program.makeScreen();
+    FRMFAC& frm = *made;
     frm.findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
     QList<int> quits;
     frm.setQuitHandler([&quits](int status) { quits.append(status); });

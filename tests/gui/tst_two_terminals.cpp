@@ -96,7 +96,7 @@ public:
 
     Pty pty;
     RecordingLabel labels;
-    std::unique_ptr<FRMFAC> frm;
+    MainScreenTest::ProgramScreen frm;
 };
 
 } // namespace

@@ -2,9 +2,9 @@
 #include "RollSeed.h"
 #include "core/terminal/WorkerChoice.h"
 #include "platform/MessageBox.h"
-#include "platform/MessageBoxDialog.h"
 #include "platform/ThreeDButton.h"
 #include "platform/Twips.h"
+#include "screens/dialog/MessageBoxDialog.h"
 #include "screens/workers/WorkerPanel.h"
 #include "tst_rolls_panels_support.h"
 

@@ -168,7 +168,7 @@ public:
     // The requirement log on the same connection: three messages typed, then saved.
     void saveMemos()
     {
-        log = std::make_unique<FJFQ0107>(connector->Connection());
+        log = std::make_unique<FJFQ0107>(RequirementLog::opener(connector->Connection()));
         log->show();
         log->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(log.get()));
@@ -218,7 +218,7 @@ public:
     Pty pty;
     RecordingLabel labels;
     std::unique_ptr<DbConnector> connector;
-    std::unique_ptr<FRMFAC> frm;
+    MainScreenTest::ProgramScreen frm;
     std::unique_ptr<FJFQ0107> log;
     // The program's end as it asked for it (exit statuses).
     QList<int> quits;

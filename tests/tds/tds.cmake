@@ -14,22 +14,22 @@ knitterm_add_test(tst_tds_session CORE SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tds
 knitterm_add_test(tst_tds_session_options CORE SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tds_session_options.cpp
   LIBS knitterm_db knitterm_core knitterm_tdspeer)
 knitterm_add_test(tst_tds_terminal SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tds_terminal.cpp
-  LIBS knitterm_screens_main knitterm_tdspeer)
+  LIBS knitterm_app knitterm_tdspeer)
 # The rollback checked, or the connection given up as lost.
 knitterm_add_test(tst_tds_recovery CORE SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tds_recovery.cpp
   LIBS knitterm_db knitterm_core knitterm_tdspeer)
 # The road's writes against a server with session options and triggers that count and select rows.
 knitterm_add_test(tst_tds_road SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tds_road.cpp
-  LIBS knitterm_screens_main knitterm_screens_requirement_log knitterm_tdspeer TIMEOUT 300)
+  LIBS knitterm_app knitterm_screens_requirement_log knitterm_tdspeer TIMEOUT 300)
 # The road's writes when the server ends them, and when their rollback cannot be confirmed.
 knitterm_add_test(tst_tds_road_faults SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tds_road_faults.cpp
-  LIBS knitterm_screens_main knitterm_screens_requirement_log knitterm_tdspeer TIMEOUT 300)
+  LIBS knitterm_app knitterm_screens_requirement_log knitterm_tdspeer TIMEOUT 300)
 # Round trips per write of the road, as the server counts its requests.
 knitterm_add_test(tst_tds_round_trips SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tds_round_trips.cpp
-  LIBS knitterm_screens_main knitterm_screens_requirement_log knitterm_tdspeer TIMEOUT 300)
+  LIBS knitterm_app knitterm_screens_requirement_log knitterm_tdspeer TIMEOUT 300)
 # Every write path with the server refusing a statement or the commit, or dropping the connection.
 knitterm_add_test(tst_tds_write_faults SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tds_write_faults.cpp
-  LIBS knitterm_screens_main knitterm_screens_requirement_log knitterm_tdspeer TIMEOUT 300)
+  LIBS knitterm_app knitterm_screens_requirement_log knitterm_tdspeer TIMEOUT 300)
 # Encryption: what crosses the wire, a roll saved over it, the impostors refused before the login and
 # why, the servers trusted.
 knitterm_add_test(tst_tds_tls CORE SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_tds_tls.cpp

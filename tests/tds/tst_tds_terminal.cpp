@@ -5,6 +5,7 @@
 #include "PeerConnection.h"
 #include "TdsPeer.h"
 
+#include "../gui/MainScreenFixture.h"
 #include "config/DeploymentSettings.h"
 #include "core/terminal/Terminal.h"
 #include "db/DbConnector.h"
@@ -85,7 +86,7 @@ public:
         settings.fullScreen = false;
         settings.localAddress = QStringLiteral("192.168.0.21");
         settings.scaleDevice = QStringLiteral("/nonexistent/knitterm-test-scale");
-        frm = std::make_unique<FRMFAC>(connector->Connection(), settings);
+        frm = MainScreenTest::ProgramScreen(connector->Connection(), settings);
         frm->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
         frm->setQuitHandler([this](int status) { quits.append(status); });
         frm->show();
@@ -120,7 +121,7 @@ public:
 
     TdsPeer peer;
     std::unique_ptr<DbConnector> connector;
-    std::unique_ptr<FRMFAC> frm;
+    MainScreenTest::ProgramScreen frm;
     QList<int> quits;
 };
 

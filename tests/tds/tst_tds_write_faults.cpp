@@ -203,7 +203,7 @@ void TstTdsWriteFaults::faultKeepsNothingOfTheWrite()
     Pty pty;
     QVERIFY(pty.ok());
     RecordingLabel labels;
-    std::unique_ptr<FRMFAC> frm;
+    MainScreenTest::ProgramScreen frm;
     std::unique_ptr<FJFQ0107> log;
     std::function<void()> write;
     const auto click = [&frm](const QString& name) {
@@ -212,7 +212,7 @@ void TstTdsWriteFaults::faultKeepsNothingOfTheWrite()
         QTest::mouseClick(b, Qt::LeftButton);
     };
     if (path == QStringLiteral("memo")) {
-        log = std::make_unique<FJFQ0107>(connector->Connection());
+        log = std::make_unique<FJFQ0107>(RequirementLog::opener(connector->Connection()));
         log->show();
         log->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(log.get()));

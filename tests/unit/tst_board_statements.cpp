@@ -232,15 +232,23 @@ void TestBoardStatements::workOrderColumns()
     const WorkOrder o = BoardStatements::workOrderOf(row);
     // Each field and the column of the work-order query it comes from, untrimmed.
     const QList<std::pair<QString, int>> fields{
-        {o.name, 2},        {o.orderKg, 3},      {o.lotNo, 4},     {o.madeKg, 5},       {o.machCode, 7},
-        {o.styleNo, 8},     {o.comCode, 9},      {o.wsName, 10},   {o.nameNo, 11},      {o.dayGubun, 12},
-        {o.serl, 13},       {o.chimSu, 15},      {o.rpm, 17},      {o.unitCount, 19},   {o.orderDate, 24},
-        {o.workerCode, 26}, {o.workerName, 28},  {o.machName, 29}, {o.companyName, 30}, {o.gubunName, 31},
-        {o.balance, 32},    {o.balanceText, 33}, {o.poNo, 34},     {o.wsSerl, 35},      {o.smpNo, 36},
-        {o.bodyGubun, 37},  {o.passCom, 38}};
+        {o.name, 2},      {o.lotNo, 4},        {o.machCode, 7},   {o.styleNo, 8},      {o.comCode, 9},
+        {o.wsName, 10},   {o.nameNo, 11},      {o.dayGubun, 12},  {o.serl, 13},        {o.chimSu, 15},
+        {o.rpm, 17},      {o.unitCount, 19},   {o.orderDate, 24}, {o.workerCode, 26},  {o.workerName, 28},
+        {o.machName, 29}, {o.companyName, 30}, {o.gubunName, 31}, {o.balanceText, 33}, {o.poNo, 34},
+        {o.wsSerl, 35},   {o.smpNo, 36},       {o.bodyGubun, 37}, {o.passCom, 38}};
     for (const auto& [value, column] : fields) {
         QCOMPARE(value, QStringLiteral(" v%1 ").arg(column));
     }
+    // The three figures are numbers; a text that is not one reads as 0.
+    QCOMPARE(o.orderKg, 0.0);
+    row[2] = QStringLiteral(" 1250.5 ");
+    row[4] = QStringLiteral("300");
+    row[31] = QStringLiteral("-12.25");
+    const WorkOrder figures = BoardStatements::workOrderOf(row);
+    QCOMPARE(figures.orderKg, 1250.5);
+    QCOMPARE(figures.madeKg, 300.0);
+    QCOMPARE(figures.balance, -12.25);
     // A short row leaves what it lacks empty.
     const WorkOrder shortRow = BoardStatements::workOrderOf(row.mid(0, 30));
     QCOMPARE(shortRow.companyName, QStringLiteral(" v30 "));

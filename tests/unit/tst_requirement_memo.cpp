@@ -4,6 +4,7 @@
 #include "core/requirement_log/MemoSavePlan.h"
 #include "core/requirement_log/RequirementLog.h"
 #include "core/state/OperatorDialog.h"
+#include "db/DbSession.h"
 
 #include <QSqlDriver>
 #include <QSqlQuery>
@@ -227,13 +228,12 @@ void TestRequirementMemo::theUserIsToldTheOutcome()
     QFETCH(QString, memo);
     QFETCH(bool, sessionClosed);
     QFETCH(QString, told);
-    auto s = m_db->session();
-    if (sessionClosed) {
-        s->SetConnection(nullptr);
-    }
     RecordingDialog dialog;
-    RequirementLog log(dialog);
-    const bool saved = log.saveMemos(*s, planFor({QStringLiteral("PO-2")}, memo, QStringLiteral("1")));
+    RequirementLog log(m_db->connection(), dialog);
+    if (sessionClosed) {
+        log.session()->SetConnection(nullptr);
+    }
+    const bool saved = log.saveMemos(planFor({QStringLiteral("PO-2")}, memo, QStringLiteral("1")));
     QCOMPARE(dialog.told, QStringList{told});
     QCOMPARE(saved, told.startsWith(QStringLiteral("저장완료")));
     QCOMPARE(memoOf(*m_db, QStringLiteral("PO-2")),

@@ -3,6 +3,7 @@
 
 #include "DbTestFixture.h"
 #include "RollSeed.h"
+#include "core/devices/LabelComponent.h"
 #include "core/scan/DialogWatch.h"
 #include "core/scan/ScanDesk.h"
 #include "core/terminal/Terminal.h"
@@ -30,6 +31,15 @@ const QString kBadWeight =
 
 // Records what the terminal tells and asks (every question answered yes); while a message is
 // shown it runs what the test put there, as a scan arriving meanwhile would.
+// The scan desk prints nothing.
+class NoLabels : public LabelComponent
+{
+public:
+    void setItems(const LabelItems&) override {}
+    void print() override {}
+    void finish() override {}
+};
+
 class TableDialog : public OperatorDialog
 {
 public:
@@ -87,6 +97,7 @@ private:
     std::unique_ptr<DbTestFixture> m_db;
     std::unique_ptr<TableDialog> m_dialog;
     std::unique_ptr<DialogWatch> m_watch;
+    NoLabels m_labels;
     std::unique_ptr<Terminal> m_terminal;
     std::unique_ptr<ScanDesk> m_desk;
 };
@@ -111,7 +122,7 @@ void TstScanDesk::init()
     m_watch = std::make_unique<DialogWatch>(*m_dialog);
     DeploymentSettings settings;
     settings.scaleDevice = QStringLiteral("/nonexistent/knitterm-test-scale");
-    m_terminal = std::make_unique<Terminal>(m_db->connection(), settings, *m_watch);
+    m_terminal = std::make_unique<Terminal>(TerminalParts{m_db->connection(), settings, *m_watch, m_labels});
     m_terminal->activate();
     m_desk = std::make_unique<ScanDesk>(*m_terminal, *m_watch);
 }

@@ -6,7 +6,6 @@
 #include "RollSeed.h"
 #include "core/devices/LabelComponent.h"
 #include "core/rolls/LotList.h"
-#include "core/rolls/ReprintLog.h"
 #include "core/terminal/Terminal.h"
 #include "core/workers/WorkerList.h"
 #include "db/DbSession.h"
@@ -14,6 +13,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <QtTest>
 
 namespace {
@@ -25,6 +25,8 @@ const QString kReprintQuestion = QStringLiteral("이 롤의 라벨을 다시 인
 const QString kNoPrinterStart = QStringLiteral("설치된 프린터가 없습니다.");
 // An address that may close orders.
 const QString kBoardAddress = QStringLiteral("192.168.0.21");
+// The terminal's own clock when it prints a label again.
+const QDateTime kReprintTime(QDate(2024, 3, 7), QTime(10, 30), QTimeZone(7 * 3600));
 
 // Records what the terminal tells and asks; a question is answered from the table (yes when it
 // is not in it).
@@ -95,6 +97,8 @@ private:
 
     std::unique_ptr<DbTestFixture> m_db;
     std::unique_ptr<TableDialog> m_dialog;
+    std::unique_ptr<KeptLabel> m_label;
+    std::unique_ptr<QTemporaryDir> m_data;
     std::unique_ptr<Terminal> m_terminal;
 };
 
@@ -111,7 +115,12 @@ void TstTerminalRoad::init()
     DeploymentSettings settings;
     settings.scaleDevice = QStringLiteral("/nonexistent/knitterm-test-scale");
     settings.localAddress = kBoardAddress;
-    m_terminal = std::make_unique<Terminal>(m_db->connection(), settings, *m_dialog);
+    m_label = std::make_unique<KeptLabel>();
+    m_data = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_data->isValid());
+    m_terminal = std::make_unique<Terminal>(TerminalParts{m_db->connection(), settings, *m_dialog, *m_label,
+                                                          [] { return kReprintTime; },
+                                                          m_data->filePath(QStringLiteral("reprints.log"))});
     m_terminal->activate();
 }
 
@@ -298,19 +307,15 @@ void TstTerminalRoad::reprintOfAListedRoll_data()
 void TstTerminalRoad::reprintOfAListedRoll()
 {
     QFETCH(bool, printerMissing);
-    QTemporaryDir data;
-    QVERIFY(data.isValid());
-    qputenv("XDG_DATA_HOME", data.path().toUtf8());
-    const QString logPath = ReprintLog::defaultPath();
-    QVERIFY(logPath.startsWith(data.path()));
+    const QString logPath = m_data->filePath(QStringLiteral("reprints.log"));
     const QString rowsBefore = value("SELECT * FROM MK_DAYMAKE");
 
     Terminal& t = *m_terminal;
     t.chooseDepartment(1);
     chooseListed(QStringLiteral("K-01-24030700"));
-    KeptLabel label;
+    KeptLabel& label = *m_label;
     label.printerMissing = printerMissing;
-    t.reprint(label);
+    t.reprint();
 
     QVERIFY(m_dialog->told.contains(line(QStringLiteral("Reprint"), kReprintQuestion)));
     // The mill's rows are not touched by a reprint.
@@ -330,10 +335,11 @@ void TstTerminalRoad::reprintOfAListedRoll()
         const QStringList lines = QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
         QVERIFY(lines[1].contains(QStringLiteral("\tK-01-24030700\tM01\t")));
+        // The time is the terminal's own clock's.
+        QVERIFY(lines[1].startsWith(QStringLiteral("2024-03-07T10:30:00+07:00\t")));
         QVERIFY(t.isShown(Panel::Home));
         QCOMPARE(t.entry().weightText, QStringLiteral("0.0"));
     }
-    qunsetenv("XDG_DATA_HOME");
 }
 
 void TstTerminalRoad::reportOfTheListedShift()

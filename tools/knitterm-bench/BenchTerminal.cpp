@@ -1,5 +1,7 @@
 #include "BenchTerminal.h"
 
+#include "app/TerminalProgram.h"
+
 #include "BenchHarness.h"
 
 #include "config/DeploymentSettings.h"
@@ -78,13 +80,14 @@ BenchTerminal::BenchTerminal(const QString& databaseFile, const QDateTime& serve
     settings.fullScreen = false;
     settings.localAddress = QStringLiteral("10.20.30.165");
     settings.scaleDevice = m_dir.filePath(QStringLiteral("no-scale"));
-    m_frm = std::make_unique<FRMFAC>(m_connector->Connection(), settings);
     QDir(m_dir.path()).mkpath(QStringLiteral("labels"));
     m_label = std::make_unique<TimedLabel>(m_dir.filePath(QStringLiteral("labels")));
-    m_frm->setLabelComponent(m_label.get());
+    m_program = std::make_unique<TerminalProgram>(m_connector->Connection(), settings, m_label.get());
+    m_frm = m_program->makeScreen();
     // The form waits three seconds after a label on purpose; each look at this clock is that wait on.
     m_frm->setLabelWaitClock([t = qint64(0)]() mutable { return t += 3000; });
-    m_requirementLog = new RequirementLogLauncher(m_connector->Connection(), m_frm.get());
+    m_requirementLog =
+        new RequirementLogLauncher(RequirementLog::opener(m_connector->Connection()), m_frm.get());
     m_frm->setRequirementLogOpener([this] { m_requirementLog->open(); });
     // Ticks are driven by the benchmark, so a tick never lands inside a timed action.
     m_frm->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();

@@ -19,6 +19,8 @@ struct sqlite3;
 // Labels are written as PDF files into a folder of its own; the timed part of a save ends when
 // the label's file is written (BenchHarness::markEnd), and the label form's wait after it is cut
 // to its shortest.
+class TerminalProgram;
+
 class BenchTerminal
 {
 public:
@@ -49,6 +51,7 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<DbConnector> m_connector;
     std::unique_ptr<LabelComponent> m_label;
+    std::unique_ptr<TerminalProgram> m_program;
     std::unique_ptr<FRMFAC> m_frm;
     RequirementLogLauncher* m_requirementLog = nullptr;
 };

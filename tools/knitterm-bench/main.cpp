@@ -9,6 +9,7 @@
 
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
+#include "app/TerminalProgram.h"
 #include "config/ConfigFileWriter.h"
 #include "config/DeploymentSettings.h"
 #include "config/DsnRegistration.h"
@@ -87,7 +88,9 @@ int startupChild(int argc, char* argv[])
         return 1;
     sbRegisterDsn(settings);
     QApplication::setQuitOnLastWindowClosed(false);
-    FRMFAC screen(connector->Connection(), settings);
+    const TerminalProgram program(connector->Connection(), settings);
+    const std::unique_ptr<FRMFAC> made = program.makeScreen();
+    FRMFAC& screen = *made;
     FirstPaint home;
     screen.findChild<QWidget*>(QStringLiteral("SP1"))->installEventFilter(&home);
     screen.showTerminal();

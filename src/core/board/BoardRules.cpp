@@ -141,9 +141,9 @@ bool mayCloseOrders(const QString& localAddress)
     return localAddress.right(3).compare(QStringLiteral("160"), Qt::CaseSensitive) < 0;
 }
 
-bool overProduced(const QString& balanceFigure)
+bool overProduced(double balanceFigure)
 {
-    return numberOf(balanceFigure) > 0;
+    return balanceFigure > 0;
 }
 
 } // namespace BoardRules

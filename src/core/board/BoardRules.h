@@ -23,7 +23,7 @@ int workerLabelTop(int neededWidth, int labelWidth);
 double numberOf(const QString& text);
 // An order whose production-balance figure (grid column 32) is above zero is over-produced: its
 // button shows the alert colour and it cannot be taken.
-bool overProduced(const QString& balanceFigure);
+bool overProduced(double balanceFigure);
 // "0.00" (a rounded negative zero shows as 0.00).
 QString formatKg(double value);
 // Plain decimal text without exponent or trailing zeros ("12.5", "0", "-3").

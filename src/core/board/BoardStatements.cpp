@@ -1,5 +1,6 @@
 #include "core/board/BoardStatements.h"
 
+#include "core/board/BoardRules.h"
 #include "core/board/BoardTexts.h"
 #include "db/SqlLiteral.h"
 
@@ -140,9 +141,9 @@ WorkOrder workOrderOf(const QStringList& columns)
     const auto column = [&columns](int j) { return columns.value(j - 1); };
     WorkOrder o;
     o.name = column(2);
-    o.orderKg = column(3);
+    o.orderKg = BoardRules::numberOf(column(3));
     o.lotNo = column(4);
-    o.madeKg = column(5);
+    o.madeKg = BoardRules::numberOf(column(5));
     o.machCode = column(7);
     o.styleNo = column(8);
     o.comCode = column(9);
@@ -159,7 +160,7 @@ WorkOrder workOrderOf(const QStringList& columns)
     o.machName = column(29);
     o.companyName = column(30);
     o.gubunName = column(31);
-    o.balance = column(32);
+    o.balance = BoardRules::numberOf(column(32));
     o.balanceText = column(33);
     o.poNo = column(34);
     o.wsSerl = column(35);

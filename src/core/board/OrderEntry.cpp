@@ -23,7 +23,7 @@ OrderEntry OrderEntry::fromOrder(const WorkOrder& order, const QString& jobDate,
     e.passCom = order.passCom.trimmed();
     e.rollCount = order.unitCount.trimmed();
     e.chimSu = order.chimSu;
-    e.shortfall = BoardRules::numberOf(order.orderKg) - BoardRules::numberOf(order.madeKg);
+    e.shortfall = order.orderKg - order.madeKg;
     e.question = QStringLiteral("선택하신 작지정보는 ") + crlf + QStringLiteral("작지정보 : ") +
                  jobDate.trimmed() + QStringLiteral(" ") + shiftLabel.trimmed() + crlf +
                  QStringLiteral("원단명 : ") + name + crlf + QStringLiteral("작업자 : ") + worker +

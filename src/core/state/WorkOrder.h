@@ -2,15 +2,16 @@
 
 #include <QString>
 
-// One of the machine's work orders, as the work-order query gives it (texts as read, untrimmed).
+// One of the machine's work orders, as the work-order query gives it: texts as read (untrimmed),
+// the three figures the board decides by as numbers (a text that is not a number reads as 0).
 // BoardStatements::workOrderOf maps the query's columns to these fields; the columns the terminal
 // never reads are not kept.
 struct WorkOrder
 {
     QString name;        // SNAME: "[style] worksheet - pattern"
-    QString orderKg;     // ORDER_KG: the target
+    double orderKg = 0;  // ORDER_KG: the target
     QString lotNo;       // LOT_NO
-    QString madeKg;      // weight made so far
+    double madeKg = 0;   // weight made so far
     QString machCode;    // MACH_CODE
     QString styleNo;     // STYLE_NO
     QString comCode;     // COM_CODE
@@ -27,7 +28,7 @@ struct WorkOrder
     QString machName;    // MACH_NAME: the roll number's prefix
     QString companyName; // F.SNAME
     QString gubunName;   // GUBUN_NAME
-    QString balance;     // Title: what is left to make, from MAKE_JAN
+    double balance = 0;  // Title: what is left to make, from MAKE_JAN
     QString balanceText; // SNAME1: the balance as the order button shows it
     QString poNo;        // PO_NO
     QString wsSerl;      // WS_SERL

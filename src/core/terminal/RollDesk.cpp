@@ -213,7 +213,7 @@ void RollDesk::cancelCorrection()
 
 // --- reprint and report ---
 
-void RollDesk::reprint(LabelComponent& printer)
+void RollDesk::reprint()
 {
     m_t.acted();
     // Like the other correction buttons: a panel left after the answer goes home after a minute.
@@ -244,10 +244,10 @@ void RollDesk::reprint(LabelComponent& printer)
         return;
     }
     const ShiftRoll& roll = stored.rolls.first();
-    const QDateTime now = QDateTime::currentDateTime();
-    ReprintLog log(ReprintLog::defaultPath());
+    const QDateTime now = m_t.m_now();
+    ReprintLog log(m_t.m_reprintLogPath);
     const auto outcome = LabelReprint::run(
-        printer, LabelReprint::itemsOf(roll, now),
+        m_t.m_labels, LabelReprint::itemsOf(roll, now),
         LabelReprint::recordOf(roll, now, m_t.m_state.localAddress, QSysInfo::machineHostName()), log);
     using Status = LabelReprint::Outcome::Status;
     switch (outcome.status) {

@@ -9,7 +9,6 @@
 #include <functional>
 #include <optional>
 
-class LabelComponent;
 class Terminal;
 
 // The terminal's roll entry: saving a new roll, the shift's production list, correcting or
@@ -29,7 +28,7 @@ public:
     void correct();
     void remove();
     void cancelCorrection();
-    void reprint(LabelComponent& printer);
+    void reprint();
     std::optional<ShiftReport::Report> shiftReport();
     void openLots();
     void chooseLot(const QString& lotNo, const QString& passCom);

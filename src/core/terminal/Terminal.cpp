@@ -19,12 +19,16 @@
 
 using Icon = OperatorDialog::Icon;
 
-Terminal::Terminal(std::shared_ptr<DbConnection> connection, DeploymentSettings settings,
-                   OperatorDialog& dialog, QObject* parent)
-    : QObject(parent), m_settings(std::move(settings)), m_dialog(dialog), m_connection(std::move(connection)),
-      m_session(std::make_unique<DbSession>()), m_clock(m_connection)
+Terminal::Terminal(TerminalParts parts, QObject* parent)
+    : QObject(parent), m_settings(std::move(parts.settings)), m_dialog(parts.dialog), m_labels(parts.labels),
+      m_now(std::move(parts.now)), m_reprintLogPath(std::move(parts.reprintLogPath)),
+      m_connection(std::move(parts.connection)), m_session(std::make_unique<DbSession>()),
+      m_clock(m_connection)
 {
     m_session->SetConnection(m_connection);
+    if (m_connection) {
+        m_connection->setWaitObserver(this, [this](bool waiting) { emit busyChanged(waiting); });
+    }
     m_scale = new ScaleLink(m_settings.scaleDevice, this);
     m_scale->setObjectName(QStringLiteral("MSCommRoll"));
     // Readings that arrive while a listed roll is corrected must not overwrite its weight.
@@ -39,7 +43,12 @@ Terminal::Terminal(std::shared_ptr<DbConnection> connection, DeploymentSettings 
     connect(&m_lots, &LotChoice::listed, this, [this] { m_state.activeField = KeypadTarget::LotSearch; });
 }
 
-Terminal::~Terminal() = default;
+Terminal::~Terminal()
+{
+    if (m_connection) {
+        m_connection->clearWaitObserver(this);
+    }
+}
 
 DbSession* Terminal::session() const
 {

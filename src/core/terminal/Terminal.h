@@ -18,6 +18,7 @@
 #include "core/terminal/LotChoice.h"
 #include "core/terminal/OrderDesk.h"
 #include "core/terminal/RollDesk.h"
+#include "core/terminal/TerminalParts.h"
 #include "core/terminal/WorkerChoice.h"
 
 #include <QObject>
@@ -40,8 +41,7 @@ class Terminal : public QObject
 public:
     static constexpr int kMachineButtons = 70;
 
-    Terminal(std::shared_ptr<DbConnection> connection, DeploymentSettings settings, OperatorDialog& dialog,
-             QObject* parent = nullptr);
+    explicit Terminal(TerminalParts parts, QObject* parent = nullptr);
     ~Terminal() override;
 
     TerminalState& state() { return m_state; }
@@ -125,8 +125,8 @@ public:
     void remove() { m_rollDesk.remove(); }
     void cancelCorrection() { m_rollDesk.cancelCorrection(); }
     RollSave::Inputs saveInputs() const { return m_rollDesk.saveInputs(); }
-    // The listed roll under correction gets its label again on this printer.
-    void reprint(LabelComponent& printer) { m_rollDesk.reprint(printer); }
+    // The listed roll under correction gets its label again.
+    void reprint() { m_rollDesk.reprint(); }
     // The report of the listed shift; nullopt (and told) when it cannot be made.
     std::optional<ShiftReport::Report> shiftReport() { return m_rollDesk.shiftReport(); }
 
@@ -171,6 +171,8 @@ signals:
     void labelDue();
     void scaleStatusChanged(const QString& kor, const QString& eng);
     void endRequested(int exitStatus);
+    // A statement is waiting for the database (true) or has come back (false).
+    void busyChanged(bool waiting);
 
 private:
     friend class OrderDesk;
@@ -195,6 +197,9 @@ private:
 
     DeploymentSettings m_settings;
     OperatorDialog& m_dialog;
+    LabelComponent& m_labels;
+    std::function<QDateTime()> m_now;
+    QString m_reprintLogPath;
     std::shared_ptr<DbConnection> m_connection;
     std::unique_ptr<DbSession> m_session;
     bool m_sessionReleased = false;

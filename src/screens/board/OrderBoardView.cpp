@@ -138,8 +138,8 @@ void OrderBoardView::fillPanel(int r, const WorkOrder& order, int n)
     Twips::move(panel.LBLORD_WORKER, kWorkerLeft, top);
 
     const QColor buttonText = QApplication::palette().color(QPalette::ButtonText);
-    const double target = numberOf(order.orderKg);
-    const double made = numberOf(order.madeKg);
+    const double target = order.orderKg;
+    const double made = order.madeKg;
     panel.LBLORD_TARGETS->setText(formatKg(target));
     setTextColour(panel.LBLORD_TARGETS, target <= 0 ? BoardColours::zeroValue() : buttonText);
     panel.LBLORD_MAKE->setText(formatKg(made));

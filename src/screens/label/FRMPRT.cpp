@@ -4,7 +4,7 @@
 #include "core/devices/LabelWait.h"
 #include "core/devices/PrintOutcome.h"
 #include "core/state/CurrentRoll.h"
-#include "platform/MessageBoxDialog.h"
+#include "screens/dialog/MessageBoxDialog.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

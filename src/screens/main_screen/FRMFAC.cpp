@@ -10,8 +10,8 @@
 #include "platform/TouchLabel.h"
 #include "platform/Twips.h"
 #include "screens/board/MachineBoard.h"
+#include "screens/dialog/MessageBoxDialog.h"
 #include "screens/label/FRMPRT.h"
-#include "screens/label/LabelPrinter.h"
 #include "screens/main_screen/ActivationTracker.h"
 #include "screens/main_screen/FrmfacTexts.h"
 #include "screens/main_screen/InputGate.h"
@@ -25,15 +25,16 @@
 #include <QScreen>
 #include <QTimer>
 
-FRMFAC::FRMFAC(std::shared_ptr<DbConnection> connection, DeploymentSettings settings, QWidget* parent)
-    : QWidget(parent), m_settings(std::move(settings))
+FRMFAC::FRMFAC(Terminal& terminal, LabelComponent& labels, MessageBoxDialog& dialog, DialogWatch& watch,
+               DeploymentSettings settings, QWidget* parent)
+    : QWidget(parent), m_settings(std::move(settings)), m_terminal(&terminal), m_labels(labels)
 {
     setObjectName(QStringLiteral("FRMFAC"));
     setWindowTitle(FrmfacTexts::kWindowTitle);
+    dialog.setWindow(this);
     m_quit = [](int status) { QCoreApplication::exit(status); };
-    m_terminal = new Terminal(connection, m_settings, m_watchedDialog, this);
     buildControls();
-    new ScannerHookup(this, *m_terminal, m_watchedDialog, m_settings.scanner);
+    new ScannerHookup(this, *m_terminal, watch, m_settings.scanner);
 
     Terminal* t = m_terminal;
     connect(m_keypad, &Keypad::keyPressed, t, &Terminal::keyPress);
@@ -60,7 +61,7 @@ FRMFAC::FRMFAC(std::shared_ptr<DbConnection> connection, DeploymentSettings sett
     connect(m_timer1, &QTimer::timeout, this, &FRMFAC::Timer1_Timer);
 
     // Touches queued while a statement waits are dropped, not replayed onto the next screen.
-    new InputGate(std::move(connection), this);
+    connect(t, &Terminal::busyChanged, new InputGate(this), &InputGate::statementWaiting);
     m_activation = new ActivationTracker(this);
     connect(m_activation, &ActivationTracker::activated, this, &FRMFAC::Form_Activate);
     for (ThreeDPanel* p : m_panels) {
@@ -169,34 +170,16 @@ void FRMFAC::setLotSearchBox(QLineEdit* box)
 
 // --- the label ---
 
-void FRMFAC::setLabelComponent(LabelComponent* component)
-{
-    m_labelOverride = component;
-    // The form holds the component it was made with.
-    delete m_labelForm;
-}
-
 void FRMFAC::setLabelWaitClock(std::function<qint64()> nowMs)
 {
     m_labelWaitClock = std::move(nowMs);
     delete m_labelForm;
 }
 
-LabelComponent& FRMFAC::labelComponent()
-{
-    if (m_labelOverride) {
-        return *m_labelOverride;
-    }
-    if (!m_labelPrinter) {
-        m_labelPrinter = std::make_unique<LabelPrinter>(LabelPrinterOptions::fromSettings(m_settings));
-    }
-    return *m_labelPrinter;
-}
-
 void FRMFAC::printLabel()
 {
     if (!m_labelForm) {
-        m_labelForm = new FRMPRT(m_terminal->currentRoll(), labelComponent(), this);
+        m_labelForm = new FRMPRT(m_terminal->currentRoll(), m_labels, this);
         if (m_labelWaitClock) {
             m_labelForm->setWaitClock(m_labelWaitClock);
         }

@@ -1,9 +1,7 @@
 #pragma once
 
 #include "config/DeploymentSettings.h"
-#include "core/scan/DialogWatch.h"
 #include "core/state/Panel.h"
-#include "platform/MessageBoxDialog.h"
 
 #include <QPointer>
 #include <QVector>
@@ -13,12 +11,13 @@
 #include <memory>
 
 class ActivationTracker;
-class DbConnection;
+class DialogWatch;
 class FRMPRT;
 class FrmRptView;
 class Keypad;
 class LabelComponent;
 class LotPanel;
+class MessageBoxDialog;
 class MachineBoard;
 class QLabel;
 class QLineEdit;
@@ -39,9 +38,12 @@ class FRMFAC : public QWidget
     Q_OBJECT
 
 public:
-    // Runs the start-up of the screen itself; the single-instance check, the configuration and
-    // the shared connection come before it (src/app).
-    FRMFAC(std::shared_ptr<DbConnection> connection, DeploymentSettings settings, QWidget* parent = nullptr);
+    // Runs the start-up of the screen itself; the single-instance check, the configuration, the
+    // terminal, its label printer and its dialog come before it (src/app). The boxes of the
+    // dialog stand over this window.
+    // watch: the terminal's dialog, which the scanner asks whether a message is open.
+    FRMFAC(Terminal& terminal, LabelComponent& labels, MessageBoxDialog& dialog, DialogWatch& watch,
+           DeploymentSettings settings, QWidget* parent = nullptr);
     ~FRMFAC() override;
 
     // Full screen on the screen's whole area, or a 1024 x 768 window for a desktop.
@@ -55,8 +57,6 @@ public:
     void setQuitHandler(std::function<void(int)> quit) { m_quit = std::move(quit); }
     // The box the keypads type a lot search into (default: the lot panel's).
     void setLotSearchBox(QLineEdit* box);
-    // The label print component; null returns to the one made from the settings.
-    void setLabelComponent(LabelComponent* component);
     // The clock the label form's wait reads, in milliseconds (default: monotonic).
     void setLabelWaitClock(std::function<qint64()> nowMs);
 
@@ -101,16 +101,13 @@ private:
     void updateCoveredMachines();
     // Shows the label form modally; it prints from the roll record and closes itself.
     void printLabel();
-    LabelComponent& labelComponent();
     void quit(int exitStatus);
     // The window is ending: no more ticks, activation checks or operator actions.
     void stopRunning();
 
     DeploymentSettings m_settings;
-    MessageBoxDialog m_dialog{this};
-    // The terminal's messages, watched so that a scan is not acted on while one is open.
-    DialogWatch m_watchedDialog{m_dialog};
-    Terminal* m_terminal = nullptr;
+    Terminal* m_terminal;
+    LabelComponent& m_labels;
 
     ThreeDPanel* m_picture1 = nullptr;
     std::array<ThreeDPanel*, std::size(kAllPanels)> m_panels{};
@@ -129,8 +126,6 @@ private:
     ShiftListPanel* m_shiftList = nullptr;
     LotPanel* m_lotPanel = nullptr;
     WorkerPanel* m_workerPanel = nullptr;
-    LabelComponent* m_labelOverride = nullptr;
-    std::unique_ptr<LabelComponent> m_labelPrinter;
     QPointer<FRMPRT> m_labelForm;
     QPointer<FrmRptView> m_reportView;
     std::function<qint64()> m_labelWaitClock;

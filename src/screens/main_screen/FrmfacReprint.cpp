@@ -19,7 +19,7 @@ void FRMFAC::attachReprintAndReport()
 
 void FRMFAC::BTNREPRINT_Click()
 {
-    m_terminal->reprint(labelComponent());
+    m_terminal->reprint();
 }
 
 void FRMFAC::BTNREPORT_Click()

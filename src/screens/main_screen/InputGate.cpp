@@ -1,7 +1,5 @@
 #include "screens/main_screen/InputGate.h"
 
-#include "db/DbConnection.h"
-
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
@@ -44,21 +42,10 @@ bool isUserInput(QEvent::Type type)
 
 } // namespace
 
-InputGate::InputGate(std::shared_ptr<DbConnection> connection, QObject* parent)
-    : QObject(parent), m_connection(std::move(connection))
+InputGate::InputGate(QObject* parent) : QObject(parent)
 {
     m_clock.start();
-    if (m_connection) {
-        m_connection->setWaitObserver(this, [this](bool waiting) { statementWaiting(waiting); });
-    }
     QCoreApplication::instance()->installEventFilter(this);
-}
-
-InputGate::~InputGate()
-{
-    if (m_connection) {
-        m_connection->clearWaitObserver(this);
-    }
 }
 
 void InputGate::statementWaiting(bool waiting)

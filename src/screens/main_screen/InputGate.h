@@ -3,9 +3,6 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QObject>
-#include <memory>
-
-class DbConnection;
 
 // Every statement runs on the screen's thread, so touches made while the terminal waits for the
 // database queue up and would land afterwards on whatever the screen shows by then. After a long
@@ -18,9 +15,8 @@ public:
     // screen, and a slow statement on a loaded PC must not eat the touch that follows it.
     static constexpr qint64 kLongWaitMs = 500;
 
-    // Listens to the connection's statements and filters the whole application's input.
-    InputGate(std::shared_ptr<DbConnection> connection, QObject* parent);
-    ~InputGate() override;
+    // Filters the whole application's input; statementWaiting is told of every wait.
+    explicit InputGate(QObject* parent);
 
     void statementWaiting(bool waiting);
     bool isShut() const { return m_waiting || m_shut; }
@@ -39,7 +35,6 @@ protected:
 private:
     void postRound(int round);
 
-    std::shared_ptr<DbConnection> m_connection;
     QElapsedTimer m_clock;
     bool m_waiting = false;
     bool m_shut = false;

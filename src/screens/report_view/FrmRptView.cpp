@@ -4,7 +4,7 @@
 #include "ReportViewer.h"
 #include "core/devices/LabelComponent.h"
 #include "core/devices/PrintOutcome.h"
-#include "platform/MessageBoxDialog.h"
+#include "screens/dialog/MessageBoxDialog.h"
 
 #include <QEvent>
 

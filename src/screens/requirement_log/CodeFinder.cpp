@@ -87,14 +87,10 @@ CodeFinder::CodeFinder(const FinderRequest& request, const QVector<CodePair>& ro
     m_filter->setFocus();
 }
 
-bool CodeFinder::find(QWidget* parent, const std::shared_ptr<DbConnection>& connection,
-                      const FinderRequest& request, CodePair& pair, RequirementLog& log)
+bool CodeFinder::find(QWidget* parent, const FinderRequest& request, CodePair& pair, RequirementLog& log)
 {
-    const std::optional<QVector<CodePair>> rows = CodeLookup::readPairs(
-        connection, RequirementStatements::finderQuery(request.table, request.codeColumn, request.nameColumn,
-                                                       request.condition));
+    const std::optional<QVector<CodePair>> rows = log.finderRows(request);
     if (!rows) {
-        log.queryRefused();
         return false;
     }
     CodeFinder finder(request, *rows, parent);

@@ -5,10 +5,8 @@
 
 #include <QDialog>
 #include <QVector>
-#include <memory>
 
 class RequirementLog;
-class DbConnection;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -25,8 +23,7 @@ public:
     // Lists the request's rows and shows the finder modally; a choice is written into the pair.
     // True when a row was chosen. A list that cannot be read is reported as a server error and
     // chooses nothing.
-    static bool find(QWidget* parent, const std::shared_ptr<DbConnection>& connection,
-                     const FinderRequest& request, CodePair& pair, RequirementLog& log);
+    static bool find(QWidget* parent, const FinderRequest& request, CodePair& pair, RequirementLog& log);
 
     const FinderRequest& request() const { return m_request; }
     // Valid after a choice.

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <QString>
-#include <memory>
+#include "core/requirement_log/CodeLookup.h"
 
-class DbConnection;
-class RequirementLog;
+#include <QVector>
+
 class QComboBox;
 
-// Fills a code list and a name list in step from a statement's rows (code in column 0, name in
-// column 1), on a temporary session; both end without a selection. A refused statement leaves both
-// empty and says nothing; a run-time error is shown as the standard error message.
-void sbCombo_Fill(QComboBox* codes, QComboBox* names, const QString& sql,
-                  const std::shared_ptr<DbConnection>& connection, RequirementLog& log);
+// Fills a code list and a name list in step from code and name pairs; both end without a
+// selection.
+void sbCombo_Fill(QComboBox* codes, QComboBox* names, const QVector<CodePair>& rows);

@@ -5,10 +5,8 @@
 #include "RequirementFilterBar.h"
 #include "RequirementGrid.h"
 #include "RequirementTotalsRow.h"
-#include "core/requirement_log/RequirementColumns.h"
 #include "core/requirement_log/RequirementRules.h"
 #include "core/requirement_log/RequirementStatements.h"
-#include "db/DbSession.h"
 #include "platform/Twips.h"
 
 #include <QApplication>
@@ -35,8 +33,8 @@ QString operationHint(Operation op)
 }
 } // namespace
 
-FJFQ0107::FJFQ0107(std::shared_ptr<DbConnection> connection, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_connection(std::move(connection))
+FJFQ0107::FJFQ0107(const RequirementLog::Opener& open, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_log(open(m_dialog))
 {
     setObjectName(QStringLiteral("FJFQ0107"));
     setWindowTitle(T::kCaption);
@@ -59,7 +57,7 @@ FJFQ0107::~FJFQ0107()
 
 void FJFQ0107::buildControls()
 {
-    m_bar = new RequirementFilterBar(m_connection, m_log, this);
+    m_bar = new RequirementFilterBar(*m_log, this);
     Twips::place(m_bar, 0, 0, 11400, 1000);
 
     m_btnQuery = new CommandButton(this, QStringLiteral("BTNQUERY"), T::kQueryCaption);
@@ -131,13 +129,11 @@ void FJFQ0107::resizeEvent(QResizeEvent* event)
 
 void FJFQ0107::Form_Load()
 {
-    m_session = std::make_unique<DbSession>();
-    m_session->SetConnection(m_connection);
     m_grid->sbSpread_Clear();
     try {
         sbForm_Default();
     } catch (const std::exception& e) {
-        m_log.failed(QString::fromStdString(e.what()));
+        m_log->failed(QString::fromStdString(e.what()));
     }
 }
 
@@ -151,7 +147,7 @@ void FJFQ0107::sbForm_Default()
 
 void FJFQ0107::Data_Exit()
 {
-    m_session.reset();
+    m_log->release();
     if (!m_closing) {
         close();
     }
@@ -207,7 +203,7 @@ void FJFQ0107::Data_Insert()
         m_grid->sbSpread_Clear();
         sbForm_Default();
     } catch (const std::exception& e) {
-        m_log.failed(QString::fromStdString(e.what()));
+        m_log->failed(QString::fromStdString(e.what()));
     }
 }
 
@@ -254,7 +250,7 @@ void FJFQ0107::run(Operation operation)
 
 void FJFQ0107::fnDataSSQuery()
 {
-    if (!m_session) {
+    if (!m_log->isOpen()) {
         return;
     }
     setCursor(Qt::WaitCursor);
@@ -263,55 +259,28 @@ void FJFQ0107::fnDataSSQuery()
     // One pass of the pending window events paints the waiting panel; nothing the user does runs.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
-    const std::optional<QString> sql = RequirementStatements::requirementQuery(m_bar->queryFilter());
-    if (!m_session || !sql || !m_session->OpenQuery(*sql)) {
-        endWait();
-        m_log.queryRefused();
-        return;
+    const RequirementLog::QueryResult r = m_log->query(
+        m_bar->queryFilter(),
+        [this] {
+            m_grid->setRedraw(false);
+            m_grid->setRowCount(0);
+            m_totals->reset();
+        },
+        [this](const GridLine& line) { m_grid->addLine(line); });
+    using Outcome = RequirementLog::QueryOutcome;
+    if (r.outcome == Outcome::Empty) {
+        m_grid->setRowCount(1);
+    } else if (r.outcome == Outcome::Filled) {
+        m_totals->show(r.totals);
     }
-    try {
-        m_grid->setRedraw(false);
-        m_grid->setRowCount(0);
-        m_totals->reset();
-        if (m_session->IsEof()) {
-            m_grid->setRowCount(1);
-        } else {
-            m_session->MoveFirst();
-            const int n = m_session->RecordCount();
-            // The rows leave the session before the grid is filled, so that ten thousand of them are
-            // never held twice over (the session's values and the grid's texts) at the same time.
-            constexpr int kColumns = RequirementColumns::kResultColumns;
-            QStringList cells;
-            cells.reserve(qsizetype(n) * kColumns);
-            for (int i = 0; i < n; ++i) {
-                for (int c = 0; c < kColumns; ++c) {
-                    cells << m_session->FieldText(c);
-                }
-                m_session->MoveNext();
-            }
-            m_session->CloseQuery();
-            RequirementFill fill([this](const GridLine& line) { m_grid->addLine(line); });
-            for (int i = 0; i < n; ++i) {
-                fill.add(cells.mid(qsizetype(i) * kColumns, kColumns));
-                // The grid keeps texts of its own: each row's are let go once it is written.
-                for (int c = 0; c < kColumns; ++c) {
-                    cells[qsizetype(i) * kColumns + c] = QString();
-                }
-            }
-            fill.finish();
-            m_totals->show(fill.grandTotals());
-        }
+    if (r.outcome != Outcome::Refused) {
         m_grid->setRedraw(true);
-        m_session->CloseQuery();
+    }
+    if (r.outcome == Outcome::Empty || r.outcome == Outcome::Filled) {
         m_grid->setFocus();
-        endWait();
-    } catch (const std::exception& e) {
-        // The rows written so far stay; the totals stay at zero.
-        endWait();
-        m_grid->setRedraw(true);
-        m_session->CloseQuery();
-        m_log.failed(QString::fromStdString(e.what()));
     }
+    endWait();
+    m_log->tell(r);
 }
 
 void FJFQ0107::endWait()
@@ -324,12 +293,12 @@ void FJFQ0107::endWait()
 
 void FJFQ0107::Data_Save()
 {
-    if (!m_session) {
+    if (!m_log->isOpen()) {
         return;
     }
     // A message still in its editor is part of what the user saves.
     m_grid->commitEdit();
-    m_log.saveMemos(*m_session, m_grid->memoSavePlan());
+    m_log->saveMemos(m_grid->memoSavePlan());
 }
 
 // --- keys ---
@@ -355,7 +324,7 @@ bool FJFQ0107::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     } catch (const std::exception& e) {
-        m_log.failed(QString::fromStdString(e.what()));
+        m_log->failed(QString::fromStdString(e.what()));
         return true;
     }
     return false;

@@ -3,14 +3,12 @@
 #include "core/requirement_log/FunctionKeys.h"
 #include "core/requirement_log/RequirementFill.h"
 #include "core/requirement_log/RequirementLog.h"
-#include "platform/MessageBoxDialog.h"
+#include "screens/dialog/MessageBoxDialog.h"
 
 #include <QWidget>
 #include <memory>
 
 class CommandButton;
-class DbConnection;
-class DbSession;
 class QLabel;
 class QFrame;
 class RequirementFilterBar;
@@ -19,14 +17,14 @@ class RequirementTotalsRow;
 
 // The customer daily requirement log: a second, non-modal window with its filter bar, the
 // requirement grid with three total levels, the four grand totals and the standard operation set,
-// each operation also on a key (FunctionKeys). It holds its own session of the shared connection
-// until Data_Exit.
+// each operation also on a key (FunctionKeys). Its log (RequirementLog) holds the window's own
+// session until Data_Exit.
 class FJFQ0107 : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit FJFQ0107(std::shared_ptr<DbConnection> connection, QWidget* parent = nullptr);
+    explicit FJFQ0107(const RequirementLog::Opener& open, QWidget* parent = nullptr);
     ~FJFQ0107() override;
 
     // --- the operation set ---
@@ -48,8 +46,7 @@ public:
     void fnDataSSQuery();
     void run(FunctionKeys::Operation operation);
 
-    // Null once Data_Exit released it.
-    DbSession* session() const { return m_session.get(); }
+    const RequirementLog& log() const { return *m_log; }
     RequirementFilterBar* filterBar() const { return m_bar; }
     CommandButton* BTNQUERY() const { return m_btnQuery; }
     CommandButton* BTNEXIT() const { return m_btnExit; }
@@ -71,10 +68,8 @@ private:
     bool enterPressed(QWidget* focus);
     void endWait();
 
-    std::shared_ptr<DbConnection> m_connection;
-    std::unique_ptr<DbSession> m_session;
     MessageBoxDialog m_dialog{this};
-    RequirementLog m_log{m_dialog};
+    std::unique_ptr<RequirementLog> m_log;
     RequirementFilterBar* m_bar = nullptr;
     RequirementGrid* m_grid = nullptr;
     CommandButton* m_btnQuery = nullptr;

@@ -22,13 +22,10 @@ constexpr int kHeight = 360;
 constexpr int kTitleWidth = 950;
 } // namespace
 
-RequirementFilterBar::RequirementFilterBar(std::shared_ptr<DbConnection> connection, RequirementLog& log,
-                                           QWidget* parent)
-    : QWidget(parent), m_connection(connection), m_log(log),
-      m_lookups(
-          connection, [this](const FinderRequest& request, CodePair& pair) { showFinder(request, pair); },
-          [this](const QString& text) { reportError(text); })
+RequirementFilterBar::RequirementFilterBar(RequirementLog& log, QWidget* parent)
+    : QWidget(parent), m_log(log), m_lookups(log.lookups())
 {
+    m_log.setFinder([this](const FinderRequest& request, CodePair& pair) { showFinder(request, pair); });
     setObjectName(QStringLiteral("filterBar"));
     buildControls();
 
@@ -115,7 +112,7 @@ QLabel* RequirementFilterBar::title(const QString& caption, int left, int top)
 
 void RequirementFilterBar::sbCombo_Default()
 {
-    sbCombo_Fill(m_tgCode, m_tgName, RequirementStatements::textileGroupQuery(), m_connection, m_log);
+    sbCombo_Fill(m_tgCode, m_tgName, m_log.textileGroups());
     m_progress->clear();
     m_progress->addItems(T::kProgressEntries);
 }
@@ -212,12 +209,7 @@ LookupFocus RequirementFilterBar::resolve(TextField* field)
 
 void RequirementFilterBar::showFinder(const FinderRequest& request, CodePair& pair)
 {
-    CodeFinder::find(window(), m_connection, request, pair, m_log);
+    CodeFinder::find(window(), request, pair, m_log);
     // Without a window manager nothing hands the keyboard back to the screen.
     window()->activateWindow();
-}
-
-void RequirementFilterBar::reportError(const QString& text)
-{
-    m_log.failed(text);
 }

@@ -5,11 +5,9 @@
 
 #include <QDate>
 #include <QWidget>
-#include <memory>
 
 class RequirementLog;
 class DateField;
-class DbConnection;
 class NumberField;
 class QComboBox;
 class QLabel;
@@ -23,8 +21,8 @@ class RequirementFilterBar : public QWidget
     Q_OBJECT
 
 public:
-    // log: where the bar's look-up failures are told.
-    RequirementFilterBar(std::shared_ptr<DbConnection> connection, RequirementLog& log, QWidget* parent);
+    // log: the look-ups, the lists and where their failures are told.
+    RequirementFilterBar(RequirementLog& log, QWidget* parent);
 
     DateField* NOWDate() const { return m_nowDate; }
     QComboBox* CBOTG_NAME() const { return m_tgName; }
@@ -59,11 +57,9 @@ private:
     void findFor(TextField* field);
     LookupFocus resolve(TextField* field);
     void showFinder(const FinderRequest& request, CodePair& pair);
-    void reportError(const QString& text);
 
-    std::shared_ptr<DbConnection> m_connection;
     RequirementLog& m_log;
-    RequirementLookups m_lookups;
+    RequirementLookups& m_lookups;
     DateField* m_nowDate = nullptr;
     QComboBox* m_tgName = nullptr;
     QComboBox* m_tgCode = nullptr;

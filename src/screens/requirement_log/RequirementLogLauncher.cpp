@@ -4,8 +4,8 @@
 
 #include <QEvent>
 
-RequirementLogLauncher::RequirementLogLauncher(std::shared_ptr<DbConnection> connection, QWidget* mainScreen)
-    : QObject(mainScreen), m_connection(std::move(connection)), m_mainScreen(mainScreen)
+RequirementLogLauncher::RequirementLogLauncher(RequirementLog::Opener open, QWidget* mainScreen)
+    : QObject(mainScreen), m_open(std::move(open)), m_mainScreen(mainScreen)
 {
     if (mainScreen) {
         mainScreen->installEventFilter(this);
@@ -25,7 +25,7 @@ FJFQ0107* RequirementLogLauncher::window() const
 void RequirementLogLauncher::open()
 {
     if (!m_window) {
-        m_window = new FJFQ0107(m_connection);
+        m_window = new FJFQ0107(m_open);
         // Closing unloads it: the next opening starts from the default state.
         m_window->setAttribute(Qt::WA_DeleteOnClose);
     }

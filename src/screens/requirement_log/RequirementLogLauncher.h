@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/requirement_log/RequirementLog.h"
+
 #include <QObject>
 #include <QPointer>
-#include <memory>
 
-class DbConnection;
 class FJFQ0107;
 class QWidget;
 
@@ -15,7 +15,7 @@ class RequirementLogLauncher : public QObject
     Q_OBJECT
 
 public:
-    RequirementLogLauncher(std::shared_ptr<DbConnection> connection, QWidget* mainScreen);
+    RequirementLogLauncher(RequirementLog::Opener open, QWidget* mainScreen);
     ~RequirementLogLauncher() override;
 
     void open();
@@ -26,7 +26,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::shared_ptr<DbConnection> m_connection;
+    RequirementLog::Opener m_open;
     QPointer<QWidget> m_mainScreen;
     QPointer<FJFQ0107> m_window;
 };

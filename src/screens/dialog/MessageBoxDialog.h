@@ -8,7 +8,10 @@ class QWidget;
 class MessageBoxDialog : public OperatorDialog
 {
 public:
-    explicit MessageBoxDialog(QWidget* parent) : m_parent(parent) {}
+    explicit MessageBoxDialog(QWidget* parent = nullptr) : m_parent(parent) {}
+
+    // The window the boxes stand over.
+    void setWindow(QWidget* parent) { m_parent = parent; }
 
     void tell(const QString& text, const QString& title, Icon icon) override;
     bool ask(const QString& text, const QString& title, Icon icon) override;

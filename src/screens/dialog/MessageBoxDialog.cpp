@@ -1,4 +1,4 @@
-#include "platform/MessageBoxDialog.h"
+#include "screens/dialog/MessageBoxDialog.h"
 
 #include "platform/MessageBox.h"
 

@@ -1,0 +1,20 @@
+# Run as a build step (cmake -P) for one library: fails, naming the file and the line, when one of
+# its sources includes a header of a layer it must not reach.
+#   -DLAYER=<name> -DFORBIDDEN=<folder>[,<folder>...] -DSOURCES=<file listing the sources> -DSTAMP=<file>
+string(REPLACE "," ";" forbidden "${FORBIDDEN}")
+file(STRINGS "${SOURCES}" files)
+set(bad "")
+foreach(f IN LISTS files)
+  foreach(folder IN LISTS forbidden)
+    file(STRINGS "${f}" hits REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]([.][.]/)*${folder}/")
+    foreach(hit IN LISTS hits)
+      string(STRIP "${hit}" hit)
+      list(APPEND bad "${f}: ${hit} (the ${LAYER} layer includes nothing from src/${folder})")
+    endforeach()
+  endforeach()
+endforeach()
+if(bad)
+  list(JOIN bad "\n" text)
+  message(FATAL_ERROR "layer check failed:\n${text}")
+endif()
+file(TOUCH "${STAMP}")
