@@ -165,7 +165,8 @@ QString DbConnection::takeBatchHead()
         return QString();
     }
     m_beginPending = false;
-    return QStringLiteral("BEGIN TRANSACTION\n");
+    // Should the server refuse the BEGIN, the batch ends there: no statement runs outside it.
+    return QStringLiteral("BEGIN TRANSACTION\nIF @@TRANCOUNT = 0 RETURN\n");
 }
 
 bool DbConnection::commitTransaction(QString* error)

@@ -20,9 +20,10 @@ BEGIN_TRAN = re.compile(r"^\s*BEGIN\s+TRAN(?:SACTION)?\s*;?\s*$", re.I)
 COMMIT_TRAN = re.compile(r"^\s*COMMIT" + _TRAN + r"\s*;?\s*$", re.I)
 ROLLBACK_TRAN = re.compile(r"^\s*ROLLBACK" + _TRAN + r"\s*;?\s*$", re.I)
 ROLLBACK_IF_OPEN = re.compile(r"^\s*IF\s+@@TRANCOUNT\s*>\s*0\s+ROLLBACK" + _TRAN + r"\s*;?\s*$", re.I)
+RETURN_IF_NONE = re.compile(r"^\s*IF\s+@@TRANCOUNT\s*=\s*0\s+RETURN\s*;?\s*$", re.I)
 TRANCOUNT = re.compile(r"^\s*SELECT\s+@@TRANCOUNT(?:\s+AS\s+(\w+))?\s*;?\s*$", re.I)
 ROWCOUNT = re.compile(r"^\s*SELECT\s+@@ROWCOUNT(?:\s+AS\s+(\w+))?\s*;?\s*$", re.I)
-CONTROL = (BEGIN_TRAN, COMMIT_TRAN, ROLLBACK_TRAN, ROLLBACK_IF_OPEN, TRANCOUNT, ROWCOUNT)
+CONTROL = (BEGIN_TRAN, COMMIT_TRAN, ROLLBACK_TRAN, ROLLBACK_IF_OPEN, RETURN_IF_NONE, TRANCOUNT, ROWCOUNT)
 CANCELLED = object()
 
 
@@ -244,6 +245,10 @@ class Batches:
             if ROLLBACK_TRAN.match(sql):
                 return self.refused(3903, "ROLLBACK")
             return token_done()
+        if RETURN_IF_NONE.match(sql):
+            # RETURN ends the batch without an error.
+            self.batch_aborted = not self.transaction
+            return token_done(self.inxact())
         for pattern, value in ((TRANCOUNT, self.trancount), (ROWCOUNT, previous_count)):
             found = pattern.match(sql)
             if found:

@@ -60,14 +60,14 @@ attention, dropped, closed, and ack. Each batch, rpc and tm event is one round t
 and carries its number on the connection (round_trip).
 
 A batch is answered statement by statement. The transaction and count statements on lines of their
-own before or after the rest (BEGIN TRANSACTION, COMMIT, ROLLBACK, IF @@TRANCOUNT > 0 ROLLBACK,
-SELECT @@TRANCOUNT, SELECT @@ROWCOUNT [AS name]) are statements of their own; the rest is one
-statement for the rules. Rules answer every statement but SELECT @@ROWCOUNT, which gives the row
-count of the statement before it, whatever its trigger sent and whatever the session's NOCOUNT (0
-after an error that ended only the statement; nothing after one that ended the batch). Without a
-rule, the transaction statements do what SQL Server does, nesting included, and COMMIT or ROLLBACK
-without a transaction gets error 3902 or 3903 (event refused), as do such transaction-manager
-requests (event tm_refused).
+own before or after the rest (BEGIN TRANSACTION, COMMIT, ROLLBACK, IF @@TRANCOUNT > 0 ROLLBACK, IF
+@@TRANCOUNT = 0 RETURN, SELECT @@TRANCOUNT, SELECT @@ROWCOUNT [AS name]) are statements of their
+own; the rest is one statement for the rules. Rules answer every statement but SELECT @@ROWCOUNT,
+which gives the row count of the statement before it, whatever its trigger sent and whatever the
+session's NOCOUNT (0 after an error that ended only the statement; nothing after one that ended the
+batch). Without a rule, the transaction statements do what SQL Server does, nesting included, and
+COMMIT or ROLLBACK without a transaction gets error 3902 or 3903 (event refused), as do such
+transaction-manager requests (event tm_refused).
 
 What a real server would have kept is reported too: every statement that was answered without an
 error belongs to the connection's open transaction, or outside one is kept at once. Events: kept

@@ -38,6 +38,7 @@ class TstTdsRecovery : public QObject
 private slots:
     void failedWriteLeavesTheConnectionChecked_data();
     void failedWriteLeavesTheConnectionChecked();
+    void refusedBeginKeepsNothing();
     void transactionWithoutStatementsSendsNothing();
 };
 
@@ -144,9 +145,38 @@ void TstTdsRecovery::failedWriteLeavesTheConnectionChecked()
     QVERIFY2(next.done, qPrintable(next.reason));
     QCOMPARE(peer.kept(), QStringList{kWrite});
     QVERIFY(!peer.events(QStringLiteral("kept")).first().value("auto").toBool());
-    QCOMPARE(peer.requests(), (QStringList{QStringLiteral("batch: BEGIN TRANSACTION\n") + kWrite +
-                                               QStringLiteral("\nSELECT @@ROWCOUNT AS OWN_ROWCOUNT"),
-                                           QStringLiteral("batch: COMMIT TRANSACTION")}));
+    QCOMPARE(peer.requests(),
+             (QStringList{QStringLiteral("batch: BEGIN TRANSACTION\nIF @@TRANCOUNT = 0 RETURN\n") + kWrite +
+                              QStringLiteral("\nSELECT @@ROWCOUNT AS OWN_ROWCOUNT"),
+                          QStringLiteral("batch: COMMIT TRANSACTION")}));
+}
+
+// The server refuses the BEGIN that goes with the write: the batch ends before the write, which
+// fails with nothing kept, and the connection goes on.
+void TstTdsRecovery::refusedBeginKeepsNothing()
+{
+    TdsPeer peer;
+    QVERIFY2(peer.ok(), qPrintable(peer.error()));
+    QVERIFY(peer.rule({{"contains", "UPDATE"}, {"rowcount", 1}}));
+    QVERIFY(
+        peer.rule({{"sql", "BEGIN TRANSACTION"}, {"times", 1}, {"error", error(50000, 16, "No BEGIN.")}}));
+    const auto c = PeerConnection::connect(peer);
+    QVERIFY(c);
+    DbSession session;
+    session.SetConnection(c->Connection());
+    const WritePlan plan{{PlannedWrite{kWrite, 1, 1}}};
+
+    const WriteOutcome refused = runWritePlan(session, plan);
+    QVERIFY(!refused.done);
+    QVERIFY2(refused.reason.contains(QStringLiteral("No BEGIN.")), qPrintable(refused.reason));
+    QVERIFY(peer.kept().filter(kWrite).isEmpty());
+    QVERIFY(!c->Connection()->lost());
+
+    peer.clearEvents();
+    const WriteOutcome next = runWritePlan(session, plan);
+    QVERIFY2(next.done, qPrintable(next.reason));
+    QCOMPARE(peer.kept(), QStringList{kWrite});
+    QVERIFY(!peer.events(QStringLiteral("kept")).first().value("auto").toBool());
 }
 
 // A transaction that ends before any statement never reaches the server.

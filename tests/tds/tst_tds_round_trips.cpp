@@ -51,7 +51,7 @@ void TstTdsRoundTrips::writeCostsAtMostThreeRoundTrips_data()
     QTest::addColumn<QStringList>("requests");
     QTest::addColumn<QString>("kept");
     QTest::addColumn<QStringList>("messages");
-    const QString begin = QStringLiteral("batch: BEGIN TRANSACTION\n");
+    const QString begin = QStringLiteral("batch: BEGIN TRANSACTION\nIF @@TRANCOUNT = 0 RETURN\n");
     const QString commit = QStringLiteral("batch: COMMIT TRANSACTION");
     QTest::newRow("save") << "save" << QStringList{begin + kInsertRoll, commit} << kInsertRoll
                           << QStringList();

@@ -308,12 +308,14 @@ void TstTdsSession::transactionsAndRowCounts()
     const QString count = QStringLiteral("\nSELECT @@ROWCOUNT AS OWN_ROWCOUNT");
     // The server's own transaction statements, the BEGIN in the first statement's batch; the
     // driver stays in autocommit and sends no transaction-manager request.
-    QCOMPARE(peer.requests(),
-             (QStringList{
-                 QStringLiteral("batch: BEGIN TRANSACTION\n UPDATE MK_ROLL_ORDER SET HIDE_YN = 'Y' ") + count,
-                 QStringLiteral("batch:  UPDATE MK_ROLL_ORDER SET X = 1 WHERE 1 = 0 ") + count,
-                 QStringLiteral("batch:  DELETE FROM NO_SUCH ") + count,
-                 QStringLiteral("batch: IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION\nSELECT @@TRANCOUNT")}));
+    QCOMPARE(
+        peer.requests(),
+        (QStringList{QStringLiteral("batch: BEGIN TRANSACTION\nIF @@TRANCOUNT = 0 RETURN\n UPDATE "
+                                    "MK_ROLL_ORDER SET HIDE_YN = 'Y' ") +
+                         count,
+                     QStringLiteral("batch:  UPDATE MK_ROLL_ORDER SET X = 1 WHERE 1 = 0 ") + count,
+                     QStringLiteral("batch:  DELETE FROM NO_SUCH ") + count,
+                     QStringLiteral("batch: IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION\nSELECT @@TRANCOUNT")}));
     QCOMPARE(peer.rolledBack().size(), 2);
     QVERIFY(peer.kept().isEmpty());
 
@@ -322,9 +324,10 @@ void TstTdsSession::transactionsAndRowCounts()
     QVERIFY(s.Execute(QStringLiteral(" UPDATE MK_ROLL_ORDER SET HIDE_YN = 'Y' ")));
     QVERIFY(s.CommitTrans());
     QCOMPARE(peer.requests(),
-             (QStringList{
-                 QStringLiteral("batch: BEGIN TRANSACTION\n UPDATE MK_ROLL_ORDER SET HIDE_YN = 'Y' ") + count,
-                 QStringLiteral("batch: COMMIT TRANSACTION")}));
+             (QStringList{QStringLiteral("batch: BEGIN TRANSACTION\nIF @@TRANCOUNT = 0 RETURN\n UPDATE "
+                                         "MK_ROLL_ORDER SET HIDE_YN = 'Y' ") +
+                              count,
+                          QStringLiteral("batch: COMMIT TRANSACTION")}));
     QCOMPARE(peer.kept(), QStringList{QStringLiteral(" UPDATE MK_ROLL_ORDER SET HIDE_YN = 'Y' ")});
 }
 

@@ -277,9 +277,9 @@ void TstTdsTerminal::orderClose()
         QCOMPARE(records[1].title, QStringLiteral("Warning"));
         QCOMPARE(records[1].icon, MessageBox::Exclamation);
         QCOMPARE(requests.size(), 2);
-        QVERIFY2(
-            requests[0].startsWith(QStringLiteral("batch: BEGIN TRANSACTION\n UPDATE MK_ROLL_ORDER SET")),
-            qPrintable(requests[0]));
+        QVERIFY2(requests[0].startsWith(QStringLiteral(
+                     "batch: BEGIN TRANSACTION\nIF @@TRANCOUNT = 0 RETURN\n UPDATE MK_ROLL_ORDER SET")),
+                 qPrintable(requests[0]));
         QCOMPARE(requests[1],
                  QStringLiteral("batch: IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION\nSELECT @@TRANCOUNT"));
         // The board stays as it was: no reload.
@@ -287,9 +287,9 @@ void TstTdsTerminal::orderClose()
     } else {
         QCOMPARE(records.size(), 1); // the question only
         QCOMPARE(requests.size(), 2);
-        QVERIFY2(
-            requests[0].startsWith(QStringLiteral("batch: BEGIN TRANSACTION\n UPDATE MK_ROLL_ORDER SET")),
-            qPrintable(requests[0]));
+        QVERIFY2(requests[0].startsWith(QStringLiteral(
+                     "batch: BEGIN TRANSACTION\nIF @@TRANCOUNT = 0 RETURN\n UPDATE MK_ROLL_ORDER SET")),
+                 qPrintable(requests[0]));
         QCOMPARE(requests[1], QStringLiteral("batch: COMMIT TRANSACTION"));
         QCOMPARE(t.batchesWith(QStringLiteral(" SELECT A.NAME_NO, ")), 1);
     }
