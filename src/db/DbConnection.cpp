@@ -224,8 +224,9 @@ bool DbConnection::serverRollback(QString* error)
         if (open == 0 && autocommitOn(odbcHandle())) {
             return true;
         }
-        reason = open != 0 ? QStringLiteral("the server still counts %1 open transactions").arg(open)
-                           : QStringLiteral("the ODBC driver is not in autocommit mode");
+        reason = open > 0   ? QStringLiteral("the server still counts %1 open transactions").arg(open)
+                 : open < 0 ? QStringLiteral("the server did not say how many transactions it holds")
+                            : QStringLiteral("the ODBC driver is not in autocommit mode");
     }
     markLost(QStringLiteral("its transaction could not be confirmed as rolled back (%1).").arg(reason));
     *error = m_lostReason;

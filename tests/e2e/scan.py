@@ -30,6 +30,14 @@ def step(name):
     print(f"scan: {name}", flush=True)
 
 
+# The X key names of the characters the codes here use.
+_KEY_NAMES = {"-": "minus", ".": "period", "/": "slash", " ": "space", "'": "apostrophe"}
+
+
+def keysyms(text):
+    return [_KEY_NAMES.get(c, c) for c in text]
+
+
 class ScanTerminal(x.Terminal):
     """The terminal with a [Scanner] section: a wedge scanner, or a serial one on a pty of its own
     (the simulator reading codes from its standard input)."""
@@ -58,11 +66,11 @@ class ScanTerminal(x.Terminal):
             self.scanner_sim.stdin.write(code.encode() + b"\n")
             self.scanner_sim.stdin.flush()
         else:
-            # A scanner's burst: a few milliseconds a key, Enter at the end.
-            self.xdotool("type", "--delay", "3", code + "\n")
+            # A scanner's burst: a few milliseconds a key, Enter right after, in one xdotool run.
+            self.xdotool("key", "--delay", "3", *keysyms(code), "Return")
 
     def type_slowly(self, text):
-        self.xdotool("type", "--delay", "150", text + "\n")
+        self.xdotool("key", "--delay", "150", *keysyms(text), "Return")
 
     def scan_and_see(self, code, watched, what):
         shown = len(self.messages())

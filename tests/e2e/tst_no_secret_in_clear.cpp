@@ -4,6 +4,7 @@
 // it, the start says so.
 
 #include "TdsPeer.h"
+#include "TerminalFolder.h"
 
 #include "config/ConfigFileWriter.h"
 
@@ -37,33 +38,15 @@ class TstNoSecretInClear : public QObject
 private:
     QString terminal(const QString& name, quint16 port)
     {
-        const QString dir = m_dir.filePath(name);
-        QDir().mkpath(dir);
-        QFile ini(dir + "/knitterm.ini");
-        if (ini.open(QIODevice::WriteOnly)) {
-            ini.write(QStringLiteral("[Database]\nPort=%1\nEncryption=request\nTrustFile=none\nLoginTimeout="
-                                     "3\nClockTimeout=1\n"
-                                     "[Scale]\nDevice=/nonexistent/knitterm-scale\n"
-                                     "[Terminal]\nFullScreen=false\nLocalAddress=192.168.0.21\n"
-                                     "[Odbc]\nOdbcIni=odbc.ini\nFreeTdsConf=freetds.conf\n")
-                          .arg(port)
-                          .toUtf8());
-        }
-        QString error;
-        if (!fnConfigWriteFile(dir, {"127.0.0.1", "knit", kPassword, "HVMES"}, &error))
-            qWarning("%s", qPrintable(error));
+        const QString dir =
+            TerminalFolder::make(m_dir.filePath(name), port, kPassword, TerminalFolder::kUnencrypted);
         QFile::setPermissions(dir + "/HVCONF_VIET.DAT", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         return dir;
     }
 
     void start(QProcess& p, const QString& dir, const QString& log)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("KNITTERM_MESSAGE_LOG", log);
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.remove("KNITTERM_CONFIG_DIR");
-        p.setProcessEnvironment(env);
-        p.start(m_bin + "/tests/knitterm-testable", {"--config-dir", dir});
+        TerminalFolder::start(p, m_bin, dir, log);
     }
 
 private slots:

@@ -2,6 +2,7 @@
 // over a TDS server on loopback the default engine, a refused login and a server lost mid-shift.
 
 #include "TdsPeer.h"
+#include "TerminalFolder.h"
 #include "TestFiles.h"
 
 #include "config/ConfigFileWriter.h"
@@ -44,35 +45,15 @@ class TstStartup : public QObject
 private:
     void startTerminal(QProcess& p, const QString& configDir, const QString& log)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("KNITTERM_MESSAGE_LOG", log);
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.remove("KNITTERM_CONFIG_DIR");
-        p.setProcessEnvironment(env);
-        p.start(m_bin + "/tests/knitterm-testable", {"--config-dir", configDir});
+        TerminalFolder::start(p, m_bin, configDir, log);
     }
 
     // A terminal folder for the TDS server: no engine named (the default is SQL Server), its port,
     // no scale, the report data source kept inside.
     QString sqlServerTerminal(const QString& name, quint16 port, const QString& server = "127.0.0.1")
     {
-        const QString dir = m_dir.filePath(name);
-        QDir().mkpath(dir);
-        QFile ini(dir + "/knitterm.ini");
-        if (ini.open(QIODevice::WriteOnly)) {
-            ini.write(QStringLiteral("[Database]\nPort=%1\nEncryption=request\nTrustFile=none\nLoginTimeout="
-                                     "3\nClockTimeout=1\n"
-                                     "[Scale]\nDevice=/nonexistent/knitterm-scale\n"
-                                     "[Terminal]\nFullScreen=false\nLocalAddress=192.168.0.21\n"
-                                     "[Odbc]\nOdbcIni=odbc.ini\nFreeTdsConf=freetds.conf\n")
-                          .arg(port)
-                          .toUtf8());
-        }
-        QString error;
-        if (!fnConfigWriteFile(dir, {server, "knit", "p;w{x}=1", "HVMES"}, &error)) {
-            qWarning("%s", qPrintable(error));
-        }
-        return dir;
+        return TerminalFolder::make(m_dir.filePath(name), port, "p;w{x}=1", TerminalFolder::kUnencrypted,
+                                    server);
     }
 
 private slots:

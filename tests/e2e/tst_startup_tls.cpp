@@ -6,9 +6,8 @@
 
 #include "PeerTls.h"
 #include "TdsPeer.h"
+#include "TerminalFolder.h"
 #include "TestFiles.h"
-
-#include "config/ConfigFileWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,37 +31,11 @@ class TstStartupTls : public QObject
     Q_OBJECT
 
 private:
-    // A terminal folder for the peer: its port, the given [Database] lines, no scale, the report
-    // data source kept inside.
     QString terminal(const QString& name, quint16 port, const QString& database)
     {
-        const QString dir = m_dir.filePath(name);
-        QDir().mkpath(dir);
-        QFile ini(dir + "/knitterm.ini");
-        if (ini.open(QIODevice::WriteOnly)) {
-            ini.write(QStringLiteral("[Database]\nPort=%1\nLoginTimeout=3\nClockTimeout=1\n%2"
-                                     "[Scale]\nDevice=/nonexistent/knitterm-scale\n"
-                                     "[Terminal]\nFullScreen=false\nLocalAddress=192.168.0.21\n"
-                                     "[Odbc]\nOdbcIni=odbc.ini\nFreeTdsConf=freetds.conf\n")
-                          .arg(port)
-                          .arg(database)
-                          .toUtf8());
-        }
-        QString error;
-        if (!fnConfigWriteFile(dir, {"127.0.0.1", "knit", kPassword, "HVMES"}, &error)) {
-            qWarning("%s", qPrintable(error));
-        }
-        return dir;
+        return TerminalFolder::make(m_dir.filePath(name), port, kPassword, database);
     }
-    void start(QProcess& p, const QString& dir)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("KNITTERM_MESSAGE_LOG", dir + ".log");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        env.remove("KNITTERM_CONFIG_DIR");
-        p.setProcessEnvironment(env);
-        p.start(m_bin + "/tests/knitterm-testable", {"--config-dir", dir});
-    }
+    void start(QProcess& p, const QString& dir) { TerminalFolder::start(p, m_bin, dir, dir + ".log"); }
     QJsonObject present(TdsPeer& peer, const QString& certificate)
     {
         return PeerTls::present(peer, certificate, m_dir.filePath("certificates"));

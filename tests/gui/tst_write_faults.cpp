@@ -327,6 +327,18 @@ void TstWriteFaults::faultUndoesTheWholeWrite()
         QVERIFY(!records.isEmpty());
         QCOMPARE(records.takeFirst().buttons, MessageBox::YesNo);
     }
+    // A lost link leaves the rollback unconfirmed: the connection is closed as lost, and a write of
+    // the terminal then ends the program with that reason (the others at the next clock read).
+    const bool lost = fault == Fault::LinkLostAfterBegin || fault == Fault::LinkLostAfterWrite;
+    QCOMPARE(fx->connection()->lost(), lost);
+    const bool ends = lost && t && path != QStringLiteral("close");
+    if (ends) {
+        QCOMPARE(records.size(), 2);
+        QCOMPARE(records[1].title, kRunTimeErrorTitle);
+        QVERIFY2(records[1].text.startsWith(QStringLiteral("The connection to the database was closed: ")),
+                 qPrintable(records[1].text));
+        records.removeLast();
+    }
     QCOMPARE(records.size(), 1);
     QCOMPARE(records[0].title, title);
     if (text.endsWith(QStringLiteral("…"))) {
@@ -338,8 +350,12 @@ void TstWriteFaults::faultUndoesTheWholeWrite()
         QVERIFY(faults.dropped());
     }
     if (t) {
-        // No label for a roll that was not saved, and the screen where the operator can go on.
+        // No label for a roll that was not saved; the program goes on unless it ended for the link.
         QVERIFY(t->labels.printed.isEmpty());
+        QCOMPARE(t->quits, ends ? QList<int>{1} : QList<int>());
+    }
+    if (t && !ends) {
+        // The screen where the operator can go on.
         const QString panel = path == QStringLiteral("save")    ? QStringLiteral("SP1")
                               : path == QStringLiteral("close") ? QStringLiteral("SP3")
                                                                 : QStringLiteral("SP4");

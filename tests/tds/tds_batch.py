@@ -96,48 +96,41 @@ class Batches:
             rule = {} if own_count else self.peer.take_rule(statement)
             if not own_count:
                 last_rule = rule
-            tokens = self.after_the_rule(statement, rule)
-            if tokens is None:
-                return False
-            if tokens is CANCELLED:
-                return True
-            self.record(statement, rule)
+            tokens = self.answered(statement, rule)
+            if tokens is None or tokens is CANCELLED:
+                return tokens is CANCELLED
             parts.append(tokens)
             drop_after = drop_after or rule.get("drop_after", False)
             if self.batch_aborted:
                 break
-        if drop_after:
-            emit(event="dropped", conn=self.cid, sql=sql)
-            self.lose(last_words=chain(parts))
-            return False
-        self.send(chain(parts))
-        return True
+        return self.reply(chain(parts), drop_after, sql)
 
     def rpc(self, text):
         """Answers the statement of an RPC request; a SET inside it ends with the call."""
         outer = dict(self.options)
         try:
             rule = self.peer.take_rule(text)
-            tokens = self.after_the_rule(text, rule)
-            if tokens is None:
-                return False
-            if tokens is CANCELLED:
-                return True
-            self.record(text, rule)
+            tokens = self.answered(text, rule)
+            if tokens is None or tokens is CANCELLED:
+                return tokens is CANCELLED
             tokens = tokens[:-13] + struct.pack("<Bi", 0x79, 0) + token_done(
                 *struct.unpack_from("<HHQ", tokens, len(tokens) - 12), token=0xFE)
-            if rule.get("drop_after"):
-                emit(event="dropped", conn=self.cid, sql=text)
-                self.lose(last_words=tokens)
-                return False
-            self.send(tokens)
-            return True
+            return self.reply(tokens, rule.get("drop_after", False), text)
         finally:
             self.options = outer
 
-    def after_the_rule(self, sql, rule):
-        """The statement's tokens once the rule's delay has passed; None when the rule drops the
-        connection, CANCELLED when an attention came first (and was answered)."""
+    def reply(self, tokens, drop_after, sql):
+        """Sends the answer, or with drop_after sends it and closes the connection (False)."""
+        if drop_after:
+            emit(event="dropped", conn=self.cid, sql=sql)
+            self.lose(last_words=tokens)
+            return False
+        self.send(tokens)
+        return True
+
+    def answered(self, sql, rule):
+        """The statement's tokens once the rule's delay has passed, what it did recorded; None when
+        the rule drops the connection, CANCELLED when an attention came first (and was answered)."""
         if rule.get("drop"):
             emit(event="dropped", conn=self.cid, sql=sql)
             self.lose()
@@ -159,9 +152,11 @@ class Batches:
                     emit(event="attention", conn=self.cid, sql=sql)
                     self.send(token_done(DONE_ATTN))
                     return CANCELLED
-        return self.statement_tokens(sql, rule)
+        tokens = self.statement_tokens(sql, rule)
+        self.record(sql)
+        return tokens
 
-    def record(self, sql, rule):
+    def record(self, sql):
         """What a real server keeps of an answered statement: part of the open transaction, or
         kept at once outside one."""
         if is_control(sql) or self.statement_failed:

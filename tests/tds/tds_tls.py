@@ -239,8 +239,9 @@ def handshake(conn, context, login_only, emit):
             emit(event="tls_failed", conn=conn.cid, error="packet type 0x%02x during the handshake" % kind)
             raise Closed()
         incoming.write(payload)
-    if conn.buffer:
-        raise Closed()
+    # Whatever followed the handshake on the socket is already TLS.
+    incoming.write(conn.buffer)
+    conn.buffer = b""
     emit(event="tls", conn=conn.cid, session="login" if login_only else "full", version=tls.version(),
          cipher=tls.cipher()[0])
     conn.link = TlsLink(conn.link, tls, incoming, outgoing, login_only)

@@ -25,12 +25,13 @@ const QJsonObject kDuplicate{
 const QString kRecovery = QStringLiteral("IF @@TRANCOUNT > 0 ROLLBACK TRANSACTION");
 const QString kConnectionClosed = QStringLiteral("The connection to the database was closed: ");
 
-// A trigger that changes a row, selects a number and then raises an error.
+// A trigger that changes a row, selects a number twice and then raises an error.
 QJsonObject failingTrigger(bool endsBatch)
 {
+    const QJsonArray number{TdsPeer::column(QString(), QStringLiteral("int"))};
     return QJsonObject{
         {"counts", QJsonArray{1}},
-        {"selects", QJsonArray{TdsPeer::result({TdsPeer::column(QString(), QStringLiteral("int"))}, {{1}})}},
+        {"selects", QJsonArray{TdsPeer::result(number, {{1}}), TdsPeer::result(number, {{1}})}},
         {"error", QJsonObject{{"number", 50000},
                               {"class", 16},
                               {"message", "The mill's check refused the row."},

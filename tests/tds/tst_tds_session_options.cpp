@@ -185,6 +185,10 @@ void TstTdsSessionOptions::triggerRowsAndErrors_data()
     const QString refusal = QStringLiteral("The mill's check refused the row.");
     QJsonObject raised = three;
     raised.insert("error", QJsonObject{{"number", 50000}, {"class", 16}, {"message", refusal}});
+    // The error after a second result: a reader that stops at the first result with rows misses it.
+    QJsonObject twice = raised;
+    twice.insert("selects", QJsonArray{TdsPeer::result(number, {QJsonArray{3}}),
+                                       TdsPeer::result(number, {QJsonArray{4}})});
     QJsonObject thrown = raised;
     thrown.insert("error",
                   QJsonObject{{"number", 50000}, {"class", 16}, {"message", refusal}, {"ends_batch", true}});
@@ -198,6 +202,7 @@ void TstTdsSessionOptions::triggerRowsAndErrors_data()
     QTest::newRow("selects several columns") << columns << false << 1 << QString();
     QTest::newRow("raises an error after its changes (RAISERROR)") << raised << false << 1 << refusal;
     QTest::newRow("raises an error, session NOCOUNT") << raised << true << 1 << refusal;
+    QTest::newRow("selects twice, then raises an error") << twice << false << 1 << refusal;
     QTest::newRow("raises an error that ends the batch (THROW)") << thrown << false << 1 << refusal;
 }
 

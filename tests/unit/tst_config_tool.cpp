@@ -196,6 +196,29 @@ private slots:
         QCOMPARE(TestFiles::read(path("knitterm.ini")).count("ExitCodeHash"), 1);
     }
 
+    // A settings file the tool makes is the terminal's group's to read, as the package installs
+    // it; one that is there keeps its mode.
+    void newSettingsFileIsForTheGroup()
+    {
+        QFile::remove(path("knitterm.ini"));
+        QVERIFY(QFile::setPermissions(m_dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                         QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                                                         QFileDevice::ExeGroup));
+        QCOMPARE(run({"set-exit-code", "--config-dir", m_dir->path()}, "2580\n").exitCode, 0);
+        const QFileInfo made(path("knitterm.ini"));
+        QCOMPARE(made.permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                         QFileDevice::ReadUser | QFileDevice::WriteUser |
+                                         QFileDevice::ReadGroup);
+        QCOMPARE(made.groupId(), QFileInfo(m_dir->path()).groupId());
+
+        QVERIFY(
+            QFile::setPermissions(path("knitterm.ini"), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QCOMPARE(run({"set-exit-code", "--config-dir", m_dir->path()}, "9999\n").exitCode, 0);
+        QCOMPARE(QFileInfo(path("knitterm.ini")).permissions(),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                     QFileDevice::WriteUser);
+    }
+
     void setExitCodeRefuses_data()
     {
         QTest::addColumn<QByteArray>("ini");

@@ -6,6 +6,9 @@
 #include "core/scan/ScanRules.h"
 #include "core/scan/WedgeBurst.h"
 
+#include "config/DeploymentSettings.h"
+
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TstScanRules : public QObject
@@ -26,6 +29,8 @@ private slots:
     void bursts();
     void serialLines_data();
     void serialLines();
+    void settings_data();
+    void settings();
 };
 
 void TstScanRules::codes_data()
@@ -358,6 +363,57 @@ void TstScanRules::serialLines()
         got += scanLines.take(c);
     }
     QCOMPARE(got, lines);
+}
+
+void TstScanRules::settings_data()
+{
+    QTest::addColumn<QString>("ini");
+    // Kind/Device/Baud/GapMs/EndKey/Prefix/Suffix/MinLength, or the error.
+    QTest::addColumn<QString>("read");
+    QTest::newRow("no section: no scanner") << "[Scale]\nDevice=/dev/ttyS1\n"
+                                            << "0//9600/30/0///3";
+    QTest::newRow("off") << "[Scanner]\nKind=off\n"
+                         << "0//9600/30/0///3";
+    QTest::newRow("wedge")
+        << "[Scanner]\nKind=Wedge\nGapMs=40\nEndKey=Tab\nPrefix=]C0\nSuffix=#\nMinLength=5\n"
+        << "1//9600/40/1/]C0/#/5";
+    QTest::newRow("serial") << "[Scanner]\nKind=serial\nDevice=/dev/ttyUSB1\nBaud=19200\n"
+                            << "2//dev/ttyUSB1/19200/30/0///3";
+    QTest::newRow("serial without a port")
+        << "[Scanner]\nKind=serial\n"
+        << "knitterm.ini: [Scanner] Device: \"\" must name the scanner's serial port when Kind is serial";
+    QTest::newRow("unknown kind")
+        << "[Scanner]\nKind=camera\n"
+        << "knitterm.ini: [Scanner] Kind: \"camera\" is not one of: off, wedge, serial";
+    QTest::newRow("gap out of range")
+        << "[Scanner]\nKind=wedge\nGapMs=1000\n"
+        << "knitterm.ini: [Scanner] GapMs: \"1000\" is not a whole number from 5 to 200";
+    QTest::newRow("unknown end key") << "[Scanner]\nKind=wedge\nEndKey=Space\n"
+                                     << "knitterm.ini: [Scanner] EndKey: \"space\" is not one of: Enter, Tab";
+}
+
+void TstScanRules::settings()
+{
+    QFETCH(QString, ini);
+    QFETCH(QString, read);
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("knitterm.ini")));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(ini.toUtf8());
+    f.close();
+    DeploymentSettings s;
+    QString error;
+    if (!DeploymentSettings::load(dir.path(), &s, &error)) {
+        QCOMPARE(error, read);
+        QCOMPARE(s.scanner.kind, ScannerSettings::Kind::Off);
+        return;
+    }
+    const ScannerSettings& sc = s.scanner;
+    QCOMPARE(QStringList({QString::number(int(sc.kind)), sc.device, QString::number(sc.baud),
+                          QString::number(sc.gapMs), QString::number(int(sc.endKey)), sc.prefix, sc.suffix,
+                          QString::number(sc.minLength)})
+                 .join(u'/'),
+             read);
 }
 
 QTEST_GUILESS_MAIN(TstScanRules)

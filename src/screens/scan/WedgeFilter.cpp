@@ -45,7 +45,8 @@ bool WedgeFilter::isEndKey(const QKeyEvent* key) const
     if (m_endKey == EndKey::Tab) {
         return key->key() == Qt::Key_Tab;
     }
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    // A scanner set to end with a line feed sends no Return key, only its text.
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->text() == QStringLiteral("\n");
 }
 
 WedgeBurst::Step WedgeFilter::stepOf(const QKeyEvent* key)
