@@ -10,6 +10,7 @@
 #include "TestFiles.h"
 
 #include "config/DeploymentSettings.h"
+#include "core/devices/LabelComponent.h"
 #include "core/terminal/Terminal.h"
 #include "db/DbConnector.h"
 #include "db/DbError.h"
@@ -68,6 +69,15 @@ QString sessionOf(TdsPeer& peer)
 }
 
 } // namespace
+
+// The road's labels are not looked at here.
+class NoLabels : public LabelComponent
+{
+public:
+    void setItems(const LabelItems&) override {}
+    void print() override {}
+    void finish() override {}
+};
 
 class TstTdsTls : public QObject
 {
@@ -165,7 +175,8 @@ private slots:
         DeploymentSettings settings;
         settings.scaleDevice = QStringLiteral("/nonexistent/knitterm-test-scale");
         settings.localAddress = QStringLiteral("192.168.0.21");
-        Terminal t(a.connector->Connection(), settings, dialog);
+        NoLabels printer;
+        Terminal t(TerminalParts{a.connector->Connection(), settings, dialog, printer});
         QSignalSpy labels(&t, &Terminal::labelDue);
         t.activate();
         t.chooseDepartment(1);
