@@ -10,6 +10,17 @@
 using Step = InputGate::MouseStep;
 Q_DECLARE_METATYPE(InputGate::MouseStep)
 
+namespace {
+// A save button on a shown window, for a gate over that window.
+ThreeDButton* shownButton(QWidget& window)
+{
+    auto* button = new ThreeDButton(&window, QStringLiteral("BTNSAVE"), QStringLiteral("SAVE"));
+    button->setGeometry(10, 10, 100, 60);
+    window.show();
+    return button;
+}
+} // namespace
+
 class TstInputGate : public QObject
 {
     Q_OBJECT
@@ -53,9 +64,7 @@ private slots:
     void releaseDuringAWaitRaisesTheButtonWithoutAClick()
     {
         QWidget window;
-        auto* button = new ThreeDButton(&window, QStringLiteral("BTNSAVE"), QStringLiteral("SAVE"));
-        button->setGeometry(10, 10, 100, 60);
-        window.show();
+        ThreeDButton* button = shownButton(window);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         InputGate gate(&window);
         QSignalSpy clicked(button, &QAbstractButton::clicked);
@@ -77,9 +86,7 @@ private slots:
     void pressDuringAWaitTakesItsReleaseAlong()
     {
         QWidget window;
-        auto* button = new ThreeDButton(&window, QStringLiteral("BTNSAVE"), QStringLiteral("SAVE"));
-        button->setGeometry(10, 10, 100, 60);
-        window.show();
+        ThreeDButton* button = shownButton(window);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         InputGate gate(&window);
         QSignalSpy clicked(button, &QAbstractButton::clicked);
