@@ -318,6 +318,31 @@ public:
                 .arg(q(gubun), q(rollNum))
                 .arg(weight)));
     }
+    // A machine of department 1 with one order for the shift, taken through the terminal's own
+    // actions (the window need not be shown): the roll entry is open.
+    void takeOneOrder(const QString& shift = QStringLiteral("D"))
+    {
+        machine("M05", "K05", "01");
+        order({});
+        dayOrder({.gubun = shift});
+        Terminal& term = frm->terminal();
+        term.orders().chooseDepartment(1);
+        term.orders().chooseMachine(1);
+        term.takeOrder(1);
+        QVERIFY(term.panels().isShown(Panel::RollEntry));
+    }
+    // The operator has left the terminal alone for ms (under a minute), whether or not a roll
+    // entry is open; the clock's own ticks count it.
+    void idleFor(int ms)
+    {
+        ShiftClock& clock = frm->terminal().clock();
+        const bool open = clock.entryInProgress();
+        clock.acted();
+        clock.setEntryInProgress(false);
+        clock.tick(ms);
+        clock.setEntryInProgress(open);
+        QCOMPARE(clock.idleMs(), ms);
+    }
     QString value(const QString& sql)
     {
         auto s = fx.session();
@@ -362,9 +387,9 @@ public:
     {
         return find<ThreeDPanel>(panelObjectName(p) + QStringLiteral("_IN"));
     }
-    OrderRecord& SS() const { return frm->terminal().orders(); }
+    const OrderRecord& SS() const { return frm->terminal().orders().orders(); }
     MachineBoard* board() const { return frm->findChild<MachineBoard*>(); }
-    ScaleLink* scale() const { return &frm->terminal().scale(); }
+    ScaleLink* scale() const { return &frm->terminal().rolls().scale(); }
 
     void click(const QString& name)
     {

@@ -51,16 +51,15 @@ void TestBoardClose::permission()
 {
     QFETCH(QString, address);
     QFETCH(bool, allowed);
-    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
+    MainScreen s(dayShift(), true, kNoScale, address);
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     seedThreeOrders(s);
     s.chooseMachine(1, 1);
-    s.frm->terminal().state().localAddress = address;
-    s.frm->terminal().state().idleMs = 4000;
+    s.idleFor(4000);
 
     MessageBox::setNextAnswer(MessageBox::No);
     s.click("BTNEND_1");
-    QCOMPARE(s.frm->terminal().state().idleMs, 0);
+    QCOMPARE(s.frm->terminal().clock().idleMs(), 0);
     const auto records = MessageBox::takeRecords();
     QCOMPARE(records.size(), 1);
     if (allowed) {
@@ -82,14 +81,15 @@ void TestBoardClose::answeringNoOpensNoTransaction()
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     seedThreeOrders(s);
     s.chooseMachine(1, 1);
-    s.frm->terminal().state().localAddress = "192.168.0.21";
+    QCOMPARE(s.frm->terminal().localAddress(), kBoardAddress);
 
     MessageBox::setNextAnswer(MessageBox::No);
     s.click("BTNEND_2");
     QCOMPARE(MessageBox::takeRecords().size(), 1);
     // A transaction left open would refuse a new one on the same connection.
-    QVERIFY(s.frm->terminal().session()->BeginTrans());
-    QVERIFY(s.frm->terminal().session()->RollbackTrans());
+    const auto check = s.fx.session();
+    QVERIFY(check->BeginTrans());
+    QVERIFY(check->RollbackTrans());
     QCOMPARE(hidden(s, 2), QStringLiteral("-"));
 }
 
@@ -101,9 +101,9 @@ void TestBoardClose::closeReloadsBoardWithoutTheOrder()
     s.machine("M06", "K06", "01");
     s.chooseMachine(1, 1);
     // The board shows the machine of MachineIndex again after the close.
-    QCOMPARE(s.frm->terminal().state().machineIndex, 1);
+    QCOMPARE(s.frm->terminal().orders().machineIndex(), 1);
     QCOMPARE(s.SS().at(2).serl, QStringLiteral("2"));
-    s.frm->terminal().state().entryInProgress = true;
+    s.frm->terminal().clock().setEntryInProgress(true);
 
     MessageBox::setNextAnswer(MessageBox::Yes);
     s.click("BTNEND_2");
@@ -116,7 +116,7 @@ void TestBoardClose::closeReloadsBoardWithoutTheOrder()
     QCOMPARE(s.SS().at(1).serl, QStringLiteral("1"));
     QCOMPARE(s.SS().at(2).serl, QStringLiteral("3"));
     QCOMPARE(s.visiblePanels(), (QStringList{"1", "2"}));
-    QVERIFY(!s.frm->terminal().state().entryInProgress);
+    QVERIFY(!s.frm->terminal().clock().entryInProgress());
 }
 
 void TestBoardClose::closingTheLastOrder()
@@ -157,8 +157,9 @@ void TestBoardClose::refusedStatementRollsBack()
     QCOMPARE(hidden(s, 3), QStringLiteral("-"));
     QCOMPARE(s.visiblePanels(), (QStringList{"1", "2", "3"}));
     // Rolled back: the connection takes a new transaction.
-    QVERIFY(s.frm->terminal().session()->BeginTrans());
-    QVERIFY(s.frm->terminal().session()->RollbackTrans());
+    const auto check = s.fx.session();
+    QVERIFY(check->BeginTrans());
+    QVERIFY(check->RollbackTrans());
 }
 
 void TestBoardClose::nonNumericKeyIsRefused()
@@ -166,21 +167,23 @@ void TestBoardClose::nonNumericKeyIsRefused()
     MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     seedThreeOrders(s);
-    s.chooseMachine(1, 1);
     // A worksheet line that is not a number never reaches the statement unquoted.
-    WorkOrder order = s.SS().at(1);
-    order.wsSerl = QStringLiteral("1 OR 1=1");
-    s.SS().replace(1, order);
+    for (const char* table : {"MK_WORKSHEET", "MK_WS_PATTERN", "MK_ROLL_ORDER"}) {
+        QVERIFY(s.fx.exec(QStringLiteral("UPDATE %1 SET WS_SERL = '1 OR 1=1' WHERE WS_SERL = 2").arg(table)));
+    }
+    s.chooseMachine(1, 1);
+    QCOMPARE(s.SS().at(2).wsSerl, QStringLiteral("1 OR 1=1"));
 
-    s.click("BTNEND_1");
+    s.click("BTNEND_2");
     const auto records = MessageBox::takeRecords();
     QCOMPARE(records.size(), 2);
     QCOMPARE(records[1].text, Expected::kCloseFailed);
     for (int serl = 1; serl <= 3; ++serl) {
         QCOMPARE(hidden(s, serl), QStringLiteral("-"));
     }
-    QVERIFY(s.frm->terminal().session()->BeginTrans());
-    QVERIFY(s.frm->terminal().session()->RollbackTrans());
+    const auto check = s.fx.session();
+    QVERIFY(check->BeginTrans());
+    QVERIFY(check->RollbackTrans());
 }
 
 QTEST_MAIN(TestBoardClose)

@@ -47,8 +47,9 @@ void TestBoardCloseRows::closeThatChangesNoRowFails()
     QCOMPARE(s.shownPanel(), QStringLiteral("SP3"));
     QCOMPARE(s.SS().rowCount(), 2);
     // The transaction was rolled back, not left open.
-    QVERIFY(s.frm->terminal().session()->BeginTrans());
-    QVERIFY(s.frm->terminal().session()->RollbackTrans());
+    const auto check = s.fx.session();
+    QVERIFY(check->BeginTrans());
+    QVERIFY(check->RollbackTrans());
 }
 
 QTEST_MAIN(TestBoardCloseRows)

@@ -38,7 +38,7 @@ void TestBoardMachines::departmentWithoutMachines()
     }
     QVERIFY(MessageBox::records().isEmpty());
     QCOMPARE(s.shownPanel(), QStringLiteral("SP1"));
-    QCOMPARE(s.frm->terminal().state().deptCode, QStringLiteral("02"));
+    QCOMPARE(s.frm->terminal().orders().departmentCode(), QStringLiteral("02"));
     QVERIFY(s.find<QWidget>("BTN_S_2")->isHidden());
     QVERIFY(s.find<QWidget>("BTN_S_1")->isVisible());
     QCOMPARE(s.LBLDATE()->text(), QStringLiteral("2024/03/07"));
@@ -68,7 +68,7 @@ void TestBoardMachines::machinesFillInNameOrderIntoBothBlocks()
     QVERIFY(s.find<QWidget>("BTN_HO_32")->isHidden());
     // The 31st machine opens the right-hand block.
     QCOMPARE(Twips::designRect(s.find<QWidget>("BTN_HO_31")).left(), 11220);
-    QCOMPARE(s.frm->terminal().state().deptCode, QStringLiteral("03"));
+    QCOMPARE(s.frm->terminal().orders().departmentCode(), QStringLiteral("03"));
 }
 
 void TestBoardMachines::departmentSevenQueriesPaddedCode()
@@ -81,7 +81,7 @@ void TestBoardMachines::departmentSevenQueriesPaddedCode()
     s.click("BTN_S_7");
     QCOMPARE(s.find<QAbstractButton>("BTN_HO_1")->text(), QStringLiteral("K7A"));
     QVERIFY(s.find<QWidget>("BTN_HO_2")->isHidden());
-    QCOMPARE(s.frm->terminal().state().deptCode, QStringLiteral("07"));
+    QCOMPARE(s.frm->terminal().orders().departmentCode(), QStringLiteral("07"));
 }
 
 void TestBoardMachines::moreMachinesThanButtons()
@@ -99,7 +99,7 @@ void TestBoardMachines::moreMachinesThanButtons()
     QCOMPARE(records.size(), 1);
     QCOMPARE(records[0].text, Expected::tooManyMachines(70, 72));
     QCOMPARE(records[0].icon, MessageBox::Exclamation);
-    QCOMPARE(s.frm->terminal().state().deptCode, QStringLiteral("05"));
+    QCOMPARE(s.frm->terminal().orders().departmentCode(), QStringLiteral("05"));
     // The query was closed: the session can run the next one.
     s.click("BTN_S_1");
     QVERIFY(MessageBox::records().isEmpty());
@@ -113,12 +113,12 @@ void TestBoardMachines::machineChoiceMarksOneMachine()
     s.machine("C2", "K02", "01");
     s.machine("C3", "K03", "01");
     s.order({.mach = "C2"});
-    s.frm->terminal().state().entryInProgress = true;
+    s.frm->terminal().clock().setEntryInProgress(true);
 
     s.chooseMachine(1, 2);
     QCOMPARE(s.shownPanel(), QStringLiteral("SP3"));
-    QCOMPARE(s.frm->terminal().state().machineIndex, 2);
-    QVERIFY(!s.frm->terminal().state().entryInProgress);
+    QCOMPARE(s.frm->terminal().orders().machineIndex(), 2);
+    QVERIFY(!s.frm->terminal().clock().entryInProgress());
     for (int i = 1; i <= MachineBoard::kMachineButtons; ++i) {
         const QColor expected = i == 2 ? QColor(0xC0, 0xC0, 0xC0) : QColor(0xEC, 0xEB, 0xD2);
         QCOMPARE(backColour(s.find<QWidget>(QStringLiteral("BTN_HO_%1").arg(i))), expected);
@@ -128,7 +128,7 @@ void TestBoardMachines::machineChoiceMarksOneMachine()
     // Another department: no machine marked, the index stays.
     s.click("BTN_S_4");
     QCOMPARE(backColour(s.find<QWidget>("BTN_HO_2")), QColor(0xEC, 0xEB, 0xD2));
-    QCOMPARE(s.frm->terminal().state().machineIndex, 2);
+    QCOMPARE(s.frm->terminal().orders().machineIndex(), 2);
     QCOMPARE(s.shownPanel(), QStringLiteral("SP1"));
 }
 
@@ -146,7 +146,7 @@ void TestBoardMachines::refusedMachineQuery()
     QCOMPARE(records[0].title, QStringLiteral("Server Error"));
     QCOMPARE(records[0].icon, MessageBox::Critical);
     QVERIFY(s.find<QWidget>("BTN_HO_1")->isHidden());
-    QCOMPARE(s.frm->terminal().state().deptCode, QStringLiteral("06"));
+    QCOMPARE(s.frm->terminal().orders().departmentCode(), QStringLiteral("06"));
 }
 
 void TestBoardMachines::findDept()
@@ -158,9 +158,9 @@ void TestBoardMachines::findDept()
     QVERIFY(s.fx.exec(
         "INSERT INTO MK_WORKSHEET (COM_CODE, PO_NO, WS_SERL, WS_NAME, STYLE_NO, BUY_CODE, DIV_CODE) "
         "VALUES ('0002', 'PO-9', 1, 'O''Neil rib', 'ST-9', 'B1', 'D1')"));
-    QCOMPARE(s.frm->terminal().departmentOf("0002", "ST-9", "O'Neil rib"), QStringLiteral("05"));
+    QCOMPARE(s.frm->terminal().orders().departmentOf("0002", "ST-9", "O'Neil rib"), QStringLiteral("05"));
     // Nothing found: the caller gets the database layer's error.
-    QVERIFY_THROWS_EXCEPTION(std::exception, s.frm->terminal().departmentOf("0002", "ST-9", "x"));
+    QVERIFY_THROWS_EXCEPTION(std::exception, s.frm->terminal().orders().departmentOf("0002", "ST-9", "x"));
 }
 
 // A department of 34 machines puts buttons in the right-hand block, where the order board lies.
@@ -206,12 +206,11 @@ void TestBoardMachines::shownPanelIsNeverCovered()
     QVERIFY(coveringButtons(s.panel(Panel::RollEntry)).isEmpty());
 
     // Back home, machine 131 (the first of the right-hand block) is there and can be chosen.
-    s.frm->terminal().showPanel(Panel::Board);
-    s.click("Command2");
+    s.click("BTNCANCEL");
     QCOMPARE(s.shownPanel(), QStringLiteral("SP1"));
     QCOMPARE(s.BTN_HO(31)->text(), QStringLiteral("131"));
     s.click("BTN_HO_31");
-    QCOMPARE(s.frm->terminal().state().machineIndex, 31);
+    QCOMPARE(s.frm->terminal().orders().machineIndex(), 31);
     QCOMPARE(MessageBox::takeRecords().size(), 1); // machine 131 has no orders
 }
 

@@ -150,8 +150,8 @@ void TestBoardOrders::orderWithoutDayOrder()
     QCOMPARE(records[0].icon, MessageBox::Question);
     QCOMPARE(records[0].buttons, MessageBox::YesNo);
     QCOMPARE(s.shownPanel(), QStringLiteral("SP3"));
-    QVERIFY(s.frm->terminal().state().entryInProgress);
-    QCOMPARE(s.frm->terminal().state().orderRow, 1);
+    QVERIFY(s.frm->terminal().clock().entryInProgress());
+    QCOMPARE(s.frm->terminal().orders().takenRow(), 1);
 }
 
 void TestBoardOrders::hiddenAndStylelessOrdersNeverListed()
@@ -201,7 +201,7 @@ void TestBoardOrders::machineWithoutOrders()
 
 void TestBoardOrders::takingAnOrderFillsTheRollEntry()
 {
-    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
+    MainScreen s(dayShift(), true, kNoScale, QStringLiteral("192.168.0.165"));
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     s.machine("M05", "K05", "01");
     s.worker("E01", "홍길동");
@@ -210,20 +210,19 @@ void TestBoardOrders::takingAnOrderFillsTheRollEntry()
     s.dayOrder({.kg = 100, .workId = "E01", .rpm = 27}, o);
     s.roll("M05", "2024/03/07", "N", 9, "K05-24030707", 12.5); // another order, another shift: same sequence
     s.roll("M05", "2024/03/06", "D", 1, "K05-24030631", 12.5); // another date: ignored
-    s.frm->terminal().state().localAddress = "192.168.0.165";
     s.chooseMachine(1, 1);
     const QString balance = s.SS().at(1).balanceText.trimmed();
-    s.frm->terminal().state().idleMs = 3000;
+    s.idleFor(3000);
 
     s.click("BTNORD_1");
     QVERIFY(MessageBox::records().isEmpty());
-    QCOMPARE(s.frm->terminal().state().idleMs, 0);
+    QCOMPARE(s.frm->terminal().clock().idleMs(), 0);
     RollEntryPanel* e = s.rollEntry();
     QCOMPARE(s.shownPanel(), QStringLiteral("SP4"));
     QVERIFY(e->findChild<ThreeDPanel*>(QStringLiteral("SPINS"))->isVisible());
     QVERIFY(e->findChild<ThreeDPanel*>(QStringLiteral("SPUP"))->isHidden());
-    QCOMPARE(s.frm->terminal().state().orderRow, 1);
-    QVERIFY(s.frm->terminal().state().entryInProgress);
+    QCOMPARE(s.frm->terminal().orders().takenRow(), 1);
+    QVERIFY(s.frm->terminal().clock().entryInProgress());
     QCOMPARE(e->findChild<TouchLabel*>(QStringLiteral("LBLSNAME"))->text(),
              "[ST-1] 면 스판 - 블랙\r\n" + balance);
     QCOMPARE(backColour(s.find<ThreeDPanel>(QStringLiteral("SSPanel23"))), QColor(0xFF, 0xFF, 0xC0));
@@ -238,7 +237,7 @@ void TestBoardOrders::takingAnOrderFillsTheRollEntry()
     QCOMPARE(e->findChild<TouchLabel*>(QStringLiteral("LBLPASS_COM"))->text(), QStringLiteral("PC1"));
     QCOMPARE(e->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT"))->text(), QStringLiteral("130"));
     QCOMPARE(e->findChild<TouchLabel*>(QStringLiteral("LBLROLL_NO"))->text(), QStringLiteral("K05-24030708"));
-    QCOMPARE(s.frm->terminal().currentRoll().CHIM_SU, QStringLiteral("2040"));
+    QCOMPARE(s.frm->terminal().rolls().record().CHIM_SU, QStringLiteral("2040"));
     QVERIFY(e->findChild<QRadioButton*>(QStringLiteral("OPTIPT_%1").arg(3))->isChecked());
     QVERIFY(!e->findChild<QRadioButton*>(QStringLiteral("OPTIPT_%1").arg(4))->isChecked());
 }
@@ -254,23 +253,23 @@ void TestBoardOrders::takenOrderIsAValue()
     s.order(o);
     s.dayOrder({.kg = 100, .workId = "E07", .rpm = 31}, o);
     s.chooseMachine(1, 1);
-    QSignalSpy taken(&s.frm->terminal(), &Terminal::orderTaken);
-    QSignalSpy rollNo(&s.frm->terminal(), &Terminal::rollNumberMade);
+    const RollDesk& rolls = s.frm->terminal().rolls();
+    QSignalSpy changed(&rolls, &RollDesk::entryChanged);
 
     s.click("BTNORD_1");
-    QCOMPARE(taken.size(), 1);
-    const auto entry = taken[0][0].value<OrderEntry>();
+    // A shortfall left: no question before the roll number.
+    QVERIFY(MessageBox::records().isEmpty());
+    QVERIFY(!changed.isEmpty());
+    const RollEntry& entry = rolls.entry();
     QCOMPARE(entry.makeDate, QStringLiteral("2024 / 03 / 07 (Day)"));
     QCOMPARE(entry.worker, QStringLiteral("김철수\r\n(E07)"));
     QCOMPARE(entry.rpm, QStringLiteral("31"));
     QCOMPARE(entry.lotNo, QStringLiteral("LOT-B"));
     QCOMPARE(entry.passCom, QStringLiteral("PX"));
     QCOMPARE(entry.rollCount, QStringLiteral("88"));
-    QCOMPARE(entry.chimSu, QStringLiteral("1900"));
-    QCOMPARE(entry.shortfall, 100.0);
-    QVERIFY(!entry.ownCompany);
-    QCOMPARE(rollNo.size(), 1);
-    QCOMPARE(rollNo[0][0].toString(), QStringLiteral("K05-24030701"));
+    QCOMPARE(rolls.record().CHIM_SU, QStringLiteral("1900"));
+    QVERIFY(entry.look && !entry.look->ownCompany);
+    QCOMPARE(entry.rollNo, QStringLiteral("K05-24030701"));
     // What the roll entry shows is that value.
     RollEntryPanel* e = s.rollEntry();
     QCOMPARE(e->findChild<TouchLabel*>(QStringLiteral("LBLSNAME"))->text(), entry.fabricName);
@@ -332,7 +331,6 @@ void TestBoardOrders::overProducedOrderIsRefused()
     QCOMPARE(s.SS().at(1).balanceText, QStringLiteral(" [생산잔량 : 10.00 KG]"));
     // The roll number shown is the terminal's; none is made for this order.
     const QString before = s.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_NO"))->text();
-    QSignalSpy made(&s.frm->terminal(), &Terminal::rollNumberMade);
 
     s.click("BTNORD_1");
     const auto records = MessageBox::takeRecords();
@@ -343,8 +341,8 @@ void TestBoardOrders::overProducedOrderIsRefused()
     // The entry fields were already overwritten; no roll number was made.
     QVERIFY(s.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLSNAME"))->text().startsWith("[ST-1]"));
     QCOMPARE(s.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_NO"))->text(), before);
-    QCOMPARE(made.size(), 0);
-    QVERIFY(s.frm->terminal().state().entryInProgress);
+    QCOMPARE(s.frm->terminal().rolls().entry().rollNo, before);
+    QVERIFY(s.frm->terminal().clock().entryInProgress());
 }
 
 // A line made exactly to its pattern weight is not over-produced: normal colour, and it is taken.
@@ -460,7 +458,6 @@ void TestBoardOrders::rollNumberWithNonDigitTail()
     s.roll("M05", "2024/03/07", "D", 1, "K05-2403070X", 10);
     s.chooseMachine(1, 1);
     const QString previous = s.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_NO"))->text();
-    QSignalSpy made(&s.frm->terminal(), &Terminal::rollNumberMade);
 
     s.click("BTNORD_1");
     const auto records = MessageBox::takeRecords();
@@ -469,7 +466,7 @@ void TestBoardOrders::rollNumberWithNonDigitTail()
     QCOMPARE(records[0].icon, MessageBox::Exclamation);
     QVERIFY(records[0].text.contains("K05-2403070X"));
     QCOMPARE(s.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_NO"))->text(), previous);
-    QCOMPARE(made.size(), 0);
+    QCOMPARE(s.frm->terminal().rolls().entry().rollNo, previous);
     // The inspection room is still preset after the roll-number error.
     QVERIFY(s.rollEntry()->findChild<QRadioButton*>(QStringLiteral("OPTIPT_%1").arg(4))->isChecked());
 }
@@ -490,10 +487,9 @@ void TestBoardOrders::inspectionRoom()
 {
     QFETCH(QString, address);
     QFETCH(int, room);
-    MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
+    MainScreen s(dayShift(), true, kNoScale, address);
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     s.machineWithOneOrder(1000);
-    s.frm->terminal().state().localAddress = address;
     // A room chosen before must give way to the preset.
     s.rollEntry()
         ->findChild<QRadioButton*>(QStringLiteral("OPTIPT_%1").arg(room == 1 ? 2 : 1))
@@ -531,13 +527,13 @@ void TestBoardOrders::backButton()
     s.machine("M05", "K05", "01");
     s.order({});
     s.chooseMachine(1, 1);
-    s.frm->terminal().state().idleMs = 5000;
-    s.frm->terminal().state().entryInProgress = true;
+    s.frm->terminal().clock().setEntryInProgress(true);
+    s.idleFor(5000);
 
     s.click("Command2");
     QCOMPARE(s.shownPanel(), QStringLiteral("SP1"));
-    QCOMPARE(s.frm->terminal().state().idleMs, 0);
-    QVERIFY(s.frm->terminal().state().entryInProgress);
+    QCOMPARE(s.frm->terminal().clock().idleMs(), 0);
+    QVERIFY(s.frm->terminal().clock().entryInProgress());
     QCOMPARE(backColour(s.find<QWidget>("BTN_HO_1")), QColor(0xC0, 0xC0, 0xC0));
 }
 

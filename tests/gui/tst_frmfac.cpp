@@ -66,7 +66,7 @@ void TestFrmfac::startsWithOnlyTheHomePanel()
     QVERIFY(!t.LBLDATE1()->text().contains(QRegularExpression(QStringLiteral("\\d"))));
     QVERIFY(!QStringList({"(Day)", "(Night)", "(Evening)"}).contains(t.LBLDN()->text()));
     QVERIFY(t.Timer1()->interval() == 500);
-    QVERIFY(t.frm->terminal().session());
+    QVERIFY(t.frm->terminal().hasSession());
 }
 
 void TestFrmfac::panelsShareOneCorner_data()
@@ -228,7 +228,7 @@ void TestFrmfac::rollEntryFieldsAndOptionGroup()
     // One option group: a touch moves the choice; no choice and room 4 both give "04".
     QCOMPARE(roomCode(e), QStringLiteral("04"));
     const QStringList codes = {"01", "02", "03", "04"};
-    t.frm->terminal().showPanel(Panel::RollEntry);
+    t.panel(Panel::RollEntry)->show();
     t.frm->show();
     QVERIFY(QTest::qWaitForWindowExposed(t.frm.get()));
     for (int i = 1; i <= 4; ++i) {
@@ -251,15 +251,33 @@ void TestFrmfac::rollEntryFieldsAndOptionGroup()
 
 void TestFrmfac::showPanelLeavesWorkerPanelAlone()
 {
+    PanelStack stack;
+    QSignalSpy changed(&stack, &PanelStack::changed);
+    const auto shown = [&stack] {
+        QStringList on;
+        for (Panel p : kAllPanels) {
+            if (stack.isShown(p)) {
+                on << panelObjectName(p);
+            }
+        }
+        return on;
+    };
+    QCOMPARE(shown(), QStringList{QStringLiteral("SP1")});
+    stack.show(Panel::Board);
+    QCOMPARE(shown(), QStringList{QStringLiteral("SP3")});
+    stack.show(Panel::Lots);
+    QCOMPARE(shown(), QStringList{QStringLiteral("sspLot")});
+    // The worker panel is switched only against SP4, by its own buttons.
+    stack.showOnly({Panel::Workers}, {Panel::RollEntry});
+    stack.show(Panel::Home);
+    QCOMPARE(shown(), (QStringList{QStringLiteral("SP1"), QStringLiteral("SP7")}));
+    QCOMPARE(changed.size(), 4);
+
+    // The screen draws what the terminal's stack holds.
     MainScreen t(dayShift(), false);
     QVERIFY(t.ok());
-    t.frm->terminal().showPanel(Panel::Board);
-    QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP3")});
-    t.frm->terminal().showPanel(Panel::Lots);
-    QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("sspLot")});
-    // The worker panel is switched only against SP4, by its own buttons.
-    t.frm->terminal().openWorkers();
-    t.frm->terminal().showPanel(Panel::Home);
+    t.frm->terminal().rolls().openWorkers();
+    t.frm->terminal().orders().leaveBoard();
     QCOMPARE(t.shownPanels(), (QStringList{QStringLiteral("SP1"), QStringLiteral("SP7")}));
 }
 
@@ -268,13 +286,13 @@ void TestFrmfac::activationReadsAddressAndArmsTheReturn()
     MainScreen t(dayShift(), false);
     QVERIFY(t.ok());
     QSignalSpy serialOpens(t.scale(), &ScaleLink::statusChanged);
-    t.frm->terminal().state().entryInProgress = true;
-    t.frm->terminal().state().idleMs = 123;
+    t.frm->terminal().clock().setEntryInProgress(true);
+    QCOMPARE(t.frm->terminal().clock().idleMs(), 0);
     t.frm->show();
     QVERIFY(QTest::qWaitForWindowExposed(t.frm.get()));
-    QCOMPARE(t.frm->terminal().state().idleMs, 60000);
-    QVERIFY(!t.frm->terminal().state().entryInProgress);
-    QCOMPARE(t.frm->terminal().state().localAddress, QStringLiteral("10.20.30.165"));
+    QCOMPARE(t.frm->terminal().clock().idleMs(), 60000);
+    QVERIFY(!t.frm->terminal().clock().entryInProgress());
+    QCOMPARE(t.frm->terminal().localAddress(), QStringLiteral("10.20.30.165"));
     QCOMPARE(serialOpens.size(), 1);
 }
 
@@ -283,11 +301,15 @@ void TestFrmfac::exitPanelOpensAndCloses()
     MainScreen t;
     QVERIFY(t.ok());
     QVERIFY(t.active);
-    t.frm->terminal().showPanel(Panel::Board);
+    Terminal& term = t.frm->terminal();
+    term.rolls().listShift();
+    QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP6")});
     t.BTN_HO(4)->setBackColor(QColor(0xC0, 0xC0, 0xC0));
-    t.frm->terminal().state().entryInProgress = true;
-    t.frm->terminal().state().idleMs = 30000;
-    t.frm->terminal().state().activeField = KeypadTarget::RollCounter;
+    term.rolls().touchRollCounter();
+    term.clock().tick(30000);
+    term.clock().setEntryInProgress(true);
+    QCOMPARE(term.clock().idleMs(), 30000);
+    QCOMPARE(term.keypads().target(), KeypadTarget::RollCounter);
     t.TXTPW()->setText(QStringLiteral("12"));
 
     t.doubleTouchLbl();
@@ -295,19 +317,20 @@ void TestFrmfac::exitPanelOpensAndCloses()
     QCOMPARE(t.TXTPW()->text(), QString());
     QVERIFY(t.TXTPW()->hasFocus());
     // The focus on the box makes it the keypads' target.
-    QCOMPARE(t.frm->terminal().state().activeField, KeypadTarget::Password);
-    QVERIFY(!t.frm->terminal().state().entryInProgress);
-    QCOMPARE(t.frm->terminal().state().idleMs, 0);
+    QCOMPARE(t.frm->terminal().keypads().target(), KeypadTarget::Password);
+    QVERIFY(!t.frm->terminal().clock().entryInProgress());
+    QCOMPARE(t.frm->terminal().clock().idleMs(), 0);
     QCOMPARE(t.BTN_HO(4)->backColor(), QColor(0xEC, 0xEB, 0xD2));
 
     t.typeKeys(QStringLiteral("12"));
     QCOMPARE(t.TXTPW()->text(), QStringLiteral("12"));
-    t.frm->terminal().state().idleMs = 30000;
+    term.clock().tick(30000);
+    QCOMPARE(term.clock().idleMs(), 30000);
     t.doubleTouchLbl();
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP1")});
     QCOMPARE(t.TXTPW()->text(), QString());
-    QCOMPARE(t.frm->terminal().state().activeField, KeypadTarget::None);
-    QCOMPARE(t.frm->terminal().state().idleMs, 0);
+    QCOMPARE(t.frm->terminal().keypads().target(), KeypadTarget::None);
+    QCOMPARE(t.frm->terminal().clock().idleMs(), 0);
     QVERIFY(t.quits.isEmpty());
     QVERIFY(MessageBox::records().isEmpty());
 }
@@ -330,16 +353,17 @@ void TestFrmfac::wrongExitCodeReturnsHomeSilently()
     t.doubleTouchLbl();
     t.TXTPW()->setText(typed);
     t.BTN_HO(2)->setBackColor(QColor(0xC0, 0xC0, 0xC0));
-    t.frm->terminal().state().idleMs = 30000;
+    t.frm->terminal().clock().tick(30000);
+    QCOMPARE(t.frm->terminal().clock().idleMs(), 30000);
     QTest::mouseClick(t.cmdEXIT(), Qt::LeftButton);
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP1")});
     QCOMPARE(t.TXTPW()->text(), typed);
     QCOMPARE(t.BTN_HO(2)->backColor(), QColor(0xEC, 0xEB, 0xD2));
-    QCOMPARE(t.frm->terminal().state().idleMs, 0);
+    QCOMPARE(t.frm->terminal().clock().idleMs(), 0);
     QVERIFY(MessageBox::records().isEmpty());
     QVERIFY(t.quits.isEmpty());
     QVERIFY(t.frm->isVisible());
-    QVERIFY(t.frm->terminal().session());
+    QVERIFY(t.frm->terminal().hasSession());
 }
 
 void TestFrmfac::rightExitCodeEndsTheProgram()
@@ -360,7 +384,7 @@ void TestFrmfac::rightExitCodeEndsTheProgram()
     QCOMPARE(t.quits, QList<int>{0});
     QVERIFY(!t.frm->isVisible());
     QVERIFY(!otherForm.isVisible());
-    QVERIFY(!t.frm->terminal().session());
+    QVERIFY(!t.frm->terminal().hasSession());
     QVERIFY(!t.Timer1()->isActive());
     QVERIFY(MessageBox::records().isEmpty());
 }
@@ -376,19 +400,20 @@ void TestFrmfac::returnFromAnotherFormActivates()
         log.show();
         log.activateWindow();
     });
-    t.frm->terminal().state().idleMs = 1000;
+    ShiftClock& clock = t.frm->terminal().clock();
+    clock.acted();
+    clock.tick(1000);
     QTest::mouseClick(t.LBLDATE1(), Qt::LeftButton);
     QVERIFY(QTest::qWaitForWindowActive(&log));
-    QCOMPARE(t.frm->terminal().state().idleMs, 1000);
-    t.frm->terminal().state().entryInProgress = true;
-    t.frm->terminal().state().idleMs = 0;
-    t.frm->terminal().state().localAddress.clear();
+    QCOMPARE(t.frm->terminal().clock().idleMs(), 1000);
+    // The next tick after the return is the way home, even from an open entry.
+    t.frm->terminal().rolls().listShift();
+    clock.setEntryInProgress(true);
     log.close();
-    QTRY_COMPARE(t.frm->terminal().state().idleMs, 60000);
-    QVERIFY(!t.frm->terminal().state().entryInProgress);
-    QCOMPARE(t.frm->terminal().state().localAddress, QStringLiteral("10.20.30.165"));
-    // The next tick is the return to the home panel, even from an open roll entry.
-    t.frm->terminal().showPanel(Panel::RollEntry);
+    QTRY_COMPARE(t.frm->terminal().clock().idleMs(), 60000);
+    QVERIFY(!t.frm->terminal().clock().entryInProgress());
+    QCOMPARE(t.frm->terminal().localAddress(), QStringLiteral("10.20.30.165"));
+    QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP6")});
     t.ticks(1);
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP1")});
 }
@@ -436,8 +461,8 @@ void TestFrmfac::messageBoxIsNoActivation()
     MainScreen t;
     QVERIFY(t.ok());
     QVERIFY(t.active);
-    t.frm->terminal().state().entryInProgress = true;
-    t.frm->terminal().state().idleMs = 0;
+    t.frm->terminal().clock().setEntryInProgress(true);
+    t.frm->terminal().clock().acted();
     // A question while an order is taken must not end the roll entry.
     QMessageBox box(QMessageBox::Question, QStringLiteral("Message"), QStringLiteral("?"),
                     QMessageBox::Yes | QMessageBox::No, t.frm.get());
@@ -448,8 +473,8 @@ void TestFrmfac::messageBoxIsNoActivation()
     t.frm->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(t.frm.get()));
     QTest::qWait(20);
-    QVERIFY(t.frm->terminal().state().entryInProgress);
-    QCOMPARE(t.frm->terminal().state().idleMs, 0);
+    QVERIFY(t.frm->terminal().clock().entryInProgress());
+    QCOMPARE(t.frm->terminal().clock().idleMs(), 0);
 }
 
 QTEST_MAIN(TestFrmfac)

@@ -64,7 +64,7 @@ void TestFrmfacClock::shiftFromServerClock()
     QFETCH(QString, jobDate);
     MainScreen t(server, false);
     QVERIFY2(t.ok(), qPrintable(t.fx.error()));
-    t.frm->terminal().sbShowShift();
+    t.frm->terminal().clock().showShift();
     QCOMPARE(t.LBLDN()->text(), label);
     QCOMPARE(t.LBLDATE()->text(), jobDate);
     QCOMPARE(t.LBLDATE1()->text(), QString(jobDate).replace(QLatin1String("/"), QLatin1String(" / ")));
@@ -80,7 +80,7 @@ void TestFrmfacClock::evenSecondsBeforeMidnightKeepTheEvening()
     const QStringList before = {t.LBLDN()->text(), t.LBLDATE()->text(), t.LBLDATE1()->text()};
     QCOMPARE(before, (QStringList{"(Evening)", "2024/12/31", "2024 / 12 / 31"}));
     QVERIFY(t.fx.pinClock(at(2025, 1, 1, 0, 1)));
-    t.frm->terminal().sbShowShift();
+    t.frm->terminal().clock().showShift();
     QCOMPARE((QStringList{t.LBLDN()->text(), t.LBLDATE()->text(), t.LBLDATE1()->text()}), before);
 }
 
@@ -100,20 +100,21 @@ void TestFrmfacClock::shiftIsCurrent()
 {
     MainScreen t(at(2024, 3, 7, 13, 59, 59), false);
     QVERIFY(t.ok());
-    t.frm->terminal().sbShowShift();
-    QVERIFY(t.frm->terminal().fnShiftIsCurrent());
+    t.frm->terminal().clock().showShift();
+    QVERIFY(t.frm->terminal().clock().isCurrent());
     // 14:00:00 already belongs to the next shift.
     QVERIFY(t.fx.pinClock(at(2024, 3, 7, 14, 0)));
-    QVERIFY(!t.frm->terminal().fnShiftIsCurrent());
+    QVERIFY(!t.frm->terminal().clock().isCurrent());
     QCOMPARE(t.LBLDN()->text(), QStringLiteral("(Day)"));
     // The terminal's state decides, not the caption on screen.
     t.LBLDN()->setText(QStringLiteral("(Night)"));
-    QVERIFY(!t.frm->terminal().fnShiftIsCurrent());
-    t.frm->terminal().state().shiftLabel = QStringLiteral("(Night)");
-    QVERIFY(t.frm->terminal().fnShiftIsCurrent());
+    QVERIFY(!t.frm->terminal().clock().isCurrent());
+    t.frm->terminal().clock().showShift();
+    QCOMPARE(t.frm->terminal().clock().shiftLabel(), QStringLiteral("(Night)"));
+    QVERIFY(t.frm->terminal().clock().isCurrent());
     // Only the shift is compared, not the job date.
     QVERIFY(t.fx.pinClock(at(2024, 3, 9, 15, 0)));
-    QVERIFY(t.frm->terminal().fnShiftIsCurrent());
+    QVERIFY(t.frm->terminal().clock().isCurrent());
     QCOMPARE(t.LBLDATE()->text(), QStringLiteral("2024/03/07"));
 }
 
@@ -123,20 +124,21 @@ void TestFrmfacClock::unreadableServerTime()
     QVERIFY(t.ok());
     t.ticks(1);
     QCOMPARE(t.LBLDATE()->text(), QStringLiteral("2024/03/07"));
+    t.machineWithOneOrder(100);
+    t.chooseMachine(1, 1);
     QVERIFY(t.fx.exec(QStringLiteral("UPDATE KT_SERVER_CLOCK SET PINNED_AT = '' WHERE ID = 1")));
-    QCOMPARE(t.frm->terminal().fnServerTime(), QString());
+    QCOMPARE(t.frm->terminal().clock().serverTime(), QString());
 
     // The callers of the shift report it; the labels keep their values.
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, t.frm->terminal().sbShowShift());
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, t.frm->terminal().fnShiftIsCurrent());
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, t.frm->terminal().clock().showShift());
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, t.frm->terminal().clock().isCurrent());
     QCOMPARE(t.LBLDN()->text(), QStringLiteral("(Day)"));
     QCOMPARE(t.LBLDATE()->text(), QStringLiteral("2024/03/07"));
 
     // The tick keeps counting but waits for a readable time before it returns home.
-    t.frm->terminal().showPanel(Panel::Board);
-    t.frm->terminal().state().idleMs = 59500;
+    t.frm->terminal().clock().tick(59500);
     t.ticks(3);
-    QCOMPARE(t.frm->terminal().state().idleMs, 61000);
+    QCOMPARE(t.frm->terminal().clock().idleMs(), 61000);
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP3")});
     QVERIFY(t.fx.pinClock(at(2024, 3, 8, 15, 0)));
     t.ticks(1);
@@ -162,7 +164,7 @@ void TestFrmfacClock::clockFailureEndsTheProgram()
     QCOMPARE(t.quits.size(), 1);
     QVERIFY(t.quits[0] != 0);
     QVERIFY(!t.frm->isVisible());
-    QVERIFY(!t.frm->terminal().session());
+    QVERIFY(!t.frm->terminal().hasSession());
     QVERIFY(!t.Timer1()->isActive());
     // Nothing more happens after the end: no second message from a later tick.
     t.ticks(2);
@@ -195,7 +197,7 @@ void TestFrmfacClock::clockFailureDuringATouch()
     QCOMPARE(records[0].title, QStringLiteral("자료 관리"));
     QCOMPARE(t.quits.size(), 1);
     QVERIFY(t.quits[0] != 0);
-    QVERIFY(!t.frm->terminal().session());
+    QVERIFY(!t.frm->terminal().hasSession());
     QVERIFY(t.panel(Panel::Board)->isHidden());
 }
 
@@ -210,12 +212,11 @@ void TestFrmfacClock::firstTickAfterActivationReturnsHome()
         t.BTN_HO(i)->show();
     }
     t.BTN_HO(2)->setBackColor(QColor(0xC0, 0xC0, 0xC0));
-    t.frm->terminal().showPanel(Panel::RollEntry);
-    t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLWEIGHT"))->setText(QStringLiteral("12.3"));
-    t.frm->terminal().state().entryInProgress = true;
-    t.frm->terminal().state().activeField = KeypadTarget::RollCounter;
+    t.takeOneOrder(QStringLiteral("N"));
+    t.frm->terminal().rolls().scaleReading(QStringLiteral("12.3"));
+    t.frm->terminal().rolls().touchRollCounter();
     t.TXTPW()->setText(QStringLiteral("74"));
-    t.frm->terminal().openWorkers();
+    t.frm->terminal().rolls().openWorkers();
 
     t.frm->show();
     QVERIFY(QTest::qWaitForWindowExposed(t.frm.get()));
@@ -226,7 +227,7 @@ void TestFrmfacClock::firstTickAfterActivationReturnsHome()
     QCOMPARE(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLWEIGHT"))->text(),
              QStringLiteral("0.0"));
     QCOMPARE(t.shownPanels(), (QStringList{QStringLiteral("SP1"), QStringLiteral("SP7")}));
-    QCOMPARE(t.frm->terminal().state().idleMs, 0);
+    QCOMPARE(t.frm->terminal().clock().idleMs(), 0);
     for (int i = 1; i <= 70; ++i) {
         QVERIFY(t.BTN_HO(i)->isHidden());
         QCOMPARE(t.BTN_HO(i)->backColor(), QColor(0xEC, 0xEB, 0xD2));
@@ -235,7 +236,7 @@ void TestFrmfacClock::firstTickAfterActivationReturnsHome()
         QVERIFY(!t.BTN_S(i)->isHidden());
     }
     // Left alone by the return: the keypads' target and the exit code entry.
-    QCOMPARE(t.frm->terminal().state().activeField, KeypadTarget::RollCounter);
+    QCOMPARE(t.frm->terminal().keypads().target(), KeypadTarget::RollCounter);
     QCOMPARE(t.TXTPW()->text(), QStringLiteral("74"));
 }
 
@@ -244,16 +245,16 @@ void TestFrmfacClock::returnAfterOneIdleMinute()
     MainScreen t;
     QVERIFY(t.ok());
     t.ticks(1);
-    t.BTN_S(5)->hide();
-    t.frm->terminal().showPanel(Panel::Board);
+    t.machineWithOneOrder(100);
+    t.chooseMachine(1, 1);
     t.ticks(119);
-    QCOMPARE(t.frm->terminal().state().idleMs, 59500);
+    QCOMPARE(t.frm->terminal().clock().idleMs(), 59500);
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP3")});
-    QVERIFY(t.BTN_S(5)->isHidden());
+    QVERIFY(t.BTN_S(1)->isHidden());
     t.ticks(1);
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP1")});
-    QVERIFY(!t.BTN_S(5)->isHidden());
-    QCOMPARE(t.frm->terminal().state().idleMs, 0);
+    QVERIFY(!t.BTN_S(1)->isHidden());
+    QCOMPARE(t.frm->terminal().clock().idleMs(), 0);
 }
 
 void TestFrmfacClock::operatorActionsRestartTheMinute_data()
@@ -281,8 +282,12 @@ void TestFrmfacClock::operatorActionsRestartTheMinute()
     QVERIFY(t.ok());
     t.ticks(1);
     // Every control must be reachable: the exit panel for cmdEXIT, the roll entry for the rest.
-    t.frm->terminal().showPanel(action == QLatin1String("cmdEXIT") ? Panel::Exit : Panel::RollEntry);
-    t.frm->terminal().state().idleMs = 45000;
+    if (action == QLatin1String("cmdEXIT")) {
+        t.doubleTouchLbl();
+    } else {
+        t.takeOneOrder();
+    }
+    t.idleFor(45000);
     QWidget* w = t.find(action);
     QVERIFY(w);
     QVERIFY2(w->isVisible(), qPrintable(action));
@@ -291,7 +296,7 @@ void TestFrmfacClock::operatorActionsRestartTheMinute()
     } else {
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, 3));
     }
-    QCOMPARE(t.frm->terminal().state().idleMs, restarts ? 0 : 45000);
+    QCOMPARE(t.frm->terminal().clock().idleMs(), restarts ? 0 : 45000);
 }
 
 void TestFrmfacClock::openRollEntryNeverReturns()
@@ -299,12 +304,11 @@ void TestFrmfacClock::openRollEntryNeverReturns()
     MainScreen t;
     QVERIFY(t.ok());
     t.ticks(1);
-    t.frm->terminal().showPanel(Panel::RollEntry);
-    t.frm->terminal().state().entryInProgress = true;
-    t.frm->terminal().state().idleMs = 0;
+    t.takeOneOrder();
+    QCOMPARE(t.frm->terminal().clock().idleMs(), 0);
     t.ticks(600); // five minutes
     QCOMPARE(t.shownPanels(), QStringList{QStringLiteral("SP4")});
-    QCOMPARE(t.frm->terminal().state().idleMs, 0);
+    QCOMPARE(t.frm->terminal().clock().idleMs(), 0);
 }
 
 void TestFrmfacClock::exitPanelClosesByItself()

@@ -49,7 +49,7 @@ void TestFrmfacKeypad::rollCounterTouchStartsItEmpty()
     QVERIFY(t.ok());
     openRollEntry(t);
     QTest::mouseClick(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT")), Qt::LeftButton);
-    QCOMPARE(t.frm->terminal().state().activeField, KeypadTarget::RollCounter);
+    QCOMPARE(t.frm->terminal().keypads().target(), KeypadTarget::RollCounter);
     QCOMPARE(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT"))->text(), QString());
     QCOMPARE(colour(t, "SPROLL_COUNT"), QColor(0xC7, 0xC8, 0x9B));
     for (const char* p : {"SPLOT_NO", "SPRPM", "SPWEIGHT"}) {
@@ -92,7 +92,7 @@ void TestFrmfacKeypad::passwordKeepsTheFocus()
     QVERIFY(t.ok());
     QVERIFY(t.active);
     t.doubleTouchLbl();
-    QCOMPARE(t.frm->terminal().state().activeField, KeypadTarget::Password);
+    QCOMPARE(t.frm->terminal().keypads().target(), KeypadTarget::Password);
     t.typeKeys(QStringLiteral("74AB"));
     QCOMPARE(t.TXTPW()->text(), QStringLiteral("74AB"));
     t.clickKey(QStringLiteral("BTN_NUM_12"));
@@ -117,8 +117,10 @@ void TestFrmfacKeypad::lotSearchEditing()
     auto* search = new QLineEdit(t.panelContent(Panel::Lots));
     search->setObjectName(QStringLiteral("TxtLot_Search"));
     t.frm->setLotSearchBox(search);
-    t.frm->terminal().showPanel(Panel::Lots);
-    t.frm->terminal().state().activeField = KeypadTarget::LotSearch;
+    openRollEntry(t);
+    t.frm->terminal().rolls().openLots();
+    QCOMPARE(t.shownPanel(), QStringLiteral("sspLot"));
+    t.frm->terminal().keypads().aim(KeypadTarget::LotSearch);
     t.typeKeys(QStringLiteral("AB1,"));
     QCOMPARE(search->text(), QStringLiteral("AB1, "));
     t.clickKey(QStringLiteral("BTN_NUM_12")); // trailing blanks go first
@@ -149,21 +151,22 @@ void TestFrmfacKeypad::keysInertOnHomeAndWorkerPanel()
     QVERIFY(t.ok());
     if (workerPanel) {
         openRollEntry(t, QStringLiteral("77"));
-        t.frm->terminal().openWorkers();
+        t.frm->terminal().rolls().openWorkers();
     } else {
-        t.frm->terminal().showPanel(Panel::Home);
+        QCOMPARE(t.shownPanel(), QStringLiteral("SP1"));
         t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT"))->setText(QStringLiteral("77"));
     }
     t.TXTPW()->setText(QStringLiteral("74"));
-    t.frm->terminal().state().activeField = target;
-    t.frm->terminal().state().idleMs = 20000;
+    t.frm->terminal().keypads().aim(target);
+    t.frm->terminal().clock().acted();
+    t.frm->terminal().clock().tick(20000);
     t.typeKeys(QStringLiteral("9A"));
     t.clickKey(QStringLiteral("BTN_STR_26"));
     t.clickKey(QStringLiteral("BTN_NUM_12"));
     QCOMPARE(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT"))->text(),
              QStringLiteral("77"));
     QCOMPARE(t.TXTPW()->text(), QStringLiteral("74"));
-    QCOMPARE(t.frm->terminal().state().idleMs, 0);
+    QCOMPARE(t.frm->terminal().clock().idleMs(), 0);
 }
 
 void TestFrmfacKeypad::hiddenTargetIsStillTyped()
@@ -171,9 +174,10 @@ void TestFrmfacKeypad::hiddenTargetIsStillTyped()
     MainScreen t;
     QVERIFY(t.ok());
     openRollEntry(t, QStringLiteral("5"));
-    t.frm->terminal().state().activeField = KeypadTarget::RollCounter;
+    t.frm->terminal().keypads().aim(KeypadTarget::RollCounter);
     // Back on the board the counter is out of sight, yet a shown board makes the keys live.
-    t.frm->terminal().showPanel(Panel::Board);
+    t.frm->terminal().orders().chooseMachine(1);
+    QCOMPARE(t.shownPanel(), QStringLiteral("SP3"));
     t.typeKeys(QStringLiteral("6"));
     QCOMPARE(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT"))->text(),
              QStringLiteral("56"));
@@ -191,7 +195,7 @@ void TestFrmfacKeypad::weightAndRpmTouchesChangeNothing()
                                                       e->findChild<TouchLabel*>(QStringLiteral("LBLRPM")),
                                                       e->findChild<ThreeDPanel*>(QStringLiteral("SPRPM"))}) {
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, 3));
-        QCOMPARE(t.frm->terminal().state().activeField, KeypadTarget::RollCounter);
+        QCOMPARE(t.frm->terminal().keypads().target(), KeypadTarget::RollCounter);
         QCOMPARE(colour(t, "SPROLL_COUNT"), QColor(0xC7, 0xC8, 0x9B));
     }
 }
@@ -212,14 +216,19 @@ void TestFrmfacKeypad::departmentOrMachineFocusClearsTarget()
     openRollEntry(t);
     QTest::mouseClick(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT")), Qt::LeftButton);
     t.typeKeys(QStringLiteral("42"));
-    t.frm->terminal().state().idleMs = 20000;
+    // The entry stands open; idle time is counted only outside it.
+    ShiftClock& clock = t.frm->terminal().clock();
+    clock.setEntryInProgress(false);
+    clock.tick(20000);
+    clock.setEntryInProgress(true);
+    QCOMPARE(clock.idleMs(), 20000);
     QWidget* b = t.find(button);
     b->show();
     // The focus alone does it; the button's click is the board's business.
     b->setFocus(Qt::MouseFocusReason);
     QVERIFY(b->hasFocus());
-    QCOMPARE(t.frm->terminal().state().activeField, KeypadTarget::None);
-    QCOMPARE(t.frm->terminal().state().idleMs, 0);
+    QCOMPARE(t.frm->terminal().keypads().target(), KeypadTarget::None);
+    QCOMPARE(t.frm->terminal().clock().idleMs(), 0);
     QCOMPARE(colour(t, "SPROLL_COUNT"), QColor(Qt::white));
     // The counter keeps what was typed; only the touch of the counter empties it.
     QCOMPARE(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT"))->text(),

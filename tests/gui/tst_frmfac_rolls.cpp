@@ -124,7 +124,7 @@ void TstFrmfacRolls::saveWritesOneRollAndPrintsItsLabel()
     QCOMPARE(label.lot, QStringLiteral("(P0) L-OLD"));
     QCOMPARE(label.weight, QStringLiteral("12.4"));
     QCOMPARE(label.needleCount, QStringLiteral("2400"));
-    QCOMPARE(t.frm->terminal().currentRoll().REAL_KG, QStringLiteral("12.31"));
+    QCOMPARE(t.frm->terminal().rolls().record().REAL_KG, QStringLiteral("12.31"));
 
     QCOMPARE(t.shownPanel(), QStringLiteral("SP1"));
     QCOMPARE(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLWEIGHT"))->text(),
@@ -132,7 +132,7 @@ void TstFrmfacRolls::saveWritesOneRollAndPrintsItsLabel()
     for (int i = 1; i <= t.BTN_HO_UBound(); ++i) {
         QCOMPARE(backColour(t.BTN_HO(i)).name(), kMachineNormal);
     }
-    QVERIFY(!t.frm->terminal().state().entryInProgress);
+    QVERIFY(!t.frm->terminal().clock().entryInProgress());
 }
 
 void TstFrmfacRolls::failedSaveWritesAndPrintsNothing_data()
@@ -312,7 +312,7 @@ void TstFrmfacRolls::correctionWritesTheCounterAndTheOrder()
     // The order takes the roll's lot, PASS_COM, inspection room and worker.
     QCOMPARE(row(t, "SELECT LOT_NO, PASS_COM, IPT_CODE, WORK_ID FROM MK_ROLL_ORDER WHERE MACH_CODE = 'M01'"),
              QStringLiteral("L02|P1|02|E001"));
-    QCOMPARE(t.frm->terminal().currentRoll().MACH_CODE, QStringLiteral("M01"));
+    QCOMPARE(t.frm->terminal().rolls().record().MACH_CODE, QStringLiteral("M01"));
     QCOMPARE(t.shownPanel(), QStringLiteral("SP1"));
     QCOMPARE(e->findChild<TouchLabel*>(QStringLiteral("LBLWEIGHT"))->text(), QStringLiteral("0.0"));
 }

@@ -3,6 +3,7 @@
 
 #include "MainScreenFixture.h"
 #include "PtyPair.h"
+#include "RollSeed.h"
 #include "core/devices/ScaleLink.h"
 
 using namespace MainScreenTest;
@@ -42,15 +43,27 @@ private slots:
         QVERIFY(pty.send("  12.45kg\r\n"));
         QTRY_COMPARE(weight->text(), QStringLiteral("12.45kg"));
 
-        t.frm->terminal().state().correctionMode = true;
+        // A listed roll under correction keeps its stored weight.
+        QVERIFY(RollSeed::savableOrder(t.fx, 3, QStringLiteral("2024/03/07"), QStringLiteral("D")));
+        QVERIFY(RollSeed::roll(t.fx, "M01", "2024/03/07", "D", 1, "K-01-24030701", "L01", 12.45));
+        Terminal& term = t.frm->terminal();
+        term.orders().chooseDepartment(1);
+        term.orders().chooseMachine(1);
+        term.rolls().listShift();
+        term.rolls().chooseListedRoll(1);
+        QVERIFY(term.rolls().correcting());
+        QCOMPARE(weight->text(), QStringLiteral("12.45"));
         QVERIFY(pty.send("  20.0"));
         QTRY_COMPARE(t.scale()->recvBuffer(), QStringLiteral("\n  20.0"));
         QVERIFY(pty.send("0kg\r"));
         // The reading is dropped, not shown and not kept for the next roll.
         QTRY_COMPARE(t.scale()->recvBuffer(), QString());
-        QCOMPARE(weight->text(), QStringLiteral("12.45kg"));
+        QCOMPARE(weight->text(), QStringLiteral("12.45"));
 
-        t.frm->terminal().state().correctionMode = false;
+        // A new roll of an order takes the scale's readings again.
+        term.rolls().cancelCorrection();
+        term.takeOrder(1);
+        QVERIFY(!term.rolls().correcting());
         QVERIFY(pty.send("  8.10kg\r"));
         QTRY_COMPARE(weight->text(), QStringLiteral("8.10kg"));
     }

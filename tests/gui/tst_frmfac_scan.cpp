@@ -92,15 +92,15 @@ void TstFrmfacScan::type(const QString& text, int stepMs, bool end)
 void TstFrmfacScan::scanChoosesMachineLotAndWorker()
 {
     type(QStringLiteral("M01"), 3);
-    QTRY_COMPARE(t().state().machineIndex, 1);
-    QCOMPARE(t().state().deptCode, QStringLiteral("01"));
-    QVERIFY(t().isShown(Panel::Board));
+    QTRY_COMPARE(t().orders().machineIndex(), 1);
+    QCOMPARE(t().orders().departmentCode(), QStringLiteral("01"));
+    QVERIFY(t().panels().isShown(Panel::Board));
     t().takeOrder(1);
-    QVERIFY(t().isShown(Panel::RollEntry));
+    QVERIFY(t().panels().isShown(Panel::RollEntry));
     type(QStringLiteral("L02"), 3);
-    QTRY_COMPARE(t().entry().lotNo, QStringLiteral("L02"));
+    QTRY_COMPARE(t().rolls().entry().lotNo, QStringLiteral("L02"));
     type(QStringLiteral("E002"), 3);
-    QTRY_COMPARE(t().orders().at(1).workerCode, QStringLiteral("E002"));
+    QTRY_COMPARE(t().orders().orders().at(1).workerCode, QStringLiteral("E002"));
     auto* worker = m_frm->findChild<QLabel*>(QStringLiteral("LBLWORKER"));
     QVERIFY(worker);
     QVERIFY2(worker->text().contains(QStringLiteral("E002")), qPrintable(worker->text()));
@@ -116,7 +116,7 @@ void TstFrmfacScan::slowTypingIsTyping()
     QTRY_VERIFY(pw->hasFocus());
     type(QStringLiteral("M01"), 150, false);
     QTRY_COMPARE(pw->text(), QStringLiteral("M01"));
-    QCOMPARE(t().state().machineIndex, 0);
+    QCOMPARE(t().orders().machineIndex(), 0);
     QVERIFY(MessageBox::records().isEmpty());
 }
 
@@ -130,7 +130,7 @@ void TstFrmfacScan::scanNeverReachesAField()
     QTRY_COMPARE(MessageBox::records().size(), 1);
     QCOMPARE(MessageBox::records().at(0).text, kNotHere.arg(QStringLiteral("M01")));
     QCOMPARE(pw->text(), QString());
-    QVERIFY(t().isShown(Panel::Exit));
+    QVERIFY(t().panels().isShown(Panel::Exit));
     // Typing right after a scan is typing again.
     type(QStringLiteral("12"), 150, false);
     QTRY_COMPARE(pw->text(), QStringLiteral("12"));

@@ -204,7 +204,7 @@ void TstLockWaits::waitEndsWithinItsLimit()
         QVERIFY(t.takeOrder());
     }
     // The tick that follows performs the idle return and shows the server's job date.
-    t.frm->terminal().state().idleMs = 60000;
+    t.frm->terminal().clock().activate();
     QVERIFY(MessageBox::takeRecords().isEmpty());
 
     LockHolder holder(t.fx.databasePath(), kStatementLimitS + 3);

@@ -172,7 +172,7 @@ private slots:
         QTest::mouseClick(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT")),
                           Qt::LeftButton);
         t.typeKeys(QStringLiteral("130"));
-        t.frm->terminal().scaleReading(QStringLiteral("12.31kg"));
+        t.frm->terminal().rolls().scaleReading(QStringLiteral("12.31kg"));
         t.click(QStringLiteral("BTNSAVE"));
         QCOMPARE(t.labels.printed.size(), 1);
         MessageBox::clear();
@@ -363,7 +363,7 @@ private slots:
         QTest::mouseClick(t.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_COUNT")),
                           Qt::LeftButton);
         t.typeKeys(QStringLiteral("130"));
-        t.frm->terminal().scaleReading(QStringLiteral("12.31kg"));
+        t.frm->terminal().rolls().scaleReading(QStringLiteral("12.31kg"));
         t.click(QStringLiteral("BTNSAVE"));
         const auto atSave = MessageBox::takeRecords();
         QCOMPARE(atSave.size(), 1);

@@ -130,7 +130,7 @@ void TestRequirementLogOpen::mainScreenExitUnloadsTheOtherWindows()
     QVERIFY(!log);
     // Nothing of the log holds the connection any more; the main screen released its own session.
     QCOMPARE(connection.use_count(), base - 1);
-    QVERIFY(!t.frm->terminal().session());
+    QVERIFY(!t.frm->terminal().hasSession());
 }
 
 void TestRequirementLogOpen::programEndClosesTheLog()

@@ -114,7 +114,7 @@ public:
         auto* list = frm->findChild<TouchGrid*>(QStringLiteral("SS1"));
         QVERIFY(list);
         QCOMPARE(list->text(1, 1), QStringLiteral("K05-24030701"));
-        frm->terminal().chooseListedRoll(1);
+        frm->terminal().rolls().chooseListedRoll(1);
     }
     void readyToCorrect()
     {

@@ -90,7 +90,9 @@ public:
         frm->findChild<QTimer*>(QStringLiteral("Timer1"))->stop();
         frm->setQuitHandler([this](int status) { quits.append(status); });
         frm->show();
-        frm->terminal().state().localAddress = settings.localAddress;
+        // The address is read at activation, which an offscreen show need not bring.
+        frm->Form_Activate();
+        QCOMPARE(frm->terminal().localAddress(), settings.localAddress);
         peer.clearEvents();
     }
     ~TerminalScreen() { MessageBox::clear(); }
@@ -234,7 +236,7 @@ void TstTdsTerminal::droppedConnectionDuringAShift()
     QVERIFY(!records[0].text.isEmpty());
     QCOMPARE(t.quits.size(), 1);
     QVERIFY(t.quits[0] != 0);
-    QVERIFY(!t.frm->terminal().session());
+    QVERIFY(!t.frm->terminal().hasSession());
     // Later ticks or touches do nothing more.
     t.tick();
     QVERIFY(MessageBox::records().isEmpty());

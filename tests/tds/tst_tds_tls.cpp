@@ -11,6 +11,7 @@
 
 #include "config/DeploymentSettings.h"
 #include "core/devices/LabelComponent.h"
+#include "core/state/OperatorDialog.h"
 #include "core/terminal/Terminal.h"
 #include "db/DbConnector.h"
 #include "db/DbError.h"
@@ -177,17 +178,17 @@ private slots:
         settings.localAddress = QStringLiteral("192.168.0.21");
         NoLabels printer;
         Terminal t(TerminalParts{a.connector->Connection(), settings, dialog, printer});
-        QSignalSpy labels(&t, &Terminal::labelDue);
+        QSignalSpy labels(&t.rolls(), &RollDesk::labelDue);
         t.activate();
-        t.chooseDepartment(1);
-        t.chooseMachine(1);
+        t.orders().chooseDepartment(1);
+        t.orders().chooseMachine(1);
         t.takeOrder(1);
-        QVERIFY(t.isShown(Panel::RollEntry));
-        t.scaleReading(QStringLiteral("12.31"));
-        t.touchRollCounter();
+        QVERIFY(t.panels().isShown(Panel::RollEntry));
+        t.rolls().scaleReading(QStringLiteral("12.31"));
+        t.rolls().touchRollCounter();
         t.keyPress(KeypadRules::Pad::Numeric, 1);
         t.keyPress(KeypadRules::Pad::Numeric, 3);
-        t.save();
+        t.rolls().save();
         QCOMPARE(dialog.told, QStringList());
         QCOMPARE(labels.size(), 1);
 

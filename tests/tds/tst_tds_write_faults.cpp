@@ -262,7 +262,7 @@ void TstTdsWriteFaults::faultKeepsNothingOfTheWrite()
             auto* list = frm->findChild<TouchGrid*>(QStringLiteral("SS1"));
             QVERIFY(list);
             QCOMPARE(list->text(1, 1), QStringLiteral("K05-24030701"));
-            frm->terminal().chooseListedRoll(1);
+            frm->terminal().rolls().chooseListedRoll(1);
             QTest::mouseClick(entry->findChild<QLabel*>(QStringLiteral("LBLROLL_COUNT")), Qt::LeftButton);
             click(QStringLiteral("BTN_NUM_5"));
             write = [&] {

@@ -138,10 +138,10 @@ void TstScanDesk::cleanup()
 void TstScanDesk::takeOrder()
 {
     Terminal& t = *m_terminal;
-    t.chooseDepartment(1);
-    t.chooseMachine(1);
+    t.orders().chooseDepartment(1);
+    t.orders().chooseMachine(1);
     t.takeOrder(1);
-    QVERIFY(t.isShown(Panel::RollEntry));
+    QVERIFY(t.panels().isShown(Panel::RollEntry));
 }
 
 void TstScanDesk::goTo(Where where)
@@ -151,37 +151,37 @@ void TstScanDesk::goTo(Where where)
     case Where::Home:
         break;
     case Where::Board:
-        t.chooseDepartment(1);
-        t.chooseMachine(1);
-        QVERIFY(t.isShown(Panel::Board));
+        t.orders().chooseDepartment(1);
+        t.orders().chooseMachine(1);
+        QVERIFY(t.panels().isShown(Panel::Board));
         break;
     case Where::Entry:
         takeOrder();
         break;
     case Where::Correction:
     case Where::List:
-        t.chooseDepartment(1);
-        t.chooseMachine(1);
-        t.listShift();
-        QCOMPARE(t.listedRolls().size(), 1);
+        t.orders().chooseDepartment(1);
+        t.orders().chooseMachine(1);
+        t.rolls().listShift();
+        QCOMPARE(t.rolls().listed().rolls().size(), 1);
         if (where == Where::Correction) {
-            t.chooseListedRoll(1);
-            QVERIFY(t.state().correctionMode);
+            t.rolls().chooseListedRoll(1);
+            QVERIFY(t.rolls().correcting());
         }
         break;
     case Where::LotPanel:
         takeOrder();
-        t.openLots();
-        QVERIFY(t.isShown(Panel::Lots));
+        t.rolls().openLots();
+        QVERIFY(t.panels().isShown(Panel::Lots));
         break;
     case Where::WorkerPanel:
         takeOrder();
-        t.openWorkers();
-        QVERIFY(t.isShown(Panel::Workers));
+        t.rolls().openWorkers();
+        QVERIFY(t.panels().isShown(Panel::Workers));
         break;
     case Where::Exit:
         t.toggleExitPanel();
-        QVERIFY(t.isShown(Panel::Exit));
+        QVERIFY(t.panels().isShown(Panel::Exit));
         break;
     }
     m_dialog->told.clear();
@@ -189,12 +189,12 @@ void TstScanDesk::goTo(Where where)
 
 void TstScanDesk::weighAndCount()
 {
-    m_terminal->scaleReading(QStringLiteral("15.00"));
-    m_terminal->touchRollCounter();
+    m_terminal->rolls().scaleReading(QStringLiteral("15.00"));
+    m_terminal->rolls().touchRollCounter();
     for (int digit : {1, 2, 0}) {
         m_terminal->keyPress(KeypadRules::Pad::Numeric, digit);
     }
-    QCOMPARE(m_terminal->entry().rollCount, QStringLiteral("120"));
+    QCOMPARE(m_terminal->rolls().entry().rollCount, QStringLiteral("120"));
 }
 
 QString TstScanDesk::snapshot() const
@@ -202,16 +202,18 @@ QString TstScanDesk::snapshot() const
     const Terminal& t = *m_terminal;
     QStringList s;
     for (Panel p : kAllPanels) {
-        s << QString::number(int(t.isShown(p)));
+        s << QString::number(int(t.panels().isShown(p)));
     }
-    const TerminalState& st = t.state();
-    s << st.deptCode << QString::number(st.chosenDepartment) << QString::number(st.machineIndex)
-      << QString::number(st.orderRow) << QString::number(st.editRow)
-      << QString::number(int(st.correctionMode)) << t.entry().lotNo << t.entry().passCom << t.entry().worker;
-    if (st.orderRow >= 1 && st.orderRow <= t.orders().rowCount()) {
-        s << t.orders().at(st.orderRow).lotNo << t.orders().at(st.orderRow).workerCode;
+    const OrderDesk& orders = t.orders();
+    const RollDesk& rolls = t.rolls();
+    s << orders.departmentCode() << QString::number(orders.chosenDepartment())
+      << QString::number(orders.machineIndex()) << QString::number(orders.takenRow())
+      << QString::number(rolls.editRow()) << QString::number(int(rolls.correcting())) << rolls.entry().lotNo
+      << rolls.entry().passCom << rolls.entry().worker;
+    if (orders.takenRow() >= 1 && orders.takenRow() <= orders.orders().rowCount()) {
+        s << orders.takenOrder().lotNo << orders.takenOrder().workerCode;
     }
-    for (const ShiftRoll& r : t.listedRolls()) {
+    for (const ShiftRoll& r : t.rolls().listed().rolls()) {
         s << r.cells().join(u',');
     }
     return s.join(u'|');
@@ -239,16 +241,16 @@ void TstScanDesk::machineFromHomeOrBoard()
     goTo(Where(from));
     Terminal& t = *m_terminal;
     QCOMPARE(m_desk->scan(code), Outcome::Taken);
-    QCOMPARE(t.state().chosenDepartment, department);
-    QCOMPARE(t.state().deptCode, QStringLiteral("0%1").arg(department));
-    QCOMPARE(t.state().machineIndex, machine);
-    QCOMPARE(t.state().litMachine, machine);
-    QVERIFY(t.isShown(Panel::Board));
-    QCOMPARE(t.machines().at(machine - 1).code, code.trimmed());
+    QCOMPARE(t.orders().chosenDepartment(), department);
+    QCOMPARE(t.orders().departmentCode(), QStringLiteral("0%1").arg(department));
+    QCOMPARE(t.orders().machineIndex(), machine);
+    QCOMPARE(t.orders().litMachine(), machine);
+    QVERIFY(t.panels().isShown(Panel::Board));
+    QCOMPARE(t.orders().machines().at(machine - 1).code, code.trimmed());
     // The machine's orders are loaded as its button loads them: M01 has the day's order.
     if (code.trimmed() == QStringLiteral("M01")) {
-        QCOMPARE(t.orders().rowCount(), 1);
-        QCOMPARE(t.orders().at(1).machCode, QStringLiteral("M01"));
+        QCOMPARE(t.orders().orders().rowCount(), 1);
+        QCOMPARE(t.orders().orders().at(1).machCode, QStringLiteral("M01"));
     }
 }
 
@@ -257,16 +259,16 @@ void TstScanDesk::lotAndWorkerOfANewRoll()
     goTo(Where::Entry);
     Terminal& t = *m_terminal;
     QCOMPARE(m_desk->scan(QStringLiteral("L02")), Outcome::Taken);
-    QCOMPARE(t.entry().lotNo, QStringLiteral("L02"));
-    QCOMPARE(t.entry().passCom, QStringLiteral("P2"));
-    QCOMPARE(t.orders().at(1).lotNo, QStringLiteral("L02"));
-    QCOMPARE(t.orders().at(1).passCom, QStringLiteral("P2"));
+    QCOMPARE(t.rolls().entry().lotNo, QStringLiteral("L02"));
+    QCOMPARE(t.rolls().entry().passCom, QStringLiteral("P2"));
+    QCOMPARE(t.orders().orders().at(1).lotNo, QStringLiteral("L02"));
+    QCOMPARE(t.orders().orders().at(1).passCom, QStringLiteral("P2"));
     QCOMPARE(m_desk->scan(QStringLiteral("E002")), Outcome::Taken);
-    QCOMPARE(t.entry().worker, QStringLiteral("Lee\r\n(E002)"));
-    QCOMPARE(t.orders().at(1).workerCode, QStringLiteral("E002"));
+    QCOMPARE(t.rolls().entry().worker, QStringLiteral("Lee\r\n(E002)"));
+    QCOMPARE(t.orders().orders().at(1).workerCode, QStringLiteral("E002"));
     // Still on the entry, nothing told, the keypads' target left alone.
-    QVERIFY(t.isShown(Panel::RollEntry));
-    QVERIFY(!t.isShown(Panel::Lots) && !t.isShown(Panel::Workers));
+    QVERIFY(t.panels().isShown(Panel::RollEntry));
+    QVERIFY(!t.panels().isShown(Panel::Lots) && !t.panels().isShown(Panel::Workers));
     QCOMPARE(m_dialog->told, QStringList());
 }
 
@@ -276,11 +278,11 @@ void TstScanDesk::lotAndWorkerOfACorrection()
     Terminal& t = *m_terminal;
     QCOMPARE(m_desk->scan(QStringLiteral("L03")), Outcome::Taken);
     QCOMPARE(m_desk->scan(QStringLiteral("E002")), Outcome::Taken);
-    QCOMPARE(t.entry().lotNo, QStringLiteral("L03"));
-    QCOMPARE(t.listedRoll(1).cell(ShiftRollColumn::LOT_NO), QStringLiteral("L03"));
-    QCOMPARE(t.listedRoll(1).cell(ShiftRollColumn::PASS_COM), QStringLiteral("P3"));
-    QCOMPARE(t.listedRoll(1).cell(ShiftRollColumn::INS_SCODE), QStringLiteral("E002"));
-    t.correct();
+    QCOMPARE(t.rolls().entry().lotNo, QStringLiteral("L03"));
+    QCOMPARE(t.rolls().listed().roll(1).cell(ShiftRollColumn::LOT_NO), QStringLiteral("L03"));
+    QCOMPARE(t.rolls().listed().roll(1).cell(ShiftRollColumn::PASS_COM), QStringLiteral("P3"));
+    QCOMPARE(t.rolls().listed().roll(1).cell(ShiftRollColumn::INS_SCODE), QStringLiteral("E002"));
+    t.rolls().correct();
     QCOMPARE(value("SELECT LOT_NO, PASS_COM FROM MK_DAYMAKE WHERE ROLL_NUM = 'K-01-24030700'"),
              QStringLiteral("L03|P3"));
 }
@@ -290,10 +292,10 @@ void TstScanDesk::listedRoll()
     goTo(Where::List);
     Terminal& t = *m_terminal;
     QCOMPARE(m_desk->scan(QStringLiteral("K-01-24030700")), Outcome::Taken);
-    QVERIFY(t.state().correctionMode);
-    QCOMPARE(t.state().editRow, 1);
-    QVERIFY(t.isShown(Panel::RollEntry));
-    QCOMPARE(t.entry().rollNo, QStringLiteral("K-01-24030700"));
+    QVERIFY(t.rolls().correcting());
+    QCOMPARE(t.rolls().editRow(), 1);
+    QVERIFY(t.panels().isShown(Panel::RollEntry));
+    QCOMPARE(t.rolls().entry().rollNo, QStringLiteral("K-01-24030700"));
 }
 
 void TstScanDesk::rollSavedAfterScans()
@@ -304,12 +306,12 @@ void TstScanDesk::rollSavedAfterScans()
     QCOMPARE(m_desk->scan(QStringLiteral("L03")), Outcome::Taken);
     QCOMPARE(m_desk->scan(QStringLiteral("E002")), Outcome::Taken);
     weighAndCount();
-    t.save();
+    t.rolls().save();
     QCOMPARE(value("SELECT LOT_NO, PASS_COM, INS_SCODE FROM MK_DAYMAKE WHERE ROLL_NUM = 'K-01-24030701'"),
              QStringLiteral("L03|P3|E002"));
     // The label is printed from the roll record.
-    QCOMPARE(t.currentRoll().LOT_NO, QStringLiteral("L03"));
-    QCOMPARE(t.currentRoll().PASS_COM, QStringLiteral("P3"));
+    QCOMPARE(t.rolls().record().LOT_NO, QStringLiteral("L03"));
+    QCOMPARE(t.rolls().record().PASS_COM, QStringLiteral("P3"));
 }
 
 void TstScanDesk::refusals_data()
@@ -362,7 +364,7 @@ void TstScanDesk::refusals()
     // The next scan works.
     if (where == int(Where::Entry)) {
         QCOMPARE(m_desk->scan(QStringLiteral("L01")), Outcome::Taken);
-        QCOMPARE(m_terminal->entry().lotNo, QStringLiteral("L01"));
+        QCOMPARE(m_terminal->rolls().entry().lotNo, QStringLiteral("L01"));
     }
 }
 
@@ -378,11 +380,11 @@ void TstScanDesk::whileAMessageIsOpen()
         meanwhile << m_desk->scan(QStringLiteral("L02")) << m_desk->scan(QStringLiteral("E002"))
                   << m_desk->scan(QStringLiteral("nothing"));
     };
-    t.save();
+    t.rolls().save();
     QCOMPARE(m_dialog->told, QStringList{QStringLiteral("Save|") + kBadWeight});
     QCOMPARE(meanwhile, (QList<Outcome>{Outcome::Ignored, Outcome::Ignored, Outcome::Ignored}));
     QCOMPARE(snapshot(), during);
-    QCOMPARE(t.entry().lotNo, QStringLiteral("L-OLD"));
+    QCOMPARE(t.rolls().entry().lotNo, QStringLiteral("L-OLD"));
     // A refusal's own message holds the next scans off as well.
     m_dialog->told.clear();
     m_dialog->whileShown = [&] { meanwhile << m_desk->scan(QStringLiteral("L02")); };
@@ -391,7 +393,7 @@ void TstScanDesk::whileAMessageIsOpen()
     QCOMPARE(m_dialog->told.size(), 1);
     // Once it is closed the next scan works.
     QCOMPARE(m_desk->scan(QStringLiteral("L02")), Outcome::Taken);
-    QCOMPARE(t.entry().lotNo, QStringLiteral("L02"));
+    QCOMPARE(t.rolls().entry().lotNo, QStringLiteral("L02"));
 }
 
 void TstScanDesk::duringASave()
@@ -402,21 +404,21 @@ void TstScanDesk::duringASave()
     weighAndCount();
     // The label is due while the save is still under way: scans then change nothing.
     QList<Outcome> meanwhile;
-    connect(&t, &Terminal::labelDue, this, [&] {
+    connect(&t.rolls(), &RollDesk::labelDue, this, [&] {
         meanwhile << m_desk->scan(QStringLiteral("L03")) << m_desk->scan(QStringLiteral("E002"))
                   << m_desk->scan(QStringLiteral("M02"));
     });
-    t.save();
+    t.rolls().save();
     QCOMPARE(meanwhile, (QList<Outcome>{Outcome::Ignored, Outcome::Ignored, Outcome::Ignored}));
     QCOMPARE(m_dialog->told, QStringList());
     QCOMPARE(value("SELECT LOT_NO, INS_SCODE FROM MK_DAYMAKE WHERE ROLL_NUM = 'K-01-24030701'"),
              QStringLiteral("L01|E001"));
-    QCOMPARE(t.currentRoll().LOT_NO, QStringLiteral("L01"));
-    QVERIFY(t.isShown(Panel::Home));
-    QCOMPARE(t.state().machineIndex, 0);
+    QCOMPARE(t.rolls().record().LOT_NO, QStringLiteral("L01"));
+    QVERIFY(t.panels().isShown(Panel::Home));
+    QCOMPARE(t.orders().machineIndex(), 0);
     // Home again: the next scan chooses a machine.
     QCOMPARE(m_desk->scan(QStringLiteral("M02")), Outcome::Taken);
-    QCOMPARE(t.state().machineIndex, 2);
+    QCOMPARE(t.orders().machineIndex(), 2);
 }
 
 void TstScanDesk::framing()
@@ -424,9 +426,9 @@ void TstScanDesk::framing()
     m_desk->setFraming(QStringLiteral("]C0"), QStringLiteral("#"));
     QCOMPARE(m_desk->scan(QStringLiteral("M02")), Outcome::Refused);
     QCOMPARE(m_dialog->told, QStringList{kScanTitle + u'|' + kUnreadable.arg("M02")});
-    QCOMPARE(m_terminal->state().machineIndex, 0);
+    QCOMPARE(m_terminal->orders().machineIndex(), 0);
     QCOMPARE(m_desk->scan(QStringLiteral("]C0M02#")), Outcome::Taken);
-    QCOMPARE(m_terminal->state().machineIndex, 2);
+    QCOMPARE(m_terminal->orders().machineIndex(), 2);
 }
 
 QTEST_GUILESS_MAIN(TstScanDesk)

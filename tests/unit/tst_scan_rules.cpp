@@ -154,10 +154,10 @@ void TstScanRules::places()
 {
     QFETCH(QList<int>, shown);
     QFETCH(int, place);
-    TerminalState s;
-    s.shown.fill(false);
+    PanelsShown s;
+    s.fill(false);
     for (int p : shown) {
-        s.shown[p] = true;
+        s[p] = true;
     }
     QCOMPARE(int(ScanRules::placeOf(s)), place);
 }

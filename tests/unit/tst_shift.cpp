@@ -3,7 +3,6 @@
 #include "core/shift/IdleClock.h"
 #include "core/shift/ServerTime.h"
 #include "core/shift/ShiftCalendar.h"
-#include "core/state/TerminalState.h"
 
 #include <QtTest>
 #include <ctime>
@@ -171,12 +170,9 @@ void TestShift::idleTick()
     QFETCH(bool, timeValid);
     QFETCH(int, idleAfter);
     QFETCH(bool, returnsHome);
-    TerminalState state;
-    state.idleMs = idleBefore;
-    state.entryInProgress = entryInProgress;
-    QCOMPARE(IdleClock::tick(state, timeValid), returnsHome);
-    QCOMPARE(state.idleMs, idleAfter);
-    QCOMPARE(state.entryInProgress, entryInProgress);
+    int idleMs = idleBefore;
+    QCOMPARE(IdleClock::tick(idleMs, entryInProgress, timeValid), returnsHome);
+    QCOMPARE(idleMs, idleAfter);
 }
 
 QTEST_APPLESS_MAIN(TestShift)

@@ -6,6 +6,7 @@
 #include "RollSeed.h"
 #include "core/devices/LabelComponent.h"
 #include "core/rolls/LotList.h"
+#include "core/state/OperatorDialog.h"
 #include "core/terminal/Terminal.h"
 #include "core/workers/WorkerList.h"
 #include "db/DbSession.h"
@@ -133,123 +134,123 @@ void TstTerminalRoad::cleanup()
 void TstTerminalRoad::takeOrder(const QString& rollNo)
 {
     Terminal& t = *m_terminal;
-    t.chooseDepartment(1);
-    QCOMPARE(t.state().deptCode, QStringLiteral("01"));
-    QCOMPARE(t.machinesInUse(), 2);
-    QCOMPARE(t.machines().at(0).name, QStringLiteral("K-01"));
-    t.chooseMachine(1);
-    QVERIFY(t.isShown(Panel::Board));
-    QCOMPARE(t.orders().rowCount(), 1);
+    t.orders().chooseDepartment(1);
+    QCOMPARE(t.orders().departmentCode(), QStringLiteral("01"));
+    QCOMPARE(t.orders().machinesInUse(), 2);
+    QCOMPARE(t.orders().machines().at(0).name, QStringLiteral("K-01"));
+    t.orders().chooseMachine(1);
+    QVERIFY(t.panels().isShown(Panel::Board));
+    QCOMPARE(t.orders().orders().rowCount(), 1);
     t.takeOrder(1);
-    QVERIFY(t.isShown(Panel::RollEntry));
-    QCOMPARE(t.entry().rollNo, rollNo);
+    QVERIFY(t.panels().isShown(Panel::RollEntry));
+    QCOMPARE(t.rolls().entry().rollNo, rollNo);
 }
 
 void TstTerminalRoad::chooseFirstLot(int index)
 {
     Terminal& t = *m_terminal;
-    QSignalSpy listed(&t.lots(), &LotChoice::listed);
-    t.openLots();
-    QVERIFY(t.isShown(Panel::Lots));
-    QVERIFY(!t.isShown(Panel::RollEntry));
+    QSignalSpy listed(&t.rolls().lots(), &LotChoice::listed);
+    t.rolls().openLots();
+    QVERIFY(t.panels().isShown(Panel::Lots));
+    QVERIFY(!t.panels().isShown(Panel::RollEntry));
     QCOMPARE(listed.size(), 1);
-    QCOMPARE(t.state().activeField, KeypadTarget::LotSearch);
-    const LotList::Lot lot = t.lots().listing().lots.at(index);
-    t.chooseLot(lot.lotNo, lot.passCom);
-    t.closeLots();
-    QVERIFY(t.isShown(Panel::RollEntry));
+    QCOMPARE(t.keypads().target(), KeypadTarget::LotSearch);
+    const LotList::Lot lot = t.rolls().lots().listing().lots.at(index);
+    t.rolls().chooseLot(lot.lotNo, lot.passCom);
+    t.rolls().closeLots();
+    QVERIFY(t.panels().isShown(Panel::RollEntry));
 }
 
 void TstTerminalRoad::typeCounter(const QString& digits)
 {
-    m_terminal->touchRollCounter();
-    QCOMPARE(m_terminal->entry().rollCount, QString());
+    m_terminal->rolls().touchRollCounter();
+    QCOMPARE(m_terminal->rolls().entry().rollCount, QString());
     for (const QChar c : digits) {
         m_terminal->keyPress(KeypadRules::Pad::Numeric, c.digitValue());
     }
-    QCOMPARE(m_terminal->entry().rollCount, digits);
+    QCOMPARE(m_terminal->rolls().entry().rollCount, digits);
 }
 
 void TstTerminalRoad::chooseListed(const QString& rollNo)
 {
     Terminal& t = *m_terminal;
-    t.chooseMachine(1);
-    t.listShift();
-    QVERIFY(t.isShown(Panel::ShiftList));
+    t.orders().chooseMachine(1);
+    t.rolls().listShift();
+    QVERIFY(t.panels().isShown(Panel::ShiftList));
     int row = 0;
-    for (int r = 1; r <= t.listedRolls().size(); ++r) {
-        if (t.listedRoll(r).cell(ShiftRollColumn::ROLL_NUM) == rollNo) {
+    for (int r = 1; r <= t.rolls().listed().rolls().size(); ++r) {
+        if (t.rolls().listed().roll(r).cell(ShiftRollColumn::ROLL_NUM) == rollNo) {
             row = r;
         }
     }
     QVERIFY2(row > 0, qPrintable(rollNo));
-    t.chooseListedRoll(row);
-    QVERIFY(t.state().correctionMode);
-    QVERIFY(t.isShown(Panel::RollEntry));
+    t.rolls().chooseListedRoll(row);
+    QVERIFY(t.rolls().correcting());
+    QVERIFY(t.panels().isShown(Panel::RollEntry));
 }
 
 void TstTerminalRoad::wholeRoad()
 {
     Terminal& t = *m_terminal;
-    QSignalSpy labels(&t, &Terminal::labelDue);
+    QSignalSpy labels(&t.rolls(), &RollDesk::labelDue);
     takeOrder();
     chooseFirstLot(0);
-    QCOMPARE(t.entry().lotNo, QStringLiteral("L01"));
-    QCOMPARE(t.orders().at(1).lotNo, QStringLiteral("L01"));
+    QCOMPARE(t.rolls().entry().lotNo, QStringLiteral("L01"));
+    QCOMPARE(t.orders().orders().at(1).lotNo, QStringLiteral("L01"));
 
-    QSignalSpy workersListed(&t.workers(), &WorkerChoice::listed);
-    t.openWorkers();
-    QVERIFY(t.isShown(Panel::Workers));
+    QSignalSpy workersListed(&t.rolls().workers(), &WorkerChoice::listed);
+    t.rolls().openWorkers();
+    QVERIFY(t.panels().isShown(Panel::Workers));
     QCOMPARE(workersListed.size(), 1);
     // Department 01 lists its own team, whose button hides.
-    QCOMPARE(t.workers().hiddenTeam(), 1);
-    const WorkerList::Worker lee = t.workers().listing().workers.at(1);
-    t.chooseWorker(lee.code.trimmed(), lee.display);
-    t.closeWorkers();
-    QVERIFY(!t.isShown(Panel::Workers));
+    QCOMPARE(t.rolls().workers().hiddenTeam(), 1);
+    const WorkerList::Worker lee = t.rolls().workers().listing().workers.at(1);
+    t.rolls().chooseWorker(lee.code.trimmed(), lee.display);
+    t.rolls().closeWorkers();
+    QVERIFY(!t.panels().isShown(Panel::Workers));
 
-    t.scaleReading(QStringLiteral("12.31"));
-    QCOMPARE(t.entry().weight, std::optional<float>(12.31f));
+    t.rolls().scaleReading(QStringLiteral("12.31"));
+    QCOMPARE(t.rolls().entry().weight, std::optional<float>(12.31f));
     typeCounter(QStringLiteral("130"));
-    t.save();
+    t.rolls().save();
     QCOMPARE(labels.size(), 1);
-    QVERIFY(t.isShown(Panel::Home));
+    QVERIFY(t.panels().isShown(Panel::Home));
     // Recorded up to the next tenth; the scale's own figure kept beside it.
     QCOMPARE(value("SELECT LOT_NO, PASS_COM, THIS_COUNT, WEIGHT, REAL_KG, INS_SCODE, RPM FROM MK_DAYMAKE "
                    "WHERE ROLL_NUM = 'K-01-24030701'"),
              QStringLiteral("L01|P1|130|12.4|12.31|E002|25"));
-    QCOMPARE(t.currentRoll().WEIGHT, QStringLiteral("12.4"));
-    QCOMPARE(t.currentRoll().CHIM_SU, QStringLiteral("2400"));
-    QCOMPARE(t.entry().weightText, QStringLiteral("0.0"));
+    QCOMPARE(t.rolls().record().WEIGHT, QStringLiteral("12.4"));
+    QCOMPARE(t.rolls().record().CHIM_SU, QStringLiteral("2400"));
+    QCOMPARE(t.rolls().entry().weightText, QStringLiteral("0.0"));
 
     // The next roll of the order cannot take the saved roll's weight.
     takeOrder(QStringLiteral("K-01-24030702"));
-    t.save();
+    t.rolls().save();
     QCOMPARE(m_dialog->told.last(), line(QStringLiteral("Save"), Expected::kBadWeight));
     QCOMPARE(value("SELECT COUNT(*) FROM MK_DAYMAKE"), QStringLiteral("2"));
-    t.cancelEntry();
+    t.rolls().cancelEntry();
 
     // Correction: the listed roll alone changes.
     chooseListed(QStringLiteral("K-01-24030701"));
-    QCOMPARE(t.entry().weightText, QStringLiteral("12.4"));
+    QCOMPARE(t.rolls().entry().weightText, QStringLiteral("12.4"));
     chooseFirstLot(1);
     typeCounter(QStringLiteral("140"));
-    t.correct();
+    t.rolls().correct();
     QCOMPARE(m_dialog->told.last(), line(QStringLiteral("Update"), Expected::kUpdateDone));
     QCOMPARE(value("SELECT ROLL_NUM, LOT_NO, THIS_COUNT, WEIGHT FROM MK_DAYMAKE ORDER BY ROLL_NUM"),
              QStringLiteral("K-01-24030700|L09|100|20/K-01-24030701|L02|140|12.4"));
-    QCOMPARE(t.currentRoll().MACH_CODE, QStringLiteral("M01"));
-    QVERIFY(t.isShown(Panel::Home));
+    QCOMPARE(t.rolls().record().MACH_CODE, QStringLiteral("M01"));
+    QVERIFY(t.panels().isShown(Panel::Home));
 
     // Deletion: the listed roll alone goes.
     chooseListed(QStringLiteral("K-01-24030701"));
-    t.remove();
+    t.rolls().remove();
     QCOMPARE(m_dialog->told.last(), line(QStringLiteral("Delete"), Expected::kDeleteDone));
     QCOMPARE(value("SELECT ROLL_NUM FROM MK_DAYMAKE"), QStringLiteral("K-01-24030700"));
 
     // The order closed: the machine has nothing left for the shift.
-    t.chooseMachine(1);
-    t.closeOrder(1);
+    t.orders().chooseMachine(1);
+    t.orders().closeOrder(1);
     QCOMPARE(value("SELECT HIDE_YN FROM MK_ROLL_ORDER WHERE MACH_CODE = 'M01'"), QStringLiteral("Y"));
     QVERIFY(m_dialog->told.at(m_dialog->told.size() - 2).endsWith(Expected::kCloseQuestion));
     QVERIFY(m_dialog->told.last().endsWith(Expected::kNoSchedule));
@@ -274,27 +275,27 @@ void TstTerminalRoad::saveRefusals()
     Terminal& t = *m_terminal;
     takeOrder();
     if (!withLot) {
-        t.chooseLot(QString(), QString());
+        t.rolls().chooseLot(QString(), QString());
     }
-    t.scaleReading(reading);
-    t.save();
+    t.rolls().scaleReading(reading);
+    t.rolls().save();
     QCOMPARE(m_dialog->told.last(), line(QStringLiteral("Save"), message));
-    QVERIFY(t.isShown(Panel::RollEntry));
+    QVERIFY(t.panels().isShown(Panel::RollEntry));
     QCOMPARE(value("SELECT COUNT(*) FROM MK_DAYMAKE"), QStringLiteral("1"));
 }
 
 void TstTerminalRoad::refusedListShowsTheServerMessage()
 {
     Terminal& t = *m_terminal;
-    t.chooseDepartment(1);
-    t.chooseMachine(1);
-    QSignalSpy listed(&t, &Terminal::shiftListed);
+    t.orders().chooseDepartment(1);
+    t.orders().chooseMachine(1);
+    QSignalSpy listed(&t.rolls(), &RollDesk::shiftListed);
     QVERIFY(m_db->exec(QStringLiteral("DROP TABLE TSL15")));
-    t.listShift();
+    t.rolls().listShift();
     QCOMPARE(listed.size(), 1);
     QCOMPARE(listed[0][0].value<ShiftList::Result>().status, ShiftList::Result::Status::Refused);
     QCOMPARE(m_dialog->told.last(), line(QStringLiteral("Server Error"), Expected::kServerError));
-    QVERIFY(t.listedRolls().isEmpty());
+    QVERIFY(t.rolls().listed().rolls().isEmpty());
 }
 
 void TstTerminalRoad::reprintOfAListedRoll_data()
@@ -311,11 +312,11 @@ void TstTerminalRoad::reprintOfAListedRoll()
     const QString rowsBefore = value("SELECT * FROM MK_DAYMAKE");
 
     Terminal& t = *m_terminal;
-    t.chooseDepartment(1);
+    t.orders().chooseDepartment(1);
     chooseListed(QStringLiteral("K-01-24030700"));
     KeptLabel& label = *m_label;
     label.printerMissing = printerMissing;
-    t.reprint();
+    t.rolls().reprint();
 
     QVERIFY(m_dialog->told.contains(line(QStringLiteral("Reprint"), kReprintQuestion)));
     // The mill's rows are not touched by a reprint.
@@ -324,7 +325,7 @@ void TstTerminalRoad::reprintOfAListedRoll()
         QVERIFY(m_dialog->told.last().startsWith(u'|' + kNoPrinterStart));
         QVERIFY(label.finished.isEmpty());
         QVERIFY(!QFile::exists(logPath));
-        QVERIFY(t.isShown(Panel::RollEntry));
+        QVERIFY(t.panels().isShown(Panel::RollEntry));
     } else {
         QCOMPARE(label.finished.size(), 1);
         QCOMPARE(label.finished[0].rollNumber, QStringLiteral("K-01-24030700"));
@@ -337,20 +338,20 @@ void TstTerminalRoad::reprintOfAListedRoll()
         QVERIFY(lines[1].contains(QStringLiteral("\tK-01-24030700\tM01\t")));
         // The time is the terminal's own clock's.
         QVERIFY(lines[1].startsWith(QStringLiteral("2024-03-07T10:30:00+07:00\t")));
-        QVERIFY(t.isShown(Panel::Home));
-        QCOMPARE(t.entry().weightText, QStringLiteral("0.0"));
+        QVERIFY(t.panels().isShown(Panel::Home));
+        QCOMPARE(t.rolls().entry().weightText, QStringLiteral("0.0"));
     }
 }
 
 void TstTerminalRoad::reportOfTheListedShift()
 {
     Terminal& t = *m_terminal;
-    t.chooseDepartment(1);
-    t.chooseMachine(1);
-    t.listShift();
-    QCOMPARE(t.listedRolls().size(), 1);
+    t.orders().chooseDepartment(1);
+    t.orders().chooseMachine(1);
+    t.rolls().listShift();
+    QCOMPARE(t.rolls().listed().rolls().size(), 1);
     const int toldBefore = int(m_dialog->told.size());
-    const auto report = t.shiftReport();
+    const auto report = t.rolls().shiftReport();
     QVERIFY(report.has_value());
     QCOMPARE(report->jobDate, QStringLiteral("2024/03/07"));
     QCOMPARE(report->shiftCode, QStringLiteral("D"));

@@ -33,8 +33,8 @@ namespace {
 QByteArray workOrderText(FRMFAC& frm, const QString& machineCode)
 {
     return sqliteText(BoardStatements::workOrderQuery(
-        {machineCode, frm.terminal().state().deptCode,
-         ShiftCalendar::slashedDate(frm.terminal().state().jobDate), frm.terminal().state().shiftLabel}));
+        {machineCode, frm.terminal().orders().departmentCode(),
+         ShiftCalendar::slashedDate(frm.terminal().clock().jobDate()), frm.terminal().clock().shiftLabel()}));
 }
 
 void useHistoryMakeJan(sqlite3* db)
@@ -119,7 +119,7 @@ void addTakeOrder(BenchContext& ctx, const QString& machineCode)
     BenchTerminal& t = *ctx.terminal;
     RawDatabase& raw = *ctx.raw;
     chooseMachine(t, machineCode);
-    const OrderRecord& grid = t.frm().terminal().orders();
+    const OrderRecord& grid = t.frm().terminal().orders().orders();
     const QByteArray next =
         sqliteText(BoardStatements::nextRollNoQuery(grid.at(1).machCode, grid.at(1).orderDate));
     const QByteArray clock = clockStatement();
@@ -150,8 +150,11 @@ void addSessionStatements(BenchContext& ctx, const QString& name, const QStringL
     BenchAction a;
     a.name = name;
     a.iterations = ctx.iterations;
-    a.program = [&t, statements] {
-        DbSession& session = *t.frm().terminal().session();
+    // A session of its own on the terminal's connection, as the terminal's is its own.
+    auto own = std::make_shared<DbSession>();
+    own->SetConnection(t.connection());
+    a.program = [own, statements] {
+        DbSession& session = *own;
         for (const QString& s : statements) {
             if (!session.OpenQuery(s))
                 throw std::runtime_error(session.LastError().toStdString());
@@ -174,9 +177,9 @@ QStringList machineTouchStatements(BenchContext& ctx, const QString& machineCode
     chooseDepartment(*ctx.terminal, departmentOf(machineCode));
     FRMFAC& frm = ctx.terminal->frm();
     return {ServerTime::kStatement,
-            BoardStatements::workOrderQuery({machineCode, frm.terminal().state().deptCode,
-                                             ShiftCalendar::slashedDate(frm.terminal().state().jobDate),
-                                             frm.terminal().state().shiftLabel})};
+            BoardStatements::workOrderQuery({machineCode, frm.terminal().orders().departmentCode(),
+                                             ShiftCalendar::slashedDate(frm.terminal().clock().jobDate()),
+                                             frm.terminal().clock().shiftLabel()})};
 }
 
 QStringList departmentTouchStatements(int department)
@@ -187,7 +190,7 @@ QStringList departmentTouchStatements(int department)
 QStringList takeOrderStatements(BenchContext& ctx, const QString& machineCode)
 {
     chooseMachine(*ctx.terminal, machineCode);
-    const OrderRecord& grid = ctx.terminal->frm().terminal().orders();
+    const OrderRecord& grid = ctx.terminal->frm().terminal().orders().orders();
     return {ServerTime::kStatement,
             BoardStatements::nextRollNoQuery(grid.at(1).machCode, grid.at(1).orderDate)};
 }
@@ -201,8 +204,8 @@ void addClockTick(BenchContext& ctx)
     a.name = QStringLiteral("clock tick (no idle return)");
     a.iterations = ctx.iterations * 5;
     a.setup = [&t] {
-        t.frm().terminal().state().idleMs = 0;
-        t.frm().terminal().state().entryInProgress = 0;
+        t.frm().terminal().clock().acted();
+        t.frm().terminal().clock().setEntryInProgress(false);
     };
     a.program = [&t] { t.frm().Timer1_Timer(); };
     a.floor = [&raw, clock] { raw.run(clock); };
@@ -289,9 +292,9 @@ void addHistoryComparisons(BenchContext& ctx, const QString& longMachine, const 
 
     chooseDepartment(t, departmentOf(longMachine));
     const QString tsql =
-        BoardStatements::workOrderQuery({longMachine, t.frm().terminal().state().deptCode,
-                                         ShiftCalendar::slashedDate(t.frm().terminal().state().jobDate),
-                                         t.frm().terminal().state().shiftLabel});
+        BoardStatements::workOrderQuery({longMachine, t.frm().terminal().orders().departmentCode(),
+                                         ShiftCalendar::slashedDate(t.frm().terminal().clock().jobDate()),
+                                         t.frm().terminal().clock().shiftLabel()});
     auto rewrite = [tsql](bool cached) {
         QString out;
         QString error;
@@ -313,7 +316,7 @@ DayCounts runDay(BenchContext& ctx, int department, int orderCycles, int ticks, 
     QStringList machines;
     for (int i = 1; i <= MachineBoard::kMachineButtons; ++i) {
         if (!machineButton(t.frm(), i)->isHidden())
-            machines << t.frm().terminal().machines().at(i - 1).code;
+            machines << t.frm().terminal().orders().machines().at(i - 1).code;
     }
     progress << "  a day at one terminal of department " << department << ": " << orderCycles
              << " rolls over " << machines.size() << " machines, " << ticks << " clock ticks ..." << Qt::endl;
@@ -341,7 +344,7 @@ DayCounts runDay(BenchContext& ctx, int department, int orderCycles, int ticks, 
     }
     idleReturn(t);
     for (int k = 0; k < ticks; ++k) {
-        t.frm().terminal().state().idleMs = 0;
+        t.frm().terminal().clock().acted();
         t.frm().Timer1_Timer();
     }
     day.ticks = ticks;

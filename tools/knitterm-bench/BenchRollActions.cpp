@@ -16,6 +16,7 @@
 #include "core/terminal/Terminal.h"
 #include "core/workers/WorkerList.h"
 #include "core/workers/WorkerTeams.h"
+#include "db/DbSession.h"
 #include "db/SqlLiteral.h"
 #include "platform/MessageBox.h"
 #include "platform/ThreeDButton.h"
@@ -71,8 +72,8 @@ void runAll(RawDatabase& raw, const QList<QByteArray>& texts)
 // Weighed and counted: the entry is ready to save.
 void fillEntry(FRMFAC& frm)
 {
-    frm.terminal().scaleReading(QStringLiteral("12.31kg"));
-    frm.terminal().touchRollCounter();
+    frm.terminal().rolls().scaleReading(QStringLiteral("12.31kg"));
+    frm.terminal().rolls().touchRollCounter();
     for (const QChar c : QStringLiteral("130")) {
         frm.terminal().keyPress(KeypadRules::Pad::Numeric, c.digitValue());
     }
@@ -141,9 +142,10 @@ void expectUpdateDone()
 QString shiftListStatement(BenchTerminal& t, const QString& machineCode)
 {
     listPreviousShift(t, machineCode);
-    const TerminalState& s = t.frm().terminal().state();
-    const auto shift = ShiftList::previousShift(ShiftCalendar::slashedDate(s.jobDate), s.shiftLabel);
-    return ShiftList::statement({shift->jobDate, shift->shiftCode, s.deptCode, machineCode});
+    const Terminal& term = t.frm().terminal();
+    const auto shift = ShiftList::previousShift(term.clock().slashedDate(), term.clock().shiftLabel());
+    return ShiftList::statement(
+        {shift->jobDate, shift->shiftCode, term.orders().departmentCode(), machineCode});
 }
 
 QString lotStatement(BenchTerminal& t, const QString& machineCode)
@@ -151,14 +153,14 @@ QString lotStatement(BenchTerminal& t, const QString& machineCode)
     takeFirstOrder(t, machineCode);
     FRMFAC& frm = t.frm();
     const LotList::QueryKey key =
-        LotList::QueryKey::fromOrder(frm.terminal().orders().at(frm.terminal().state().orderRow));
-    return LotList::statement(key, ShiftCalendar::slashedDate(frm.terminal().state().jobDate), QString());
+        LotList::QueryKey::fromOrder(frm.terminal().orders().orders().at(frm.terminal().orders().takenRow()));
+    return LotList::statement(key, ShiftCalendar::slashedDate(frm.terminal().clock().jobDate()), QString());
 }
 
 QString workerStatement(BenchTerminal& t, const QString& machineCode, QString* team)
 {
     takeFirstOrder(t, machineCode);
-    *team = WorkerTeams::fnDeptTeamCode(t.frm().terminal().state().deptCode).teamCode;
+    *team = WorkerTeams::fnDeptTeamCode(t.frm().terminal().orders().departmentCode()).teamCode;
     return WorkerList::statement(*team);
 }
 
@@ -167,7 +169,7 @@ WritePlan savePlanOnPanel(BenchTerminal& t, const QString& machineCode, RollSave
 {
     takeFirstOrder(t, machineCode);
     fillEntry(t.frm());
-    *in = t.frm().terminal().saveInputs();
+    *in = t.frm().terminal().rolls().saveInputs();
     const auto plan = RollSave::savePlan(*in);
     if (!plan)
         throw std::runtime_error("the entry does not make a roll");
@@ -178,9 +180,9 @@ WritePlan savePlanOnPanel(BenchTerminal& t, const QString& machineCode, RollSave
 WritePlan correctionPlanOnPanel(BenchTerminal& t, const QString& machineCode)
 {
     openFirstListedRoll(t, machineCode);
-    const RollEntry& e = t.frm().terminal().entry();
+    const RollEntry& e = t.frm().terminal().rolls().entry();
     const RollCorrection::Entry entry{e.lotNo, e.passCom, e.rollCount.trimmed(), e.iptIndex};
-    const auto plan = RollCorrection::modifyPlan(t.frm().terminal().listedRoll(1), entry);
+    const auto plan = RollCorrection::modifyPlan(t.frm().terminal().rolls().listed().roll(1), entry);
     if (!plan)
         throw std::runtime_error("the listed roll makes no correction");
     return *plan;
@@ -196,8 +198,10 @@ void addSessionWrites(BenchContext& ctx, const QString& name, const WritePlan& p
     BenchAction a;
     a.name = name;
     a.iterations = ctx.iterations;
-    a.program = [&t, plan] {
-        const WriteOutcome outcome = runWritePlan(*t.frm().terminal().session(), plan);
+    auto session = std::make_shared<DbSession>();
+    session->SetConnection(t.connection());
+    a.program = [session, plan] {
+        const WriteOutcome outcome = runWritePlan(*session, plan);
         if (!outcome.done)
             throw std::runtime_error(outcome.reason.toStdString());
     };

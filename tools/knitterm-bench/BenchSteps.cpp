@@ -92,7 +92,8 @@ int departmentOf(const QString& machineCode)
 int buttonOf(FRMFAC& frm, const QString& machineCode)
 {
     for (int i = 1; i <= MachineBoard::kMachineButtons; ++i) {
-        if (!machineButton(frm, i)->isHidden() && frm.terminal().machines().at(i - 1).code == machineCode)
+        if (!machineButton(frm, i)->isHidden() &&
+            frm.terminal().orders().machines().at(i - 1).code == machineCode)
             return i;
     }
     throw std::runtime_error(("no button for machine " + machineCode).toStdString());
@@ -100,8 +101,8 @@ int buttonOf(FRMFAC& frm, const QString& machineCode)
 
 void idleReturn(BenchTerminal& t)
 {
-    t.frm().terminal().state().idleMs = 60000;
-    t.frm().terminal().state().entryInProgress = 0;
+    // As after a return from another window: the next tick goes home.
+    t.frm().terminal().clock().activate();
     t.frm().Timer1_Timer();
     BenchTerminal::settle();
 }

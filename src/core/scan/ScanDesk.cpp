@@ -5,7 +5,6 @@
 #include "core/scan/ScanCode.h"
 #include "core/scan/ScanRules.h"
 #include "core/scan/ScanTexts.h"
-#include "core/shift/ShiftCalendar.h"
 #include "core/terminal/ListFailure.h"
 #include "core/terminal/Terminal.h"
 #include "core/workers/WorkerTeams.h"
@@ -27,7 +26,8 @@ void ScanDesk::setFraming(const QString& prefix, const QString& suffix)
 
 bool ScanDesk::busy() const
 {
-    return m_dialog.isOpen() || m_t.saving() || m_t.ending() || !m_t.session() || (m_busy && m_busy());
+    return m_dialog.isOpen() || m_t.rolls().saving() || m_t.end().ending() || !m_t.hasSession() ||
+           (m_busy && m_busy());
 }
 
 ScanDesk::Outcome ScanDesk::scan(const QString& read)
@@ -37,7 +37,7 @@ ScanDesk::Outcome ScanDesk::scan(const QString& read)
         return Outcome::Ignored;
     }
     m_shown = ScanCode::shown(read);
-    const ScanRules::Place place = ScanRules::placeOf(m_t.state());
+    const ScanRules::Place place = ScanRules::placeOf(m_t.panels().shown());
     if (place == ScanRules::Place::Elsewhere) {
         return refuse(ScanTexts::kNotHere);
     }
@@ -73,14 +73,14 @@ ScanDesk::Outcome ScanDesk::chooseMachine(const QString& code)
 {
     // The department shown is looked at first; the others through the same machine list the
     // department buttons read.
+    OrderDesk& orders = m_t.orders();
     int department = 0;
-    const int chosen = m_t.state().chosenDepartment;
-    if (chosen > 0 && ScanRules::machineIndex(m_t.machines(), m_t.machinesInUse(), code) > 0) {
+    const int chosen = orders.chosenDepartment();
+    if (chosen > 0 && ScanRules::machineIndex(orders.machines(), orders.machinesInUse(), code) > 0) {
         department = chosen;
     }
     for (int d = 1; d <= WorkerTeams::kTeams && department == 0; ++d) {
-        const BoardReads::Machines read =
-            BoardReads::machines(*m_t.session(), QString::number(d), Terminal::kMachineButtons);
+        const BoardReads::Machines read = orders.machinesOf(d);
         if (read.refused) {
             m_dialog.tell(BoardTexts::serverError(), BoardTexts::serverErrorTitle(), Icon::Critical);
             return Outcome::Refused;
@@ -92,48 +92,42 @@ ScanDesk::Outcome ScanDesk::chooseMachine(const QString& code)
     if (department == 0) {
         return refuse(ScanTexts::kNoMachine);
     }
-    m_t.chooseDepartment(department);
+    orders.chooseDepartment(department);
     // The department's own reading decides the button; a failure there has been told.
-    const int index = ScanRules::machineIndex(m_t.machines(), m_t.machinesInUse(), code);
-    if (index == 0 || m_t.state().chosenDepartment != department) {
+    const int index = ScanRules::machineIndex(orders.machines(), orders.machinesInUse(), code);
+    if (index == 0 || orders.chosenDepartment() != department) {
         return Outcome::Refused;
     }
-    m_t.chooseMachine(index);
+    orders.chooseMachine(index);
     return Outcome::Taken;
 }
 
 ScanDesk::Outcome ScanDesk::chooseLotOrWorker(const QString& code)
 {
-    const TerminalState& s = m_t.state();
-    // The lot list the lot panel would show for this roll, with the same key and job date.
-    const LotList::QueryKey key = s.correctionMode
-                                      ? LotList::QueryKey::fromShiftRoll(m_t.listedRoll(s.editRow))
-                                      : LotList::QueryKey::fromOrder(m_t.orders().at(s.orderRow));
-    const LotList::Result lots = LotList::load(*m_t.session(), key, ShiftCalendar::slashedDate(s.jobDate),
-                                               QString(), m_t.entry().lotNo.trimmed());
+    RollDesk& rolls = m_t.rolls();
+    const LotList::Result lots = rolls.offeredLots();
     if (tellListFailure(m_dialog, lots)) {
         return Outcome::Refused;
     }
     const ScanRules::LotMatch lot = ScanRules::lotOf(lots.listing.lots, code);
     if (lot.kind == ScanRules::LotMatch::Kind::One) {
-        m_t.chooseLot(lot.lot.lotNo, lot.lot.passCom);
+        rolls.chooseLot(lot.lot.lotNo, lot.lot.passCom);
         return Outcome::Taken;
     }
     if (lot.kind == ScanRules::LotMatch::Kind::Several) {
         return refuse(ScanTexts::kSeveralLots);
     }
     // The workers the worker panel opens with: the chosen department's team.
-    const QString team = WorkerTeams::fnDeptTeamCode(s.deptCode).teamCode;
+    const QString team = WorkerTeams::fnDeptTeamCode(m_t.orders().departmentCode()).teamCode;
     if (!team.isEmpty()) {
-        const WorkerList::Result workers =
-            WorkerList::load(*m_t.session(), team, m_t.entry().worker.trimmed());
+        const WorkerList::Result workers = rolls.teamWorkers(team);
         if (tellListFailure(m_dialog, workers)) {
             return Outcome::Refused;
         }
         const int i = ScanRules::workerIndex(workers.listing.workers, code);
         if (i >= 0) {
             const WorkerList::Worker& w = workers.listing.workers.at(i);
-            m_t.chooseWorker(w.code.trimmed(), w.display.trimmed());
+            rolls.chooseWorker(w.code.trimmed(), w.display.trimmed());
             return Outcome::Taken;
         }
     }
@@ -144,10 +138,10 @@ ScanDesk::Outcome ScanDesk::chooseLotOrWorker(const QString& code)
 
 ScanDesk::Outcome ScanDesk::chooseListedRoll(const QString& code)
 {
-    const int row = ScanRules::listedRow(m_t.listedRolls(), code);
+    const int row = ScanRules::listedRow(m_t.rolls().listed().rolls(), code);
     if (row == 0) {
         return refuse(ScanTexts::kNotListed);
     }
-    m_t.chooseListedRoll(row);
+    m_t.rolls().chooseListedRoll(row);
     return Outcome::Taken;
 }

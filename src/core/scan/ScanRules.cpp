@@ -2,9 +2,9 @@
 
 namespace ScanRules {
 
-Place placeOf(const TerminalState& state)
+Place placeOf(const PanelsShown& panels)
 {
-    const auto shown = [&state](Panel p) { return state.shown[int(p)]; };
+    const auto shown = [&panels](Panel p) { return panels[int(p)]; };
     if (shown(Panel::Lots) || shown(Panel::Workers) || shown(Panel::Exit) || shown(Panel::Printing)) {
         return Place::Elsewhere;
     }

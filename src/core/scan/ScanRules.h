@@ -3,7 +3,7 @@
 #include "core/board/BoardReads.h"
 #include "core/rolls/LotList.h"
 #include "core/rolls/ShiftRoll.h"
-#include "core/state/TerminalState.h"
+#include "core/state/Panel.h"
 #include "core/workers/WorkerList.h"
 
 #include <QString>
@@ -25,7 +25,7 @@ enum class Place {
     Elsewhere
 };
 
-Place placeOf(const TerminalState& state);
+Place placeOf(const PanelsShown& shown);
 
 // 1-based button of the machine with the code among the first inUse; 0 when none has it.
 int machineIndex(const QVector<BoardReads::Machine>& machines, int inUse, const QString& code);

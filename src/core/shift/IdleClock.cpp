@@ -1,19 +1,18 @@
 #include "core/shift/IdleClock.h"
 
-#include "core/state/TerminalState.h"
-
+#include <QtGlobal>
 #include <limits>
 
 namespace IdleClock {
 
-bool tick(TerminalState& state, bool serverTimeValid, int intervalMs)
+bool tick(int& idleMs, bool entryInProgress, bool serverTimeValid, int intervalMs)
 {
-    if (!state.entryInProgress) {
+    if (!entryInProgress) {
         // A terminal left alone for weeks must not wrap round to a negative idle time.
-        const qint32 room = std::numeric_limits<qint32>::max() - state.idleMs;
-        state.idleMs = intervalMs > room ? std::numeric_limits<qint32>::max() : state.idleMs + intervalMs;
+        const qint32 room = std::numeric_limits<qint32>::max() - idleMs;
+        idleMs = intervalMs > room ? std::numeric_limits<qint32>::max() : idleMs + intervalMs;
     }
-    return state.idleMs >= kIdleLimitMs && serverTimeValid;
+    return idleMs >= kIdleLimitMs && serverTimeValid;
 }
 
 } // namespace IdleClock

@@ -1,7 +1,5 @@
 #pragma once
 
-struct TerminalState;
-
 // The twice-a-second clock's bookkeeping of idle time.
 namespace IdleClock {
 
@@ -11,6 +9,6 @@ constexpr int kIdleLimitMs = 60000;
 // Advances the idle time by one tick (not while a roll entry is open) and tells whether the
 // terminal should now return to its home panel. Without a readable server time the return waits
 // for the next tick that has one, since the job date it shows comes from that time.
-bool tick(TerminalState& state, bool serverTimeValid, int intervalMs = kIntervalMs);
+bool tick(int& idleMs, bool entryInProgress, bool serverTimeValid, int intervalMs = kIntervalMs);
 
 } // namespace IdleClock

@@ -23,6 +23,14 @@ struct RollEntry
     bool weightSteady = true;
     // Inspection room 1..4; -1 when none is chosen.
     int iptIndex = -1;
+    // How the order taken last has its fabric name and lot drawn; none before the first order.
+    struct Look
+    {
+        bool ownCompany = false;
+        int fabricNamePoints = 11;
+        bool smallLotFont = false;
+    };
+    std::optional<Look> look;
 
     // The captions a taken order or a listed roll brings (any value with these fields).
     template <typename View> void showCaptions(const View& v)

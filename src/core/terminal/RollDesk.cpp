@@ -1,118 +1,316 @@
 #include "core/terminal/RollDesk.h"
 
-#include "core/devices/PrintOutcome.h"
+#include "core/board/BoardReads.h"
+#include "core/board/BoardRules.h"
+#include "core/board/BoardTexts.h"
 #include "core/devices/ScaleLink.h"
-#include "core/rolls/LabelReprint.h"
-#include "core/rolls/ReprintLog.h"
 #include "core/rolls/ReprintReportTexts.h"
 #include "core/rolls/RollCorrection.h"
 #include "core/rolls/RollListTexts.h"
 #include "core/rolls/SteadyWeightTexts.h"
-#include "core/shift/ShiftCalendar.h"
-#include "core/terminal/ListFailure.h"
-#include "core/terminal/Terminal.h"
-#include "db/DbSession.h"
-
-#include <QDateTime>
-#include <QSysInfo>
+#include "core/state/OperatorDialog.h"
+#include "core/terminal/Keypads.h"
+#include "core/terminal/OrderDesk.h"
+#include "core/terminal/PanelStack.h"
+#include "core/terminal/ShiftClock.h"
+#include "core/terminal/StoredReprint.h"
+#include "db/DbConnection.h"
 
 using Icon = OperatorDialog::Icon;
 
-RollDesk::RollDesk(Terminal& terminal) : m_t(terminal) {}
+RollDesk::RollDesk(const DeskLinks& links, OrderDesk& orders, Parts parts, QObject* parent)
+    : QObject(parent), m_links(links), m_orders(orders), m_parts(std::move(parts)),
+      m_listed(links.session, links.dialog), m_lots(links.dialog), m_workers(links.dialog)
+{
+    m_scale = new ScaleLink(m_parts.settings.scaleDevice, this);
+    m_scale->setObjectName(QStringLiteral("MSCommRoll"));
+    // Readings that arrive while a listed roll is corrected must not overwrite its weight.
+    m_scale->setCorrectionVisible([this] { return m_correcting; });
+    // [Scale] SteadyOnly: an unsteady reading is shown greyed and refused by the save.
+    m_scale->setReadMarks(m_parts.settings.scaleSteadyOnly);
+    connect(m_scale, &ScaleLink::weightAccepted, this, &RollDesk::scaleWeighed);
+    connect(m_scale, &ScaleLink::statusChanged, this, &RollDesk::scaleStatusChanged);
+    connect(&m_listed, &ShiftRolls::listed, this, &RollDesk::shiftListed);
+    connect(&m_listed, &ShiftRolls::rollChanged, this, &RollDesk::listedRollChanged);
+    m_lots.setSession(&links.session);
+    m_workers.setSession(&links.session);
+    // Once lots are listed the keypads type into the lot search box.
+    connect(&m_lots, &LotChoice::listed, this, [this] { m_links.keypads.aim(KeypadTarget::LotSearch); });
+}
 
-// --- roll save ---
+// --- a new roll ---
+
+void RollDesk::startRoll(const OrderEntry& order)
+{
+    m_record.CHIM_SU = order.chimSu;
+    m_correcting = false;
+    m_entry.showCaptions(order);
+    m_entry.look = RollEntry::Look{order.ownCompany, order.fabricNamePoints, order.smallLotFont};
+    emit entryChanged();
+}
+
+void RollDesk::numberRoll()
+{
+    try {
+        const WorkOrder& order = m_orders.takenOrder();
+        const QString highest = BoardReads::highestRollNo(m_links.session, order.machCode, order.orderDate);
+        const QString prefix = BoardRules::rollNoPrefix(order.machName, m_links.clock.slashedDate());
+        m_entry.rollNo = BoardRules::nextRollNo(prefix, highest);
+    } catch (const std::exception& e) {
+        m_links.dialog.tell(QString::fromStdString(e.what()), BoardTexts::errorTitle(), Icon::Exclamation);
+    }
+    m_entry.iptIndex = BoardRules::inspectionRoom(m_links.localAddress);
+    emit entryChanged();
+}
+
+void RollDesk::touchRollCounter()
+{
+    m_links.clock.acted();
+    m_links.keypads.touch(KeypadTarget::RollCounter);
+    // A touched counter always starts blank.
+    m_entry.rollCount.clear();
+    emit entryChanged();
+}
+
+void RollDesk::typeRollCounter(KeypadRules::Pad pad, int index)
+{
+    m_entry.rollCount = KeypadRules::apply(KeypadTarget::RollCounter, pad, index, m_entry.rollCount).text;
+    emit entryChanged();
+}
+
+void RollDesk::scaleReading(const QString& weight)
+{
+    showWeight(weight, true);
+}
+
+void RollDesk::showWeight(const QString& weight, bool steady)
+{
+    m_entry.weightText = weight;
+    m_entry.weight = RollSave::weightOf(weight);
+    // Only a live reading carries the scale's mark; a stored or cleared weight carries none.
+    m_entry.weightSteady = steady;
+    emit entryChanged();
+}
+
+void RollDesk::scaleWeighed(const QString& weight)
+{
+    showWeight(weight, scaleWeightSavable(m_scale->lastStability(), m_parts.settings.scaleSteadyOnly));
+}
+
+void RollDesk::clearWeight()
+{
+    scaleReading(QStringLiteral("0.0"));
+}
+
+void RollDesk::setInspectionRoom(int index)
+{
+    m_entry.iptIndex = index;
+}
+
+void RollDesk::openScale()
+{
+    m_scale->openPort();
+}
 
 void RollDesk::save()
 {
     // A second touch while the first is still saving or printing, or once the entry has gone,
     // must not write the roll twice.
-    if (m_t.m_saving || !m_t.isShown(Panel::RollEntry) || m_t.m_state.correctionMode) {
+    if (m_saving || !m_links.panels.isShown(Panel::RollEntry) || m_correcting) {
         return;
     }
     const RollSave::Inputs in = saveInputs();
     const RollSave::EntryCheck check = RollSave::checkEntry(in.lotNo, in.weightCaption);
     if (check == RollSave::EntryCheck::NoLot) {
-        m_t.m_dialog.tell(RollListTexts::kNoLot, RollListTexts::kSaveTitle, Icon::Exclamation);
+        m_links.dialog.tell(RollListTexts::kNoLot, RollListTexts::kSaveTitle, Icon::Exclamation);
         return;
     }
     // [Scale] SteadyOnly: the weight shown must come from a reading the scale marked stable. A
     // live reading refused for its mark is said so before its number is looked at: a mark not
     // understood leaves its text in the weight.
     const auto unsteady = [this] {
-        m_t.m_dialog.tell(SteadyWeightTexts::kUnsteadyWeight, RollListTexts::kSaveTitle, Icon::Exclamation);
+        m_links.dialog.tell(SteadyWeightTexts::kUnsteadyWeight, RollListTexts::kSaveTitle, Icon::Exclamation);
     };
-    if (!m_t.m_entry.weightSteady) {
+    if (!m_entry.weightSteady) {
         unsteady();
         return;
     }
     if (check == RollSave::EntryCheck::BadWeight) {
-        m_t.m_dialog.tell(RollListTexts::kBadWeight, RollListTexts::kSaveTitle, Icon::Exclamation);
+        m_links.dialog.tell(RollListTexts::kBadWeight, RollListTexts::kSaveTitle, Icon::Exclamation);
         return;
     }
-    if (!scaleWeightSavable(m_t.m_scale->lastStability(), m_t.m_settings.scaleSteadyOnly)) {
+    if (!scaleWeightSavable(m_scale->lastStability(), m_parts.settings.scaleSteadyOnly)) {
         unsteady();
         return;
     }
-    m_t.acted();
-    m_t.m_state.entryInProgress = false;
-    m_t.m_saving = true;
+    m_links.clock.acted();
+    m_links.clock.setEntryInProgress(false);
+    m_saving = true;
     // A value that is not a number fails like a refused statement, before any SQL is sent.
-    if (!m_t.runPlan(RollSave::savePlan(in), RollListTexts::kSaveFailed, RollListTexts::kSaveTitle)) {
-        m_t.showPanel(Panel::Home);
-        m_t.m_saving = false;
+    if (!runPlan(RollSave::savePlan(in), RollListTexts::kSaveFailed, RollListTexts::kSaveTitle)) {
+        m_links.panels.show(Panel::Home);
+        m_saving = false;
         return;
     }
-    m_t.showPanel(Panel::Printing);
-    RollSave::fillRecord(m_t.m_currentRoll, in);
-    emit m_t.labelDue();
-    m_t.resetMachineColours();
-    m_t.m_state.machineIndex = 0;
-    m_t.showPanel(Panel::Home);
-    m_t.clearWeight();
-    m_t.m_saving = false;
+    m_links.panels.show(Panel::Printing);
+    RollSave::fillRecord(m_record, in);
+    emit labelDue();
+    m_orders.releaseMachine();
+    m_links.panels.show(Panel::Home);
+    clearWeight();
+    m_saving = false;
 }
 
 void RollDesk::cancelEntry()
 {
-    m_t.acted();
-    m_t.m_state.entryInProgress = false;
-    m_t.showPanel(Panel::Home);
-    m_t.resetMachineColours();
-    m_t.m_state.machineIndex = 0;
+    m_links.clock.acted();
+    m_links.clock.setEntryInProgress(false);
+    m_links.panels.show(Panel::Home);
+    m_orders.releaseMachine();
 }
 
-// --- production list ---
+bool RollDesk::runPlan(const std::optional<WritePlan>& plan, const QString& failed, const QString& title,
+                       const HeldTwice& heldTwice)
+{
+    if (!plan) {
+        m_links.dialog.tell(failed, title, Icon::Exclamation);
+        return false;
+    }
+    const WriteOutcome outcome = runWritePlan(m_links.session, *plan);
+    if (outcome.done) {
+        return true;
+    }
+    m_links.dialog.tell(heldTwice && heldTwice(outcome) ? RollListTexts::kHeldTwice : failed, title,
+                        Icon::Exclamation);
+    // A write that left the connection lost ends the program as a lost server does: the clock
+    // read fails and says why.
+    if (m_parts.connection && m_parts.connection->lost()) {
+        m_links.clock.serverTime();
+    }
+    return false;
+}
+
+RollSave::Inputs RollDesk::saveInputs() const
+{
+    const WorkOrder& order = m_orders.takenOrder();
+    RollSave::Inputs in;
+    in.jobDate = order.orderDate.trimmed();
+    in.machCode = order.machCode.trimmed();
+    in.styleNo = order.styleNo.trimmed();
+    in.comCode = order.comCode.trimmed();
+    in.wsName = order.wsName.trimmed();
+    in.dayGubun = order.dayGubun.trimmed();
+    in.ordSerl = order.serl.trimmed();
+    in.workerCode = order.workerCode.trimmed();
+    in.sname = order.companyName.trimmed();
+    in.gubunName = order.gubunName.trimmed();
+    in.rollNo = m_entry.rollNo.trimmed();
+    in.lotNo = m_entry.lotNo.trimmed();
+    in.passCom = m_entry.passCom.trimmed();
+    in.rpm = m_entry.rpm.trimmed();
+    in.rollCount = m_entry.rollCount.trimmed();
+    in.weightCaption = m_entry.weightText;
+    in.iptIndex = m_entry.iptIndex;
+    return in;
+}
+
+// --- lots and workers: what they list comes from the row the roll came from, and a choice goes
+// back into that row (the order taken for a new roll, the production list for a correction) ---
+
+LotList::QueryKey RollDesk::lotKey() const
+{
+    return m_correcting ? LotList::QueryKey::fromShiftRoll(m_listed.roll(m_editRow))
+                        : LotList::QueryKey::fromOrder(m_orders.takenOrder());
+}
+
+LotList::Result RollDesk::offeredLots()
+{
+    return LotList::load(m_links.session, lotKey(), m_links.clock.slashedDate(), QString(),
+                         m_entry.lotNo.trimmed());
+}
+
+WorkerList::Result RollDesk::teamWorkers(const QString& teamCode)
+{
+    return WorkerList::load(m_links.session, teamCode, m_entry.worker.trimmed());
+}
+
+void RollDesk::openLots()
+{
+    m_links.clock.acted();
+    const LotList::QueryKey key = lotKey();
+    // The keypads do nothing until a list has been loaded.
+    m_links.keypads.aim(KeypadTarget::None);
+    m_lots.open(key, m_links.clock.slashedDate(), m_entry.lotNo.trimmed());
+    m_links.panels.showOnly({Panel::Lots}, {Panel::RollEntry});
+}
+
+void RollDesk::setLotSearch(const QString& text)
+{
+    if (text == m_lotSearch) {
+        return;
+    }
+    m_lotSearch = text;
+    emit lotSearchChanged(text);
+}
+
+void RollDesk::chooseLot(const QString& lotNo, const QString& passCom)
+{
+    m_entry.lotNo = lotNo;
+    m_entry.passCom = passCom;
+    if (m_correcting) {
+        m_listed.setLot(m_editRow, lotNo, passCom);
+    } else {
+        m_orders.setTakenLot(lotNo, passCom);
+    }
+    emit entryChanged();
+}
+
+void RollDesk::closeLots()
+{
+    m_links.panels.showOnly({Panel::RollEntry}, {Panel::Lots});
+}
+
+void RollDesk::openWorkers()
+{
+    m_workers.open(m_orders.departmentCode(), m_entry.worker.trimmed());
+    m_links.panels.showOnly({Panel::Workers}, {Panel::RollEntry});
+}
+
+void RollDesk::chooseWorker(const QString& code, const QString& shownText)
+{
+    if (m_correcting) {
+        m_listed.setWorker(m_editRow, code);
+    } else {
+        m_orders.setTakenWorker(code);
+    }
+    m_entry.worker = shownText;
+    emit entryChanged();
+}
+
+void RollDesk::closeWorkers()
+{
+    m_links.panels.showOnly({Panel::RollEntry}, {Panel::Workers});
+}
+
+// --- the production list: correction, deletion and reprint of a listed roll ---
 
 void RollDesk::loadShiftRolls(const ShiftList::ShiftKey& shift)
 {
-    using Status = ShiftList::Result::Status;
-    ShiftList::Result r;
-    r.status = Status::Failed;
-    m_t.m_listedQuery = {shift.jobDate, shift.shiftCode, m_t.m_state.deptCode,
-                         m_t.m_orderDesk.chosenMachineCode()};
-    if (DbSession* session = m_t.session()) {
-        r = ShiftList::load(*session, m_t.m_listedQuery);
-        tellListFailure(m_t.m_dialog, r);
-    }
-    m_t.m_listed = r.rolls;
-    m_t.m_listRead = r.status == Status::Listed || r.status == Status::Empty;
-    emit m_t.shiftListed(r);
+    m_listed.load({shift.jobDate, shift.shiftCode, m_orders.departmentCode(), m_orders.chosenMachineCode()});
 }
 
 void RollDesk::listShift()
 {
-    m_t.acted();
-    m_t.showPanel(Panel::ShiftList);
-    loadShiftRolls(
-        ShiftList::currentShift(ShiftCalendar::slashedDate(m_t.m_state.jobDate), m_t.m_state.shiftLabel));
+    m_links.clock.acted();
+    m_links.panels.show(Panel::ShiftList);
+    loadShiftRolls(ShiftList::currentShift(m_links.clock.slashedDate(), m_links.clock.shiftLabel()));
 }
 
 void RollDesk::listPreviousShift()
 {
-    m_t.acted();
-    const auto previous =
-        ShiftList::previousShift(ShiftCalendar::slashedDate(m_t.m_state.jobDate), m_t.m_state.shiftLabel);
-    m_t.showPanel(Panel::ShiftList);
+    m_links.clock.acted();
+    const auto previous = ShiftList::previousShift(m_links.clock.slashedDate(), m_links.clock.shiftLabel());
+    m_links.panels.show(Panel::ShiftList);
     if (previous) {
         loadShiftRolls(*previous);
     }
@@ -120,37 +318,23 @@ void RollDesk::listPreviousShift()
 
 void RollDesk::leaveShiftList()
 {
-    m_t.m_state.entryInProgress = false;
-    m_t.acted();
-    m_t.showPanel(Panel::Board);
+    m_links.clock.setEntryInProgress(false);
+    m_links.clock.acted();
+    m_links.panels.show(Panel::Board);
 }
-
-// --- correction and deletion ---
 
 void RollDesk::chooseListedRoll(int row)
 {
-    m_t.acted();
-    m_t.m_state.entryInProgress = true;
-    m_t.showPanel(Panel::RollEntry);
-    m_t.m_state.editRow = row;
-    m_t.m_state.correctionMode = true;
-    const RollCorrection::EntryView view = RollCorrection::entryView(m_t.listedRoll(row));
-    m_t.m_entry.showCaptions(view);
-    m_t.m_entry.rollNo = view.rollNo;
-    m_t.m_entry.iptIndex = view.iptIndex;
-    m_t.scaleReading(view.weight);
-}
-
-ShiftRoll RollDesk::listedRollIntoRecord()
-{
-    // The chosen roll's four key fields go into the roll record before it is changed or deleted.
-    const ShiftRoll roll = m_t.listedRoll(m_t.m_state.editRow);
-    const RollCorrection::RollKey key = RollCorrection::rollKey(roll);
-    m_t.m_currentRoll.MACH_CODE = key.MACH_CODE;
-    m_t.m_currentRoll.ORD_SERL = key.ORD_SERL;
-    m_t.m_currentRoll.DAY_GUBUN = key.DAY_GUBUN;
-    m_t.m_currentRoll.JOB_DATE = key.JOB_DATE;
-    return roll;
+    m_links.clock.acted();
+    m_links.clock.setEntryInProgress(true);
+    m_links.panels.show(Panel::RollEntry);
+    m_editRow = row;
+    m_correcting = true;
+    const RollCorrection::EntryView view = RollCorrection::entryView(m_listed.roll(row));
+    m_entry.showCaptions(view);
+    m_entry.rollNo = view.rollNo;
+    m_entry.iptIndex = view.iptIndex;
+    scaleReading(view.weight);
 }
 
 void RollDesk::correct()
@@ -160,7 +344,7 @@ void RollDesk::correct()
         {RollListTexts::kUpdateQuestion, RollListTexts::kUpdateTitle, RollListTexts::kUpdateFailed,
          RollListTexts::kUpdateDone},
         [this](const ShiftRoll& roll) {
-            const RollEntry& e = m_t.m_entry;
+            const RollEntry& e = m_entry;
             return RollCorrection::modifyPlan(roll, {e.lotNo, e.passCom, e.rollCount.trimmed(), e.iptIndex});
         });
 }
@@ -175,204 +359,70 @@ void RollDesk::remove()
 void RollDesk::writeListedRoll(const WriteTexts& texts,
                                const std::function<std::optional<WritePlan>(const ShiftRoll&)>& planOf)
 {
-    m_t.acted();
-    m_t.m_state.entryInProgress = false;
-    if (!m_t.m_dialog.ask(texts.question, texts.title, Icon::Exclamation)) {
+    m_links.clock.acted();
+    m_links.clock.setEntryInProgress(false);
+    if (!m_links.dialog.ask(texts.question, texts.title, Icon::Exclamation)) {
         return;
     }
-    const ShiftRoll roll = listedRollIntoRecord();
+    // The chosen roll's four key fields go into the roll record before it is changed or deleted.
+    const ShiftRoll roll = m_listed.roll(m_editRow);
+    const RollCorrection::RollKey key = RollCorrection::rollKey(roll);
+    m_record.MACH_CODE = key.MACH_CODE;
+    m_record.ORD_SERL = key.ORD_SERL;
+    m_record.DAY_GUBUN = key.DAY_GUBUN;
+    m_record.JOB_DATE = key.JOB_DATE;
     // Two rows under the roll's number show as too many rows changed, or, where a key takes in the
     // lot, as a refused duplicate: either way only the office can tell which row is meant.
     const auto heldTwice = [this, &roll](const WriteOutcome& outcome) {
         if (outcome.overMax) {
             return true;
         }
-        DbSession* session = m_t.session();
         try {
-            return session && ShiftList::loadStoredRoll(*session, roll).rolls.size() > 1;
+            return ShiftList::loadStoredRoll(m_links.session, roll).rolls.size() > 1;
         } catch (const std::exception&) {
             // The connection is gone too: the write's own failure is what the operator hears.
             return false;
         }
     };
-    if (!m_t.runPlan(planOf(roll), texts.failed, texts.title, heldTwice)) {
+    if (!runPlan(planOf(roll), texts.failed, texts.title, heldTwice)) {
         return;
     }
-    m_t.m_dialog.tell(texts.done, texts.title, Icon::Information);
-    m_t.clearWeight();
-    m_t.showPanel(Panel::Home);
+    m_links.dialog.tell(texts.done, texts.title, Icon::Information);
+    clearWeight();
+    m_links.panels.show(Panel::Home);
 }
 
 void RollDesk::cancelCorrection()
 {
-    m_t.acted();
-    m_t.m_state.entryInProgress = false;
-    m_t.showPanel(Panel::Board);
-    m_t.clearWeight();
+    m_links.clock.acted();
+    m_links.clock.setEntryInProgress(false);
+    m_links.panels.show(Panel::Board);
+    clearWeight();
 }
-
-// --- reprint and report ---
 
 void RollDesk::reprint()
 {
-    m_t.acted();
+    m_links.clock.acted();
     // Like the other correction buttons: a panel left after the answer goes home after a minute.
-    m_t.m_state.entryInProgress = false;
-    if (!m_t.m_settings.labelReprint || !m_t.m_state.correctionMode) {
+    m_links.clock.setEntryInProgress(false);
+    if (!m_parts.settings.labelReprint || !m_correcting) {
         return;
     }
-    using namespace ReprintReportTexts;
-    if (!m_t.m_dialog.ask(kReprintQuestion, kReprintTitle, Icon::Question)) {
+    if (!m_links.dialog.ask(ReprintReportTexts::kReprintQuestion, ReprintReportTexts::kReprintTitle,
+                            Icon::Question)) {
         return;
     }
-    // The label is what is stored now: another terminal may have corrected or deleted the roll,
-    // and a lot chosen here but not yet saved is not the roll's.
-    DbSession* session = m_t.session();
-    if (!session) {
+    const QDateTime now = m_parts.now();
+    if (!StoredReprint::print({m_links.session, m_links.dialog, m_parts.labels, m_parts.reprintLogPath},
+                              m_listed.roll(m_editRow), now, m_links.localAddress)) {
         return;
     }
-    const ShiftList::Result stored = ShiftList::loadStoredRoll(*session, m_t.listedRoll(m_t.m_state.editRow));
-    if (tellListFailure(m_t.m_dialog, stored)) {
-        return;
-    }
-    if (stored.rolls.isEmpty()) {
-        m_t.m_dialog.tell(kReprintGone, kReprintTitle, Icon::Exclamation);
-        return;
-    }
-    if (stored.rolls.size() > 1) {
-        m_t.m_dialog.tell(RollListTexts::kHeldTwice, kReprintTitle, Icon::Exclamation);
-        return;
-    }
-    const ShiftRoll& roll = stored.rolls.first();
-    const QDateTime now = m_t.m_now();
-    ReprintLog log(m_t.m_reprintLogPath);
-    const auto outcome = LabelReprint::run(
-        m_t.m_labels, LabelReprint::itemsOf(roll, now),
-        LabelReprint::recordOf(roll, now, m_t.m_state.localAddress, QSysInfo::machineHostName()), log);
-    using Status = LabelReprint::Outcome::Status;
-    switch (outcome.status) {
-    case Status::NoPrinter:
-        PrintOutcome::noPrinter(m_t.m_dialog);
-        return;
-    case Status::NotPrinted:
-        m_t.m_dialog.tell(kReprintFailed + outcome.error, kReprintTitle, Icon::Exclamation);
-        return;
-    case Status::NotRecorded:
-        m_t.m_dialog.tell(kReprintNotRecorded + outcome.error, kReprintTitle, Icon::Exclamation);
-        break;
-    case Status::Printed:
-        break;
-    }
-    m_t.clearWeight();
-    m_t.showPanel(Panel::Home);
+    clearWeight();
+    m_links.panels.show(Panel::Home);
 }
 
 std::optional<ShiftReport::Report> RollDesk::shiftReport()
 {
-    m_t.acted();
-    // An empty list that could not be read is no shift without rolls.
-    if (!m_t.m_listRead) {
-        m_t.m_dialog.tell(ReprintReportTexts::kReportListUnread, ReprintReportTexts::kReportTitle,
-                          Icon::Exclamation);
-        return std::nullopt;
-    }
-    ShiftReport::Report report = ShiftReport::build(m_t.m_listedQuery, m_t.m_listed);
-    if (!report.error.isEmpty()) {
-        m_t.m_dialog.tell(report.error, RollListTexts::kErrorTitle, Icon::Exclamation);
-        return std::nullopt;
-    }
-    return report;
-}
-
-// --- lots and workers: what they list comes from the row the roll came from, and a choice goes
-// back into that row (the order record for a new roll, the production list for a correction) ---
-
-void RollDesk::openLots()
-{
-    m_t.acted();
-    const LotList::QueryKey key = m_t.m_state.correctionMode
-                                      ? LotList::QueryKey::fromShiftRoll(m_t.listedRoll(m_t.m_state.editRow))
-                                      : LotList::QueryKey::fromOrder(m_t.m_orders.at(m_t.m_state.orderRow));
-    // The keypads do nothing until a list has been loaded.
-    m_t.m_state.activeField = KeypadTarget::None;
-    m_t.m_lots.open(key, ShiftCalendar::slashedDate(m_t.m_state.jobDate), m_t.m_entry.lotNo.trimmed());
-    m_t.showOnly({Panel::Lots}, {Panel::RollEntry});
-}
-
-void RollDesk::setListedCell(int column, const QString& value)
-{
-    const int row = m_t.m_state.editRow;
-    if (row >= 1 && row <= m_t.m_listed.size()) {
-        m_t.m_listed[row - 1].setCell(column, value);
-        emit m_t.listedRollChanged(row, column, value);
-    }
-}
-
-void RollDesk::chooseLot(const QString& lotNo, const QString& passCom)
-{
-    m_t.m_entry.lotNo = lotNo;
-    m_t.m_entry.passCom = passCom;
-    if (m_t.m_state.correctionMode) {
-        setListedCell(ShiftRollColumn::LOT_NO, lotNo);
-        setListedCell(ShiftRollColumn::PASS_COM, passCom);
-    } else {
-        WorkOrder order = m_t.m_orders.at(m_t.m_state.orderRow);
-        order.lotNo = lotNo;
-        order.passCom = passCom;
-        m_t.m_orders.replace(m_t.m_state.orderRow, order);
-    }
-    emit m_t.entryChanged();
-}
-
-void RollDesk::closeLots()
-{
-    m_t.showOnly({Panel::RollEntry}, {Panel::Lots});
-}
-
-void RollDesk::openWorkers()
-{
-    m_t.m_workers.open(m_t.m_state.deptCode, m_t.m_entry.worker.trimmed());
-    m_t.showOnly({Panel::Workers}, {Panel::RollEntry});
-}
-
-void RollDesk::chooseWorker(const QString& code, const QString& shownText)
-{
-    if (m_t.m_state.correctionMode) {
-        setListedCell(ShiftRollColumn::INS_SCODE, code);
-    } else {
-        WorkOrder order = m_t.m_orders.at(m_t.m_state.orderRow);
-        order.workerCode = code;
-        m_t.m_orders.replace(m_t.m_state.orderRow, order);
-    }
-    m_t.m_entry.worker = shownText;
-    emit m_t.entryChanged();
-}
-
-void RollDesk::closeWorkers()
-{
-    m_t.showOnly({Panel::RollEntry}, {Panel::Workers});
-}
-
-RollSave::Inputs RollDesk::saveInputs() const
-{
-    const WorkOrder& order = m_t.m_orders.at(m_t.m_state.orderRow);
-    RollSave::Inputs in;
-    in.jobDate = order.orderDate.trimmed();
-    in.machCode = order.machCode.trimmed();
-    in.styleNo = order.styleNo.trimmed();
-    in.comCode = order.comCode.trimmed();
-    in.wsName = order.wsName.trimmed();
-    in.dayGubun = order.dayGubun.trimmed();
-    in.ordSerl = order.serl.trimmed();
-    in.workerCode = order.workerCode.trimmed();
-    in.sname = order.companyName.trimmed();
-    in.gubunName = order.gubunName.trimmed();
-    in.rollNo = m_t.m_entry.rollNo.trimmed();
-    in.lotNo = m_t.m_entry.lotNo.trimmed();
-    in.passCom = m_t.m_entry.passCom.trimmed();
-    in.rpm = m_t.m_entry.rpm.trimmed();
-    in.rollCount = m_t.m_entry.rollCount.trimmed();
-    in.weightCaption = m_t.m_entry.weightText;
-    in.iptIndex = m_t.m_entry.iptIndex;
-    return in;
+    m_links.clock.acted();
+    return m_listed.report();
 }

@@ -19,22 +19,23 @@ MachineBoard::MachineBoard(Terminal& terminal, QVector<ThreeDButton*> department
     connect(m_view, &OrderBoardView::orderClicked, this, &MachineBoard::BTNORD_Click);
     connect(m_view, &OrderBoardView::endClicked, this, &MachineBoard::BTNEND_Click);
     connect(m_view, &OrderBoardView::backClicked, this, &MachineBoard::Command2_Click);
-    connect(&m_terminal, &Terminal::choiceChanged, this, &MachineBoard::renderChoice);
-    connect(&m_terminal, &Terminal::machinesChanged, this, &MachineBoard::renderMachines);
-    connect(&m_terminal, &Terminal::ordersCleared, m_view, &OrderBoardView::resetPanels);
-    connect(&m_terminal, &Terminal::ordersLoaded, this, &MachineBoard::renderOrders);
+    const OrderDesk* desk = &m_terminal.orders();
+    connect(desk, &OrderDesk::choiceChanged, this, &MachineBoard::renderChoice);
+    connect(desk, &OrderDesk::machinesChanged, this, &MachineBoard::renderMachines);
+    connect(desk, &OrderDesk::ordersCleared, m_view, &OrderBoardView::resetPanels);
+    connect(desk, &OrderDesk::ordersLoaded, this, &MachineBoard::renderOrders);
     renderChoice();
     renderMachines();
 }
 
 void MachineBoard::BTN_S_Click(int index)
 {
-    m_terminal.chooseDepartment(index);
+    m_terminal.orders().chooseDepartment(index);
 }
 
 void MachineBoard::BTN_HO_Click(int index)
 {
-    m_terminal.chooseMachine(index);
+    m_terminal.orders().chooseMachine(index);
 }
 
 void MachineBoard::BTNORD_Click(int p)
@@ -44,12 +45,12 @@ void MachineBoard::BTNORD_Click(int p)
 
 void MachineBoard::Command2_Click()
 {
-    m_terminal.leaveBoard();
+    m_terminal.orders().leaveBoard();
 }
 
 void MachineBoard::BTNEND_Click(int i)
 {
-    m_terminal.closeOrder(i);
+    m_terminal.orders().closeOrder(i);
 }
 
 void MachineBoard::setCoveredArea(const QRect& area)
@@ -60,21 +61,21 @@ void MachineBoard::setCoveredArea(const QRect& area)
 
 void MachineBoard::renderChoice()
 {
-    const TerminalState& s = m_terminal.state();
+    const OrderDesk& desk = m_terminal.orders();
     for (int j = 1; j <= m_departments.size(); ++j) {
-        m_departments[j - 1]->setVisible(j != s.chosenDepartment);
+        m_departments[j - 1]->setVisible(j != desk.chosenDepartment());
     }
     for (int j = 1; j <= m_machines.size(); ++j) {
-        m_machines[j - 1]->setBackColor(j == s.litMachine ? BoardColours::machineChosen()
-                                                          : BoardColours::machineNormal());
+        m_machines[j - 1]->setBackColor(j == desk.litMachine() ? BoardColours::machineChosen()
+                                                               : BoardColours::machineNormal());
     }
     renderMachines();
 }
 
 void MachineBoard::renderMachines()
 {
-    const auto& machines = m_terminal.machines();
-    const int inUse = m_terminal.machinesInUse();
+    const auto& machines = m_terminal.orders().machines();
+    const int inUse = m_terminal.orders().machinesInUse();
     for (int k = 1; k <= m_machines.size(); ++k) {
         ThreeDButton* b = m_machines[k - 1];
         if (k <= inUse && k <= machines.size()) {
@@ -88,7 +89,7 @@ void MachineBoard::renderMachines()
 
 void MachineBoard::renderOrders()
 {
-    const OrderRecord& orders = m_terminal.orders();
+    const OrderRecord& orders = m_terminal.orders().orders();
     const int n = orders.rowCount();
     for (int r = 1; r <= n && r <= OrderBoardView::kPanels; ++r) {
         m_view->fillPanel(r, orders.at(r), n);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/terminal/OrderDesk.h"
+
 #include <QObject>
 #include <QRect>
 #include <QVector>
@@ -16,7 +18,7 @@ class MachineBoard : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int kMachineButtons = 70;
+    static constexpr int kMachineButtons = OrderDesk::kMachineButtons;
 
     // BTN_S(1..n) and BTN_HO(1..n): element 0 is index 1. The view is the content of SP3; the
     // board does not own it.

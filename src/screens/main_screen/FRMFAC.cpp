@@ -25,6 +25,8 @@
 #include <QScreen>
 #include <QTimer>
 
+using Stage = ProgramEnd::Stage;
+
 FRMFAC::FRMFAC(Terminal& terminal, LabelComponent& labels, MessageBoxDialog& dialog, DialogWatch& watch,
                DeploymentSettings settings, QWidget* parent)
     : QWidget(parent), m_settings(std::move(settings)), m_terminal(&terminal), m_labels(labels)
@@ -37,23 +39,25 @@ FRMFAC::FRMFAC(Terminal& terminal, LabelComponent& labels, MessageBoxDialog& dia
     new ScannerHookup(this, *m_terminal, watch, m_settings.scanner);
 
     Terminal* t = m_terminal;
+    const Keypads* keypads = &t->keypads();
+    RollDesk* rolls = &t->rolls();
     connect(m_keypad, &Keypad::keyPressed, t, &Terminal::keyPress);
-    connect(t, &Terminal::panelsChanged, this, &FRMFAC::renderPanels);
-    connect(t, &Terminal::shiftChanged, this, &FRMFAC::renderShift);
-    connect(t, &Terminal::keypadFocusWanted, this,
+    connect(&t->panels(), &PanelStack::changed, this, &FRMFAC::renderPanels);
+    connect(&t->clock(), &ShiftClock::shiftChanged, this, &FRMFAC::renderShift);
+    connect(keypads, &Keypads::focusWanted, this,
             [this](KeypadTarget target) { focusKeypadTarget(int(target)); });
-    connect(t, &Terminal::exitCodeChanged, this, [this](const QString& code) {
+    connect(keypads, &Keypads::exitCodeChanged, this, [this](const QString& code) {
         if (m_txtPw->text() != code) {
             m_txtPw->setText(code);
         }
     });
     connect(m_txtPw, &QLineEdit::textChanged, t, &Terminal::setExitCode);
-    connect(t, &Terminal::scaleStatusChanged, this, [this](const QString& kor, const QString& eng) {
+    connect(rolls, &RollDesk::scaleStatusChanged, this, [this](const QString& kor, const QString& eng) {
         m_lblConn->setText(kor);
         m_lblConnEng->setText(eng);
     });
-    connect(t, &Terminal::endRequested, this, &FRMFAC::endProgram);
-    connect(t, &Terminal::labelDue, this, &FRMFAC::printLabel);
+    connect(&t->end(), &ProgramEnd::endRequested, this, &FRMFAC::endProgram);
+    connect(rolls, &RollDesk::labelDue, this, &FRMFAC::printLabel);
 
     m_timer1 = new QTimer(this);
     m_timer1->setObjectName(QStringLiteral("Timer1"));
@@ -110,18 +114,19 @@ void FRMFAC::resizeEvent(QResizeEvent* event)
 
 void FRMFAC::renderPanels()
 {
+    const PanelStack& stack = m_terminal->panels();
     for (Panel p : kAllPanels) {
-        if (!m_terminal->isShown(p)) {
+        if (!stack.isShown(p)) {
             m_panels[int(p)]->hide();
         }
     }
     for (Panel p : kAllPanels) {
-        if (m_terminal->isShown(p)) {
+        if (stack.isShown(p)) {
             m_panels[int(p)]->show();
         }
     }
     // The worker panel lies over the roll entry.
-    if (m_terminal->isShown(Panel::Workers)) {
+    if (stack.isShown(Panel::Workers)) {
         m_panels[int(Panel::Workers)]->raise();
     }
     updateCoveredMachines();
@@ -143,10 +148,10 @@ void FRMFAC::updateCoveredMachines()
 
 void FRMFAC::renderShift()
 {
-    const TerminalState& s = m_terminal->state();
-    m_lblDn->setText(s.shiftLabel);
-    m_lblDate1->setText(ShiftCalendar::spacedDate(s.jobDate));
-    m_lblDate->setText(ShiftCalendar::slashedDate(s.jobDate));
+    const ShiftClock& clock = m_terminal->clock();
+    m_lblDn->setText(clock.shiftLabel());
+    m_lblDate1->setText(ShiftCalendar::spacedDate(clock.jobDate()));
+    m_lblDate->setText(clock.slashedDate());
 }
 
 void FRMFAC::focusKeypadTarget(int target)
@@ -161,11 +166,11 @@ void FRMFAC::focusKeypadTarget(int target)
 void FRMFAC::setLotSearchBox(QLineEdit* box)
 {
     if (m_lotSearchBox) {
-        disconnect(m_lotSearchBox, nullptr, m_terminal, nullptr);
+        disconnect(m_lotSearchBox, nullptr, &m_terminal->rolls(), nullptr);
     }
     m_lotSearchBox = box;
-    connect(box, &QLineEdit::textChanged, m_terminal, &Terminal::setLotSearch);
-    m_terminal->setLotSearch(box->text());
+    connect(box, &QLineEdit::textChanged, &m_terminal->rolls(), &RollDesk::setLotSearch);
+    m_terminal->rolls().setLotSearch(box->text());
 }
 
 // --- the label ---
@@ -179,7 +184,7 @@ void FRMFAC::setLabelWaitClock(std::function<qint64()> nowMs)
 void FRMFAC::printLabel()
 {
     if (!m_labelForm) {
-        m_labelForm = new FRMPRT(m_terminal->currentRoll(), m_labels, this);
+        m_labelForm = new FRMPRT(m_terminal->rolls().record(), m_labels, this);
         if (m_labelWaitClock) {
             m_labelForm->setWaitClock(m_labelWaitClock);
         }
@@ -191,7 +196,7 @@ void FRMFAC::printLabel()
 
 void FRMFAC::Timer1_Timer()
 {
-    m_terminal->clockTick(m_timer1->interval());
+    m_terminal->clock().tick(m_timer1->interval());
 }
 
 void FRMFAC::Form_Activate()
@@ -217,7 +222,6 @@ void FRMFAC::cmdEXIT_Click()
         return;
     }
     // From here on the program is ending: the other forms closing is no return to this one.
-    m_life = Lifecycle::Ending;
     m_activation->stop();
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (w != this && w->isVisible()) {
@@ -229,10 +233,7 @@ void FRMFAC::cmdEXIT_Click()
 
 void FRMFAC::stopRunning()
 {
-    if (m_life == Lifecycle::Running) {
-        m_life = Lifecycle::Ending;
-    }
-    m_terminal->markEnding();
+    m_terminal->end().reach(Stage::Ending);
     m_activation->stop();
     m_timer1->stop();
 }
@@ -260,11 +261,9 @@ void FRMFAC::closeEvent(QCloseEvent* event)
 
 void FRMFAC::Data_Exit()
 {
-    if (m_life >= Lifecycle::Exited) {
+    if (!m_terminal->end().reach(Stage::Exited)) {
         return;
     }
-    m_life = Lifecycle::Exited;
-    m_terminal->markEnding();
     m_activation->stop();
     m_timer1->stop();
     if (!m_terminal->releaseSession()) {
@@ -278,10 +277,9 @@ void FRMFAC::Data_Exit()
 
 void FRMFAC::quit(int exitStatus)
 {
-    if (m_life == Lifecycle::Quit) {
+    if (!m_terminal->end().reach(Stage::Quit)) {
         return;
     }
-    m_life = Lifecycle::Quit;
     if (m_quit) {
         m_quit(exitStatus);
     }
@@ -294,7 +292,7 @@ bool FRMFAC::eventFilter(QObject* watched, QEvent* event)
             m_terminal->touchExitCode();
         } else if (auto* b = qobject_cast<ThreeDButton*>(watched);
                    b && (m_btnS.contains(b) || m_btnHo.contains(b))) {
-            m_terminal->touchChoiceButton();
+            m_terminal->orders().touchChoiceButton();
         }
     }
     return QWidget::eventFilter(watched, event);

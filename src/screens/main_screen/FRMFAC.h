@@ -49,7 +49,6 @@ public:
     // Full screen on the screen's whole area, or a 1024 x 768 window for a desktop.
     void showTerminal();
     Terminal& terminal() const { return *m_terminal; }
-    bool isEnding() const { return m_life != Lifecycle::Running; }
 
     // The requirement log window, opened by a touch on the job date.
     void setRequirementLogOpener(std::function<void()> open) { m_openRequirementLog = std::move(open); }
@@ -80,9 +79,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // How far the program has come towards its end; each stage includes the ones before it.
-    enum class Lifecycle { Running, Ending, Exited, Quit };
-
     // Control construction (FrmfacControls.cpp).
     void buildControls();
     void buildPanels();
@@ -136,7 +132,6 @@ private:
     std::function<void()> m_openRequirementLog;
     std::function<void(int)> m_quit;
 
-    Lifecycle m_life = Lifecycle::Running;
     // The window's close event is under way (it must not be asked to close again).
     bool m_closing = false;
     int m_exitStatus = 0;

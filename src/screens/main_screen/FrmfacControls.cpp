@@ -260,44 +260,44 @@ void FRMFAC::attachBoard()
     const QRect area = Twips::designRect(content);
     Twips::place(view, 0, 0, area.width(), area.height());
     m_board = new MachineBoard(*m_terminal, m_btnS, m_btnHo, view, this);
-    connect(view->BTNSNOW(), &ThreeDButton::clicked, m_terminal, &Terminal::listShift);
-    connect(view->BTNSBEFORE(), &ThreeDButton::clicked, m_terminal, &Terminal::listPreviousShift);
+    RollDesk* rolls = &m_terminal->rolls();
+    connect(view->BTNSNOW(), &ThreeDButton::clicked, rolls, &RollDesk::listShift);
+    connect(view->BTNSBEFORE(), &ThreeDButton::clicked, rolls, &RollDesk::listPreviousShift);
 }
 
 void FRMFAC::attachRollPanels()
 {
-    Terminal* t = m_terminal;
-    connect(t, &Terminal::orderTaken, m_rollEntry, &RollEntryPanel::showOrder);
-    connect(t, &Terminal::entryChanged, m_rollEntry,
-            [this] { m_rollEntry->showEntry(m_terminal->entry(), m_terminal->state().correctionMode); });
-    connect(t, &Terminal::highlightChanged, m_rollEntry,
-            [this] { m_rollEntry->highlight(m_terminal->state().highlighted); });
-    connect(m_rollEntry, &RollEntryPanel::inspectionRoomChosen, t, &Terminal::setInspectionRoom);
-    connect(m_rollEntry, &RollEntryPanel::rollCounterTouched, t, &Terminal::touchRollCounter);
-    connect(m_rollEntry->BTNSAVE(), &ThreeDButton::clicked, t, &Terminal::save);
-    connect(m_rollEntry->BTNCANCEL(), &ThreeDButton::clicked, t, &Terminal::cancelEntry);
-    connect(m_rollEntry->BTNMOD(), &ThreeDButton::clicked, t, &Terminal::correct);
-    connect(m_rollEntry->BTNDEL(), &ThreeDButton::clicked, t, &Terminal::remove);
-    connect(m_rollEntry->BTNCAN(), &ThreeDButton::clicked, t, &Terminal::cancelCorrection);
-    connect(m_rollEntry, &RollEntryPanel::lotFieldTouched, t, &Terminal::openLots);
-    connect(m_rollEntry, &RollEntryPanel::workerFieldTouched, t, &Terminal::openWorkers);
+    RollDesk* t = &m_terminal->rolls();
+    connect(t, &RollDesk::entryChanged, m_rollEntry,
+            [this, t] { m_rollEntry->showEntry(t->entry(), t->correcting()); });
+    connect(&m_terminal->keypads(), &Keypads::highlightChanged, m_rollEntry,
+            [this] { m_rollEntry->highlight(m_terminal->keypads().highlighted()); });
+    connect(m_rollEntry, &RollEntryPanel::inspectionRoomChosen, t, &RollDesk::setInspectionRoom);
+    connect(m_rollEntry, &RollEntryPanel::rollCounterTouched, t, &RollDesk::touchRollCounter);
+    connect(m_rollEntry->BTNSAVE(), &ThreeDButton::clicked, t, &RollDesk::save);
+    connect(m_rollEntry->BTNCANCEL(), &ThreeDButton::clicked, t, &RollDesk::cancelEntry);
+    connect(m_rollEntry->BTNMOD(), &ThreeDButton::clicked, t, &RollDesk::correct);
+    connect(m_rollEntry->BTNDEL(), &ThreeDButton::clicked, t, &RollDesk::remove);
+    connect(m_rollEntry->BTNCAN(), &ThreeDButton::clicked, t, &RollDesk::cancelCorrection);
+    connect(m_rollEntry, &RollEntryPanel::lotFieldTouched, t, &RollDesk::openLots);
+    connect(m_rollEntry, &RollEntryPanel::workerFieldTouched, t, &RollDesk::openWorkers);
 
-    connect(t, &Terminal::shiftListed, m_shiftList, &ShiftListPanel::showList);
-    connect(t, &Terminal::listedRollChanged, m_shiftList, &ShiftListPanel::setRollCell);
-    connect(m_shiftList, &ShiftListPanel::backRequested, t, &Terminal::leaveShiftList);
-    connect(m_shiftList, &ShiftListPanel::rollChosen, t, &Terminal::chooseListedRoll);
+    connect(t, &RollDesk::shiftListed, m_shiftList, &ShiftListPanel::showList);
+    connect(t, &RollDesk::listedRollChanged, m_shiftList, &ShiftListPanel::setRollCell);
+    connect(m_shiftList, &ShiftListPanel::backRequested, t, &RollDesk::leaveShiftList);
+    connect(m_shiftList, &ShiftListPanel::rollChosen, t, &RollDesk::chooseListedRoll);
 
     m_lotPanel->attach(t->lots());
     setLotSearchBox(m_lotPanel->TxtLot_Search());
-    connect(t, &Terminal::lotSearchChanged, this, [this](const QString& text) {
+    connect(t, &RollDesk::lotSearchChanged, this, [this](const QString& text) {
         if (m_lotSearchBox && m_lotSearchBox->text() != text) {
             m_lotSearchBox->setText(text);
         }
     });
-    connect(m_lotPanel, &LotPanel::lotChosen, t, &Terminal::chooseLot);
-    connect(m_lotPanel, &LotPanel::closeRequested, t, &Terminal::closeLots);
+    connect(m_lotPanel, &LotPanel::lotChosen, t, &RollDesk::chooseLot);
+    connect(m_lotPanel, &LotPanel::closeRequested, t, &RollDesk::closeLots);
 
     m_workerPanel->attach(t->workers());
-    connect(m_workerPanel, &WorkerPanel::workerChosen, t, &Terminal::chooseWorker);
-    connect(m_workerPanel, &WorkerPanel::closeRequested, t, &Terminal::closeWorkers);
+    connect(m_workerPanel, &WorkerPanel::workerChosen, t, &RollDesk::chooseWorker);
+    connect(m_workerPanel, &WorkerPanel::closeRequested, t, &RollDesk::closeWorkers);
 }

@@ -19,21 +19,22 @@ void FRMFAC::attachReprintAndReport()
 
 void FRMFAC::BTNREPRINT_Click()
 {
-    m_terminal->reprint();
+    m_terminal->rolls().reprint();
 }
 
 void FRMFAC::BTNREPORT_Click()
 {
-    const auto report = m_terminal->shiftReport();
+    const auto report = m_terminal->rolls().shiftReport();
     if (!report) {
         return;
     }
     if (!m_reportView) {
         m_reportView = new FrmRptView(this);
     }
-    m_reportView->showReport(ShiftReportPage::html(*report),
-                             ShiftReportPage::fileStem(*report, m_terminal->listedQuery().machineCode),
-                             {m_settings.labelPrinter, m_settings.labelPdfFolder});
+    m_reportView->showReport(
+        ShiftReportPage::html(*report),
+        ShiftReportPage::fileStem(*report, m_terminal->rolls().listed().query().machineCode),
+        {m_settings.labelPrinter, m_settings.labelPdfFolder});
     m_reportView->setGeometry(geometry());
     if (isFullScreen()) {
         m_reportView->showFullScreen();

@@ -1,6 +1,5 @@
 #include "screens/rolls/RollEntryPanel.h"
 
-#include "core/board/OrderEntry.h"
 #include "core/rolls/ReprintReportTexts.h"
 #include "core/rolls/RollEntryTexts.h"
 #include "core/rolls/SteadyWeightTexts.h"
@@ -171,17 +170,15 @@ ThreeDButton* RollEntryPanel::makeButton(ThreeDPanel* panel, const QString& name
     return button;
 }
 
-void RollEntryPanel::showOrder(const OrderEntry& entry)
-{
-    m_sspanel23->setBackColor(entry.ownCompany ? kFabricOwnCompany : kFabricOther);
-    Twips::setFontPoints(m_lblSname, entry.fabricNamePoints);
-    if (entry.smallLotFont) {
-        Twips::setFontPoints(m_lblLotNo, 8);
-    }
-}
-
 void RollEntryPanel::showEntry(const RollEntry& entry, bool correction)
 {
+    if (entry.look) {
+        m_sspanel23->setBackColor(entry.look->ownCompany ? kFabricOwnCompany : kFabricOther);
+        Twips::setFontPoints(m_lblSname, entry.look->fabricNamePoints);
+        if (entry.look->smallLotFont) {
+            Twips::setFontPoints(m_lblLotNo, 8);
+        }
+    }
     m_spIns->setVisible(!correction);
     m_spUp->setVisible(correction);
     m_btnReprint->setVisible(correction && m_reprintOffered);

@@ -6,7 +6,6 @@
 
 #include <QColor>
 
-struct OrderEntry;
 struct RollEntry;
 class QButtonGroup;
 class QLabel;
@@ -38,9 +37,8 @@ public:
     // Whether correction mode offers BTNREPRINT (a mill may forbid reprints).
     void setReprintOffered(bool offered) { m_reprintOffered = offered; }
 
-    // A taken order's look: the fabric name's colour and size, a long lot in a small font.
-    void showOrder(const OrderEntry& entry);
-    // The entry's values, with the buttons of its mode (correction: SPUP, else SPINS).
+    // The entry's values, with the buttons of its mode (correction: SPUP, else SPINS), in the look
+    // of the order taken last: the fabric name's colour and size, a long lot in a small font.
     void showEntry(const RollEntry& entry, bool correction);
     // Paints the four entry panels white, the roll counter marked when it is the keypads' target.
     void highlight(KeypadTarget target);

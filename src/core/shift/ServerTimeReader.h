@@ -10,7 +10,7 @@
 class DbConnection;
 
 // The server's clock as the terminal reads it: the job date and the shift follow it.
-class ShiftClock
+class ServerTimeReader
 {
 public:
     struct Reading
@@ -23,7 +23,7 @@ public:
         std::optional<QDateTime> time;
     };
 
-    explicit ShiftClock(std::shared_ptr<DbConnection> connection);
+    explicit ServerTimeReader(std::shared_ptr<DbConnection> connection);
 
     // Never throws: a failure is in the reading.
     Reading read() const;

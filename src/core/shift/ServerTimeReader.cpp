@@ -1,12 +1,15 @@
-#include "core/shift/ShiftClock.h"
+#include "core/shift/ServerTimeReader.h"
 
 #include "core/shift/ServerTime.h"
 
 #include <exception>
 
-ShiftClock::ShiftClock(std::shared_ptr<DbConnection> connection) : m_connection(std::move(connection)) {}
+ServerTimeReader::ServerTimeReader(std::shared_ptr<DbConnection> connection)
+    : m_connection(std::move(connection))
+{
+}
 
-ShiftClock::Reading ShiftClock::read() const
+ServerTimeReader::Reading ServerTimeReader::read() const
 {
     Reading r;
     try {
@@ -20,7 +23,7 @@ ShiftClock::Reading ShiftClock::read() const
     return r;
 }
 
-std::optional<ShiftInfo> ShiftClock::shiftOf(const Reading& reading)
+std::optional<ShiftInfo> ServerTimeReader::shiftOf(const Reading& reading)
 {
     if (!reading.time) {
         return std::nullopt;
