@@ -2,4 +2,4 @@
 # sqlserver engine against the TDS test server.
 knitterm_add_test(tst_startup SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_startup.cpp
   LIBS Qt6::Core knitterm_config knitterm_tdspeer)
-add_dependencies(tst_startup knitterm-testable knitterm-config)
+add_dependencies(tst_startup knitterm knitterm-testable knitterm-config)

@@ -4,7 +4,7 @@
 // it, the start says so.
 
 #include "TdsPeer.h"
-#include "TerminalFolder.h"
+#include "TerminalTestCase.h"
 
 #include "config/ConfigFileWriter.h"
 
@@ -31,7 +31,7 @@ QByteArray readAll(const QString& path)
 
 } // namespace
 
-class TstNoSecretInClear : public QObject
+class TstNoSecretInClear : public TerminalTestCase
 {
     Q_OBJECT
 
@@ -44,18 +44,8 @@ private:
         return dir;
     }
 
-    void start(QProcess& p, const QString& dir, const QString& log)
-    {
-        TerminalFolder::start(p, m_bin, dir, log);
-    }
-
 private slots:
-    void initTestCase()
-    {
-        m_bin = qEnvironmentVariable("KNITTERM_BINARY_DIR");
-        QVERIFY(QFile::exists(m_bin + "/tests/knitterm-testable"));
-        QVERIFY(m_dir.isValid());
-    }
+    void initTestCase() { findBuild(true); }
 
     void runningTerminalShowsNoPassword()
     {
@@ -79,7 +69,7 @@ private slots:
 
         const QString log = m_dir.filePath("running.log");
         QProcess p;
-        start(p, dir, log);
+        startTerminal(p, dir, log);
         QVERIFY(p.waitForStarted());
         // Running: logged in and reading the clock.
         QVERIFY(peer.waitFor([](const QJsonObject& e) { return e["event"] == "login"; }, 30000));
@@ -143,7 +133,7 @@ private slots:
         const QString dir = terminal(situation, peer.port());
         const QString log = m_dir.filePath(situation + ".log");
         QProcess p;
-        start(p, dir, log);
+        startTerminal(p, dir, log);
         QVERIFY(p.waitForFinished(30000));
         QVERIFY(p.exitCode() != 0);
         const QByteArray shown = readAll(log);
@@ -153,10 +143,6 @@ private slots:
         QVERIFY2(err.contains("start-up failed"), err.constData());
         QVERIFY2(!err.contains(kPassword.toUtf8()), err.constData());
     }
-
-private:
-    QString m_bin;
-    QTemporaryDir m_dir;
 };
 
 QTEST_GUILESS_MAIN(TstNoSecretInClear)

@@ -2,7 +2,7 @@
 // over a TDS server on loopback the default engine, a refused login and a server lost mid-shift.
 
 #include "TdsPeer.h"
-#include "TerminalFolder.h"
+#include "TerminalTestCase.h"
 #include "TestFiles.h"
 
 #include "config/ConfigFileWriter.h"
@@ -38,16 +38,11 @@ bool waitFor(const std::function<bool()>& condition, int ms)
 
 } // namespace
 
-class TstStartup : public QObject
+class TstStartup : public TerminalTestCase
 {
     Q_OBJECT
 
 private:
-    void startTerminal(QProcess& p, const QString& configDir, const QString& log)
-    {
-        TerminalFolder::start(p, m_bin, configDir, log);
-    }
-
     // A terminal folder for the TDS server: no engine named (the default is SQL Server), its port,
     // no scale, the report data source kept inside.
     QString sqlServerTerminal(const QString& name, quint16 port, const QString& server = "127.0.0.1")
@@ -57,13 +52,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_bin = qEnvironmentVariable("KNITTERM_BINARY_DIR");
-        QVERIFY(QFile::exists(m_bin + "/tests/knitterm-testable"));
-        QVERIFY(QFile::exists(m_bin + "/tools/knitterm-config/knitterm-config"));
-        QVERIFY(m_dir.isValid());
-    }
+    void initTestCase() { findBuild(true); }
 
     void withoutConnectionFileTheProgramEnds()
     {
@@ -245,10 +234,6 @@ private slots:
                               "/HVCONF_VIET.DAT"),
                  qPrintable(err));
     }
-
-private:
-    QString m_bin;
-    QTemporaryDir m_dir;
 };
 
 QTEST_GUILESS_MAIN(TstStartup)

@@ -1,6 +1,8 @@
 // The real terminal executable started on spoiled files: each start ends within 2 s with the
 // start-up message and a reason that names the real cause, short whatever the size of the bad value.
 
+#include "TerminalTestCase.h"
+
 #include "config/ConfigFileWriter.h"
 #include "db/embedded/EmbeddedDatabase.h"
 
@@ -43,16 +45,14 @@ bool foreignDatabase(const QString& path)
 
 } // namespace
 
-class TstStartupReasons : public QObject
+class TstStartupReasons : public TerminalTestCase
 {
     Q_OBJECT
 
 private slots:
     void initTestCase()
     {
-        m_bin = qEnvironmentVariable("KNITTERM_BINARY_DIR");
-        QVERIFY(QFile::exists(m_bin + "/tests/knitterm-testable"));
-        QVERIFY(m_dir.isValid());
+        findBuild(false);
         makeTemplate();
     }
 
@@ -164,8 +164,6 @@ private:
         QSqlDatabase::removeDatabase(QStringLiteral("template"));
     }
 
-    QTemporaryDir m_dir;
-    QString m_bin;
     QString m_template;
 };
 

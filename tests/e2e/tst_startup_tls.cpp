@@ -6,7 +6,7 @@
 
 #include "PeerTls.h"
 #include "TdsPeer.h"
-#include "TerminalFolder.h"
+#include "TerminalTestCase.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -26,7 +26,7 @@ const QString kPassword = QStringLiteral("Kn1t-S3cret");
 
 } // namespace
 
-class TstStartupTls : public QObject
+class TstStartupTls : public TerminalTestCase
 {
     Q_OBJECT
 
@@ -35,7 +35,7 @@ private:
     {
         return TerminalFolder::make(m_dir.filePath(name), port, kPassword, database);
     }
-    void start(QProcess& p, const QString& dir) { TerminalFolder::start(p, m_bin, dir, dir + ".log"); }
+    void start(QProcess& p, const QString& dir) { startTerminal(p, dir, dir + ".log"); }
     QJsonObject present(TdsPeer& peer, const QString& certificate)
     {
         return PeerTls::present(peer, certificate, m_dir.filePath("certificates"));
@@ -54,13 +54,7 @@ private:
     }
 
 private slots:
-    void initTestCase()
-    {
-        m_bin = qEnvironmentVariable("KNITTERM_BINARY_DIR");
-        QVERIFY(QFile::exists(m_bin + "/tests/knitterm-testable"));
-        QVERIFY(QFile::exists(m_bin + "/tools/knitterm-config/knitterm-config"));
-        QVERIFY(m_dir.isValid());
-    }
+    void initTestCase() { findBuild(true); }
 
     void impostorStopsTheStart_data()
     {
@@ -175,10 +169,6 @@ private slots:
         QVERIFY(TestFiles::loggedMessages(dir + ".log").isEmpty());
         QVERIFY(!QString::fromUtf8(p.readAllStandardError()).contains("warning: [Database]"));
     }
-
-private:
-    QString m_bin;
-    QTemporaryDir m_dir;
 };
 
 QTEST_GUILESS_MAIN(TstStartupTls)

@@ -11,14 +11,20 @@ using Step = InputGate::MouseStep;
 Q_DECLARE_METATYPE(InputGate::MouseStep)
 
 namespace {
-// A save button on a shown window, for a gate over that window.
-ThreeDButton* shownButton(QWidget& window)
+// A save button on a shown window, the gate over that window, and the button's clicks.
+struct GatedButton
 {
-    auto* button = new ThreeDButton(&window, QStringLiteral("BTNSAVE"), QStringLiteral("SAVE"));
-    button->setGeometry(10, 10, 100, 60);
-    window.show();
-    return button;
-}
+    GatedButton()
+    {
+        button->setGeometry(10, 10, 100, 60);
+        window.show();
+    }
+
+    QWidget window;
+    ThreeDButton* button = new ThreeDButton(&window, QStringLiteral("BTNSAVE"), QStringLiteral("SAVE"));
+    InputGate gate{&window};
+    QSignalSpy clicked{button, &QAbstractButton::clicked};
+};
 } // namespace
 
 class TstInputGate : public QObject
@@ -63,45 +69,39 @@ private slots:
     // On a real button: the press before a wait, the release during it.
     void releaseDuringAWaitRaisesTheButtonWithoutAClick()
     {
-        QWidget window;
-        ThreeDButton* button = shownButton(window);
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        InputGate gate(&window);
-        QSignalSpy clicked(button, &QAbstractButton::clicked);
+        GatedButton g;
+        QVERIFY(QTest::qWaitForWindowExposed(&g.window));
 
-        QTest::mousePress(button, Qt::LeftButton);
-        QVERIFY(button->isDown());
-        gate.statementWaiting(true);
-        QTest::mouseRelease(button, Qt::LeftButton);
-        QVERIFY(!button->isDown());
-        QCOMPARE(clicked.count(), 0);
-        gate.statementWaiting(false);
+        QTest::mousePress(g.button, Qt::LeftButton);
+        QVERIFY(g.button->isDown());
+        g.gate.statementWaiting(true);
+        QTest::mouseRelease(g.button, Qt::LeftButton);
+        QVERIFY(!g.button->isDown());
+        QCOMPARE(g.clicked.count(), 0);
+        g.gate.statementWaiting(false);
 
         // The next whole touch clicks.
-        QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(clicked.count(), 1);
+        QTest::mouseClick(g.button, Qt::LeftButton);
+        QCOMPARE(g.clicked.count(), 1);
     }
 
     // The press during a wait, the release after it: no half touch lands.
     void pressDuringAWaitTakesItsReleaseAlong()
     {
-        QWidget window;
-        ThreeDButton* button = shownButton(window);
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
-        InputGate gate(&window);
-        QSignalSpy clicked(button, &QAbstractButton::clicked);
+        GatedButton g;
+        QVERIFY(QTest::qWaitForWindowExposed(&g.window));
 
-        gate.statementWaiting(true);
-        QTest::mousePress(button, Qt::LeftButton);
-        QVERIFY(!button->isDown());
-        gate.statementWaiting(false);
-        QVERIFY(!gate.isShut());
-        QTest::mouseRelease(button, Qt::LeftButton);
-        QCOMPARE(clicked.count(), 0);
-        QVERIFY(!button->isDown());
+        g.gate.statementWaiting(true);
+        QTest::mousePress(g.button, Qt::LeftButton);
+        QVERIFY(!g.button->isDown());
+        g.gate.statementWaiting(false);
+        QVERIFY(!g.gate.isShut());
+        QTest::mouseRelease(g.button, Qt::LeftButton);
+        QCOMPARE(g.clicked.count(), 0);
+        QVERIFY(!g.button->isDown());
 
-        QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(clicked.count(), 1);
+        QTest::mouseClick(g.button, Qt::LeftButton);
+        QCOMPARE(g.clicked.count(), 1);
     }
 };
 

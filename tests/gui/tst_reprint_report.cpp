@@ -25,18 +25,17 @@
 using namespace MainScreenTest;
 
 namespace {
-const QString kCrLf2 = QStringLiteral("\r\n\r\n");
 const QString kReprintGone =
-    QStringLiteral("이 롤은 더 이상 저장되어 있지 않습니다. 라벨을 인쇄하지 않았습니다.     ") + kCrLf2 +
-    QStringLiteral("This roll is no longer stored. No label was printed.     ");
+    QStringLiteral("이 롤은 더 이상 저장되어 있지 않습니다. 라벨을 인쇄하지 않았습니다.     \r\n\r\n"
+                   "This roll is no longer stored. No label was printed.     ");
 const QString kHeldTwice =
-    QStringLiteral("이 롤 번호가 두 번 저장되어 있습니다. 사무실에 연락하여 주십시오.     ") + kCrLf2 +
-    QStringLiteral("This roll number is held twice in the database. Please call the office.     ");
+    QStringLiteral("이 롤 번호가 두 번 저장되어 있습니다. 사무실에 연락하여 주십시오.     \r\n\r\n"
+                   "This roll number is held twice in the database. Please call the office.     ");
 const QString kReportListUnread =
-    QStringLiteral("생산 목록을 읽지 못하여 보고서를 만들 수 없습니다.     ") + kCrLf2 +
-    QStringLiteral("The production list could not be read, so there is no report.     ");
-const QString kReprintQuestion = QStringLiteral("이 롤의 라벨을 다시 인쇄하시겠습니까?     ") + kCrLf2 +
-                                 QStringLiteral("Do you want to print this roll's label again?     ");
+    QStringLiteral("생산 목록을 읽지 못하여 보고서를 만들 수 없습니다.     \r\n\r\n"
+                   "The production list could not be read, so there is no report.     ");
+const QString kReprintQuestion = QStringLiteral("이 롤의 라벨을 다시 인쇄하시겠습니까?     \r\n\r\n"
+                                                "Do you want to print this roll's label again?     ");
 
 // Every row of the mill's tables a roll touches, as text.
 QStringList millRows(MainScreen& t)

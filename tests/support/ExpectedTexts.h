@@ -32,6 +32,9 @@ inline const QString kScaleConnectedEng = QStringLiteral("CONNECTED\r\n");
 inline const QString kScaleNotConnected = QStringLiteral("연결이 해제되었습니다.\r\n");
 inline const QString kScaleNotConnectedEng = QStringLiteral("NOT CONNECTED\r\n");
 
+inline const QString kSaveFailed =
+    QStringLiteral("자료가 저장되지 않았습니다. 다시시도하여주십시오.     \r\n\r\n"
+                   "Could not be saved. Please try again.     ");
 inline const QString kBadWeight =
     QStringLiteral("중량을 입력하여 주십시오.     \r\n\r\nEnter the weight.     ");
 inline const QString kUpdateQuestion =
@@ -44,6 +47,8 @@ inline const QString kDeleteQuestion =
     QStringLiteral("선택하신 자료를 삭제하시겠습니까? 삭제하신자료는 복구할 수 없습니다.     \r\n\r\n"
                    "Do you want to delete? You can not recover deleted data.     ");
 inline const QString kDeleteDone = QStringLiteral("자료를 삭제하였습니다.     \r\n\r\nDelete complete.     ");
+inline const QString kDeleteFailed =
+    QStringLiteral("자료를 삭제중 에러가 발생 했습니다.    \r\n\r\nDelete error.    ");
 
 inline const QString kDefaultTitle = QStringLiteral("knitterm");
 

@@ -21,20 +21,30 @@
 namespace TdsRoad {
 
 using namespace TdsMillRows;
+// The operator's messages the road expects (kSaveFailed, kUpdateDone, ...).
+using namespace Expected;
 
-inline const QString kCrLf2 = QStringLiteral("\r\n\r\n");
-inline const QString kSaveFailed = QStringLiteral("자료가 저장되지 않았습니다. 다시시도하여주십시오.     ") +
-                                   kCrLf2 + QStringLiteral("Could not be saved. Please try again.     ");
-inline const QString kUpdateFailed =
-    QStringLiteral("자료가 수정되지 않았습니다. 다시 수정하여주십시오.     ") + kCrLf2 +
-    QStringLiteral("Update error.     ");
-inline const QString kUpdateDone =
-    QStringLiteral("자료를 수정하였습니다.     ") + kCrLf2 + QStringLiteral("Update complete ");
-inline const QString kDeleteFailed =
-    QStringLiteral("자료를 삭제중 에러가 발생 했습니다.    ") + kCrLf2 + QStringLiteral("Delete error.    ");
-inline const QString kDeleteDone =
-    QStringLiteral("자료를 삭제하였습니다.     ") + kCrLf2 + QStringLiteral("Delete complete.     ");
 inline const QString kMemoSaved = QStringLiteral("자료를 저장하였습니다.");
+
+// The requirement log on the connection with the query of 2024/05/31 shown and three messages
+// typed (rows 1, 4 and 7), not saved yet.
+inline void openLogWithThreeMemos(std::unique_ptr<FJFQ0107>& log,
+                                  const std::shared_ptr<DbConnection>& connection)
+{
+    log = std::make_unique<FJFQ0107>(RequirementLog::opener(connection));
+    log->show();
+    log->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(log.get()));
+    log->filterBar()->NOWDate()->setText(QStringLiteral("2024/05/31"));
+    log->Data_Query();
+    QVERIFY(MessageBox::takeRecords().isEmpty());
+    for (int row : {1, 4, 7}) {
+        RequirementGridTouch::editMessage(log->findChild<RequirementGrid*>(QStringLiteral("SS")), row,
+                                          QStringLiteral("new %1").arg(row));
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
 
 class RecordingLabel : public LabelComponent
 {
@@ -168,19 +178,9 @@ public:
     // The requirement log on the same connection: three messages typed, then saved.
     void saveMemos()
     {
-        log = std::make_unique<FJFQ0107>(RequirementLog::opener(connector->Connection()));
-        log->show();
-        log->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(log.get()));
-        log->filterBar()->NOWDate()->setText(QStringLiteral("2024/05/31"));
-        log->Data_Query();
-        QVERIFY(MessageBox::takeRecords().isEmpty());
-        for (int row : {1, 4, 7}) {
-            RequirementGridTouch::editMessage(log->findChild<RequirementGrid*>(QStringLiteral("SS")), row,
-                                              QStringLiteral("new %1").arg(row));
-            if (QTest::currentTestFailed())
-                return;
-        }
+        openLogWithThreeMemos(log, connector->Connection());
+        if (QTest::currentTestFailed())
+            return;
         log->Data_Save();
     }
 

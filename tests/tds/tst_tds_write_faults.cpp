@@ -5,11 +5,11 @@
 // the write's own failure message; a roll that was not saved gets no label.
 
 #include "../gui/MainScreenFixture.h"
-#include "../gui/RequirementGridTouch.h"
 #include "PeerConnection.h"
 #include "PtyPair.h"
 #include "TdsMillRows.h"
 #include "TdsPeer.h"
+#include "TdsRoad.h"
 
 #include "config/DeploymentSettings.h"
 #include "core/devices/LabelComponent.h"
@@ -19,9 +19,7 @@
 #include "platform/ThreeDButton.h"
 #include "platform/TouchGrid.h"
 #include "screens/main_screen/FRMFAC.h"
-#include "screens/requirement_log/DateField.h"
 #include "screens/requirement_log/FJFQ0107.h"
-#include "screens/requirement_log/RequirementFilterBar.h"
 #include "screens/requirement_log/RequirementGrid.h"
 #include "screens/rolls/RollEntryPanel.h"
 
@@ -36,20 +34,8 @@
 namespace {
 
 using namespace TdsMillRows;
+using namespace Expected;
 
-const QString kCrLf2 = QStringLiteral("\r\n\r\n");
-const QString kSaveFailed = QStringLiteral("자료가 저장되지 않았습니다. 다시시도하여주십시오.     ") +
-                            kCrLf2 + QStringLiteral("Could not be saved. Please try again.     ");
-const QString kUpdateFailed = QStringLiteral("자료가 수정되지 않았습니다. 다시 수정하여주십시오.     ") +
-                              kCrLf2 + QStringLiteral("Update error.     ");
-const QString kUpdateDone =
-    QStringLiteral("자료를 수정하였습니다.     ") + kCrLf2 + QStringLiteral("Update complete ");
-const QString kDeleteFailed =
-    QStringLiteral("자료를 삭제중 에러가 발생 했습니다.    ") + kCrLf2 + QStringLiteral("Delete error.    ");
-const QString kDeleteDone =
-    QStringLiteral("자료를 삭제하였습니다.     ") + kCrLf2 + QStringLiteral("Delete complete.     ");
-const QString kCloseFailed = QStringLiteral("작업지시 종료가 실행되지 않았습니다.     ") + kCrLf2 +
-                             QStringLiteral("Can not complete.     ");
 const QString kMemoFailed =
     QStringLiteral("저장중 에러가 발생하여저장하지 못했습니다. 다시 저장하여 주십시오.");
 const QString kMemoSaved = QStringLiteral("자료를 저장하였습니다.");
@@ -212,20 +198,10 @@ void TstTdsWriteFaults::faultKeepsNothingOfTheWrite()
         QTest::mouseClick(b, Qt::LeftButton);
     };
     if (path == QStringLiteral("memo")) {
-        log = std::make_unique<FJFQ0107>(RequirementLog::opener(connector->Connection()));
-        log->show();
-        log->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(log.get()));
-        log->filterBar()->NOWDate()->setText(QStringLiteral("2024/05/31"));
-        log->Data_Query();
-        QVERIFY(MessageBox::takeRecords().isEmpty());
-        RequirementGrid* g = log->findChild<RequirementGrid*>(QStringLiteral("SS"));
-        for (int row : {1, 4, 7}) {
-            RequirementGridTouch::editMessage(g, row, QStringLiteral("new %1").arg(row));
-            if (QTest::currentTestFailed())
-                return;
-        }
-        QCOMPARE(g->memoSavePlan().rows().size(), 3);
+        TdsRoad::openLogWithThreeMemos(log, connector->Connection());
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(log->findChild<RequirementGrid*>(QStringLiteral("SS"))->memoSavePlan().rows().size(), 3);
         write = [&] { log->Data_Save(); };
     } else {
         DeploymentSettings settings;

@@ -151,36 +151,38 @@ private slots:
 
     // The entry follows the trust settings: a new CA file replaces the old one, and without one
     // the old one goes, so report programs do not check against a certificate no longer trusted.
+    void trustFollowsTheSettings_data()
+    {
+        QTest::addColumn<QString>("trustFile");
+        QTest::addColumn<QString>("encryption");
+        // The entry's CA line, where the old one stood; none without a CA file.
+        QTest::addColumn<QByteArray>("caLine");
+        QTest::newRow("a new CA file replaces the old one")
+            << "/etc/knitterm/trusted-server.pem"
+            << "require" << QByteArray("\tca file = /etc/knitterm/trusted-server.pem\n");
+        QTest::newRow("without a CA file the old one goes") << "none"
+                                                            << "request" << QByteArray();
+    }
     void trustFollowsTheSettings()
     {
+        QFETCH(QString, trustFile);
+        QFETCH(QString, encryption);
+        QFETCH(QByteArray, caLine);
         QVERIFY(TestFiles::write(tdsPath(), "[MILL\\SQL2019]\n"
                                             "\thost = MILL\\SQL2019\n"
                                             "\tca file = /etc/knitterm/old.pem\n"
                                             "\tdump file = /tmp/tds.log\n"));
         DeploymentSettings s = settings();
-        s.database.trustFile = QStringLiteral("/etc/knitterm/trusted-server.pem");
+        s.database.trustFile = trustFile;
+        s.database.encryption = encryption;
         s.database.checkHostName = false;
         QVERIFY(fnRegisterDsnFiles(s, {"MILL\\SQL2019", "knit", "MES"}));
-        QCOMPARE(TestFiles::read(tdsPath()), QByteArray("[MILL\\SQL2019]\n"
-                                                        "\thost = MILL\n"
-                                                        "\tca file = /etc/knitterm/trusted-server.pem\n"
-                                                        "\tdump file = /tmp/tds.log\n"
-                                                        "\tport = 1433\n"
-                                                        "\ttds version = 7.4\n"
-                                                        "\tencryption = require\n"
-                                                        "\tcheck certificate hostname = no\n"));
-
-        s.database.trustFile = QStringLiteral("none");
-        s.database.encryption = QStringLiteral("request");
-        QVERIFY(fnRegisterDsnFiles(s, {"MILL\\SQL2019", "knit", "MES"}));
-        QCOMPARE(TestFiles::read(tdsPath()), QByteArray("[MILL\\SQL2019]\n"
-                                                        "\thost = MILL\n"
-                                                        "\tdump file = /tmp/tds.log\n"
-                                                        "\tport = 1433\n"
-                                                        "\ttds version = 7.4\n"
-                                                        "\tencryption = request\n"
-                                                        "\tcheck certificate hostname = no\n"));
-        QVERIFY(TestFiles::read(odbcPath()).contains("Encryption = request\n"));
+        const QByteArray entry = "[MILL\\SQL2019]\n\thost = MILL\n" + caLine +
+                                 "\tdump file = /tmp/tds.log\n\tport = 1433\n\ttds version = 7.4\n"
+                                 "\tencryption = " +
+                                 encryption.toUtf8() + "\n\tcheck certificate hostname = no\n";
+        QCOMPARE(TestFiles::read(tdsPath()), entry);
+        QVERIFY(TestFiles::read(odbcPath()).contains("Encryption = " + encryption.toUtf8() + "\n"));
     }
 
     void noConnectionFileWritesNothing()

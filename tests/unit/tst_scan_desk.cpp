@@ -2,6 +2,7 @@
 // a roll saved after scans, and every scan that is not taken, which changes nothing.
 
 #include "DbTestFixture.h"
+#include "ExpectedTexts.h"
 #include "RollSeed.h"
 #include "core/devices/LabelComponent.h"
 #include "core/scan/DialogWatch.h"
@@ -12,22 +13,19 @@
 #include <functional>
 
 namespace {
-const QString kCrLf2 = QStringLiteral("\r\n\r\n");
 const QString kScanTitle = QStringLiteral("Scan");
-const QString kNotHere = QStringLiteral("스캔 %1: 이 화면에서는 바코드를 받지 않습니다.") + kCrLf2 +
-                         QStringLiteral("Scanned %1: this screen takes no scan.");
+const QString kNotHere = QStringLiteral("스캔 %1: 이 화면에서는 바코드를 받지 않습니다.\r\n\r\n"
+                                        "Scanned %1: this screen takes no scan.");
 const QString kUnreadable =
-    QStringLiteral("스캔 %1: 이 단말기가 읽는 코드가 아닙니다 (길이 또는 문자).") + kCrLf2 +
-    QStringLiteral("Scanned %1: not a code this terminal reads (length or characters).");
-const QString kNoMachine = QStringLiteral("스캔 %1: 사용 중인 기계에 이 코드가 없습니다.") + kCrLf2 +
-                           QStringLiteral("Scanned %1: no machine in use has this code.");
+    QStringLiteral("스캔 %1: 이 단말기가 읽는 코드가 아닙니다 (길이 또는 문자).\r\n\r\n"
+                   "Scanned %1: not a code this terminal reads (length or characters).");
+const QString kNoMachine = QStringLiteral("스캔 %1: 사용 중인 기계에 이 코드가 없습니다.\r\n\r\n"
+                                          "Scanned %1: no machine in use has this code.");
 const QString kNoLotOrWorker =
-    QStringLiteral("스캔 %1: 이 오더의 LOT도 3011 팀의 작업자도 아닙니다.") + kCrLf2 +
-    QStringLiteral("Scanned %1: neither a lot of this order nor a worker of team 3011.");
-const QString kNotListed = QStringLiteral("스캔 %1: 이 생산 목록에 없는 롤 번호입니다.") + kCrLf2 +
-                           QStringLiteral("Scanned %1: no roll of this list has this number.");
-const QString kBadWeight =
-    QStringLiteral("중량을 입력하여 주십시오.     ") + kCrLf2 + QStringLiteral("Enter the weight.     ");
+    QStringLiteral("스캔 %1: 이 오더의 LOT도 3011 팀의 작업자도 아닙니다.\r\n\r\n"
+                   "Scanned %1: neither a lot of this order nor a worker of team 3011.");
+const QString kNotListed = QStringLiteral("스캔 %1: 이 생산 목록에 없는 롤 번호입니다.\r\n\r\n"
+                                          "Scanned %1: no roll of this list has this number.");
 
 // Records what the terminal tells and asks (every question answered yes); while a message is
 // shown it runs what the test put there, as a scan arriving meanwhile would.
@@ -381,7 +379,7 @@ void TstScanDesk::whileAMessageIsOpen()
                   << m_desk->scan(QStringLiteral("nothing"));
     };
     t.rolls().save();
-    QCOMPARE(m_dialog->told, QStringList{QStringLiteral("Save|") + kBadWeight});
+    QCOMPARE(m_dialog->told, QStringList{QStringLiteral("Save|") + Expected::kBadWeight});
     QCOMPARE(meanwhile, (QList<Outcome>{Outcome::Ignored, Outcome::Ignored, Outcome::Ignored}));
     QCOMPARE(snapshot(), during);
     QCOMPARE(t.rolls().entry().lotNo, QStringLiteral("L-OLD"));

@@ -1,5 +1,7 @@
 #include "core/devices/ScaleLink.h"
 
+#include "core/devices/SerialPortOpen.h"
+
 namespace {
 constexpr int kPortNumber = 2;
 constexpr int kBaudRate = 9600;
@@ -37,14 +39,7 @@ QString ScaleLink::notConnectedTextEng()
 bool ScaleLink::openPort()
 {
     closePort();
-    m_port.setPortName(m_device);
-    m_port.setBaudRate(kBaudRate);
-    m_port.setDataBits(QSerialPort::Data8);
-    m_port.setParity(QSerialPort::NoParity);
-    m_port.setStopBits(QSerialPort::OneStop);
-    m_port.setFlowControl(QSerialPort::NoFlowControl);
-    // Modem lines (DTR, RTS) are left alone: a pty refuses them and the scale does not need them.
-    if (!m_port.open(QIODevice::ReadOnly)) {
+    if (!openSerialPort(m_port, m_device, kBaudRate)) {
         setStatus(false);
         return false;
     }

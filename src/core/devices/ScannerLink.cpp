@@ -1,5 +1,7 @@
 #include "core/devices/ScannerLink.h"
 
+#include "core/devices/SerialPortOpen.h"
+
 ScannerLink::ScannerLink(const QString& device, int baud, QObject* parent)
     : QObject(parent), m_device(device), m_baud(baud)
 {
@@ -18,14 +20,8 @@ ScannerLink::~ScannerLink() = default;
 bool ScannerLink::openPort()
 {
     closePort();
-    m_port.setPortName(m_device);
-    m_port.setBaudRate(m_baud);
-    m_port.setDataBits(QSerialPort::Data8);
-    m_port.setParity(QSerialPort::NoParity);
-    m_port.setStopBits(QSerialPort::OneStop);
-    m_port.setFlowControl(QSerialPort::NoFlowControl);
     m_lines.clear();
-    if (!m_port.open(QIODevice::ReadOnly)) {
+    if (!openSerialPort(m_port, m_device, m_baud)) {
         m_retry.start();
         return false;
     }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/state/BilingualText.h"
+
 #include <QString>
 
 // Operator texts of roll recording (save, production list, correction, lots), verbatim:
 // trailing blanks are part of them.
 namespace RollListTexts {
-
-inline const QString kCrLf2 = QStringLiteral("\r\n") + QStringLiteral("\r\n");
 
 // Titles.
 inline const QString kErrorTitle = QStringLiteral("자료 관리");
@@ -16,39 +16,40 @@ inline const QString kUpdateTitle = QStringLiteral("Update");
 inline const QString kDeleteTitle = QStringLiteral("Delete");
 
 inline const QString kServerError =
-    QStringLiteral("서버와의 연결이 원활하지 않습니다.  관리자에게 문의 하십시오.     ") + kCrLf2 +
-    QStringLiteral("Server not connected, please contact the administrator     ");
+    bilingualText(QStringLiteral("서버와의 연결이 원활하지 않습니다.  관리자에게 문의 하십시오.     "),
+                  QStringLiteral("Server not connected, please contact the administrator     "));
 
 // Roll save.
-inline const QString kNoLot =
-    QStringLiteral("LOT NO를 입력하여 주십시오.     ") + kCrLf2 + QStringLiteral("Enter the LOT NO.     ");
+inline const QString kNoLot = bilingualText(QStringLiteral("LOT NO를 입력하여 주십시오.     "),
+                                            QStringLiteral("Enter the LOT NO.     "));
 inline const QString kBadWeight =
-    QStringLiteral("중량을 입력하여 주십시오.     ") + kCrLf2 + QStringLiteral("Enter the weight.     ");
-inline const QString kSaveFailed = QStringLiteral("자료가 저장되지 않았습니다. 다시시도하여주십시오.     ") +
-                                   kCrLf2 + QStringLiteral("Could not be saved. Please try again.     ");
+    bilingualText(QStringLiteral("중량을 입력하여 주십시오.     "), QStringLiteral("Enter the weight.     "));
+inline const QString kSaveFailed =
+    bilingualText(QStringLiteral("자료가 저장되지 않았습니다. 다시시도하여주십시오.     "),
+                  QStringLiteral("Could not be saved. Please try again.     "));
 
 // Correction and deletion.
-inline const QString kUpdateQuestion =
-    QStringLiteral("선택하신 자료를 수정하시겠습니까?  수정하신자료는 복구할 수 없습니다.     ") + kCrLf2 +
-    QStringLiteral("Do you want to update? You can not recover updated data.     ");
+inline const QString kUpdateQuestion = bilingualText(
+    QStringLiteral("선택하신 자료를 수정하시겠습니까?  수정하신자료는 복구할 수 없습니다.     "),
+    QStringLiteral("Do you want to update? You can not recover updated data.     "));
 inline const QString kUpdateDone =
-    QStringLiteral("자료를 수정하였습니다.     ") + kCrLf2 + QStringLiteral("Update complete ");
+    bilingualText(QStringLiteral("자료를 수정하였습니다.     "), QStringLiteral("Update complete "));
 inline const QString kUpdateFailed =
-    QStringLiteral("자료가 수정되지 않았습니다. 다시 수정하여주십시오.     ") + kCrLf2 +
-    QStringLiteral("Update error.     ");
+    bilingualText(QStringLiteral("자료가 수정되지 않았습니다. 다시 수정하여주십시오.     "),
+                  QStringLiteral("Update error.     "));
 inline const QString kDeleteQuestion =
-    QStringLiteral("선택하신 자료를 삭제하시겠습니까? 삭제하신자료는 복구할 수 없습니다.     ") + kCrLf2 +
-    QStringLiteral("Do you want to delete? You can not recover deleted data.     ");
+    bilingualText(QStringLiteral("선택하신 자료를 삭제하시겠습니까? 삭제하신자료는 복구할 수 없습니다.     "),
+                  QStringLiteral("Do you want to delete? You can not recover deleted data.     "));
 inline const QString kDeleteDone =
-    QStringLiteral("자료를 삭제하였습니다.     ") + kCrLf2 + QStringLiteral("Delete complete.     ");
-inline const QString kDeleteFailed =
-    QStringLiteral("자료를 삭제중 에러가 발생 했습니다.    ") + kCrLf2 + QStringLiteral("Delete error.    ");
+    bilingualText(QStringLiteral("자료를 삭제하였습니다.     "), QStringLiteral("Delete complete.     "));
+inline const QString kDeleteFailed = bilingualText(QStringLiteral("자료를 삭제중 에러가 발생 했습니다.    "),
+                                                   QStringLiteral("Delete error.    "));
 
 // A correction, deletion or reprint that finds the roll's number on more than one row: which
 // one is meant only the office can tell.
-inline const QString kHeldTwice =
-    QStringLiteral("이 롤 번호가 두 번 저장되어 있습니다. 사무실에 연락하여 주십시오.     ") + kCrLf2 +
-    QStringLiteral("This roll number is held twice in the database. Please call the office.     ");
+inline const QString kHeldTwice = bilingualText(
+    QStringLiteral("이 롤 번호가 두 번 저장되어 있습니다. 사무실에 연락하여 주십시오.     "),
+    QStringLiteral("This roll number is held twice in the database. Please call the office.     "));
 
 // Lot panel.
 inline const QString kLotHeadKor = QStringLiteral("LOT NO 선택");
