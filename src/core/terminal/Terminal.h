@@ -51,9 +51,6 @@ public:
     void keyPress(KeypadRules::Pad pad, int index);
     // The hidden double touch: the exit panel, or back home from it.
     void toggleExitPanel();
-    // The exit code box got the focus: the keypads type into it.
-    void touchExitCode() { m_keypads.aim(KeypadTarget::Password); }
-    void setExitCode(const QString& code) { m_keypads.setExitCode(code); }
     // True when the code is the exit code: the program ends. Otherwise back home.
     bool submitExitCode();
     // Closes the session's result and lets go of the connection; false (and told) when it fails.

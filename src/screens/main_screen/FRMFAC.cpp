@@ -39,7 +39,7 @@ FRMFAC::FRMFAC(Terminal& terminal, LabelComponent& labels, MessageBoxDialog& dia
     new ScannerHookup(this, *m_terminal, watch, m_settings.scanner);
 
     Terminal* t = m_terminal;
-    const Keypads* keypads = &t->keypads();
+    Keypads* keypads = &t->keypads();
     RollDesk* rolls = &t->rolls();
     connect(m_keypad, &Keypad::keyPressed, t, &Terminal::keyPress);
     connect(&t->panels(), &PanelStack::changed, this, &FRMFAC::renderPanels);
@@ -51,7 +51,7 @@ FRMFAC::FRMFAC(Terminal& terminal, LabelComponent& labels, MessageBoxDialog& dia
             m_txtPw->setText(code);
         }
     });
-    connect(m_txtPw, &QLineEdit::textChanged, t, &Terminal::setExitCode);
+    connect(m_txtPw, &QLineEdit::textChanged, keypads, &Keypads::setExitCode);
     connect(rolls, &RollDesk::scaleStatusChanged, this, [this](const QString& kor, const QString& eng) {
         m_lblConn->setText(kor);
         m_lblConnEng->setText(eng);
@@ -289,7 +289,8 @@ bool FRMFAC::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
         if (watched == m_txtPw) {
-            m_terminal->touchExitCode();
+            // The exit code box got the focus: the keypads type into it.
+            m_terminal->keypads().aim(KeypadTarget::Password);
         } else if (auto* b = qobject_cast<ThreeDButton*>(watched);
                    b && (m_btnS.contains(b) || m_btnHo.contains(b))) {
             m_terminal->orders().touchChoiceButton();
