@@ -90,6 +90,29 @@ QString iptCode(int optionIndex)
     return QStringLiteral("04");
 }
 
+Inputs inputsOf(const WorkOrder& order, const RollEntry& entry)
+{
+    Inputs in;
+    in.jobDate = order.orderDate.trimmed();
+    in.machCode = order.machCode.trimmed();
+    in.styleNo = order.styleNo.trimmed();
+    in.comCode = order.comCode.trimmed();
+    in.wsName = order.wsName.trimmed();
+    in.dayGubun = order.dayGubun.trimmed();
+    in.ordSerl = order.serl.trimmed();
+    in.workerCode = order.workerCode.trimmed();
+    in.sname = order.companyName.trimmed();
+    in.gubunName = order.gubunName.trimmed();
+    in.rollNo = entry.rollNo.trimmed();
+    in.lotNo = entry.lotNo.trimmed();
+    in.passCom = entry.passCom.trimmed();
+    in.rpm = entry.rpm.trimmed();
+    in.rollCount = entry.rollCount.trimmed();
+    in.weightCaption = entry.weightText;
+    in.iptIndex = entry.iptIndex;
+    return in;
+}
+
 CurrentRoll savedRoll(const Inputs& in)
 {
     CurrentRoll r;

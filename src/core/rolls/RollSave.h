@@ -2,6 +2,8 @@
 
 #include "WritePlan.h"
 #include "core/state/CurrentRoll.h"
+#include "core/state/RollEntry.h"
+#include "core/state/WorkOrder.h"
 
 #include <QString>
 #include <optional>
@@ -56,6 +58,9 @@ struct Inputs
     QString weightCaption; // LBLWEIGHT
     int iptIndex = 0;      // OPTIPT index chosen, 0 (or -1) for none
 };
+
+// What the save reads from the order taken and the roll on the entry panel.
+Inputs inputsOf(const WorkOrder& order, const RollEntry& entry);
 
 // The roll record after a save, as the label form reads it; CHIM_SU is left empty.
 CurrentRoll savedRoll(const Inputs& in);

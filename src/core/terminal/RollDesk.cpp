@@ -192,26 +192,7 @@ bool RollDesk::runPlan(const std::optional<WritePlan>& plan, const QString& fail
 
 RollSave::Inputs RollDesk::saveInputs() const
 {
-    const WorkOrder& order = m_orders.takenOrder();
-    RollSave::Inputs in;
-    in.jobDate = order.orderDate.trimmed();
-    in.machCode = order.machCode.trimmed();
-    in.styleNo = order.styleNo.trimmed();
-    in.comCode = order.comCode.trimmed();
-    in.wsName = order.wsName.trimmed();
-    in.dayGubun = order.dayGubun.trimmed();
-    in.ordSerl = order.serl.trimmed();
-    in.workerCode = order.workerCode.trimmed();
-    in.sname = order.companyName.trimmed();
-    in.gubunName = order.gubunName.trimmed();
-    in.rollNo = m_entry.rollNo.trimmed();
-    in.lotNo = m_entry.lotNo.trimmed();
-    in.passCom = m_entry.passCom.trimmed();
-    in.rpm = m_entry.rpm.trimmed();
-    in.rollCount = m_entry.rollCount.trimmed();
-    in.weightCaption = m_entry.weightText;
-    in.iptIndex = m_entry.iptIndex;
-    return in;
+    return RollSave::inputsOf(m_orders.takenOrder(), m_entry);
 }
 
 // --- lots and workers: what they list comes from the row the roll came from, and a choice goes
