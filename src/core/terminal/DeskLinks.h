@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/state/Panel.h"
+
 #include <QString>
 
 class DbSession;
@@ -19,4 +21,9 @@ struct DeskLinks
     Keypads& keypads;
     // Read when the screen becomes active.
     const QString& localAddress;
+
+    // An operator's touch that opens the roll entry: idle time stands still while it is open.
+    void openEntry() const;
+    // An operator's touch that leaves the roll entry for another panel.
+    void leaveEntry(Panel panel) const;
 };

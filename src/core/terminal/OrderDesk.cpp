@@ -66,9 +66,7 @@ void OrderDesk::chooseMachine(int index)
 {
     try {
         m_links.clock.showShift();
-        m_links.clock.setEntryInProgress(false);
-        m_links.clock.acted();
-        m_links.panels.show(Panel::Board);
+        m_links.leaveEntry(Panel::Board);
         m_machineIndex = index;
         m_litMachine = index;
         emit choiceChanged();
@@ -115,9 +113,7 @@ void OrderDesk::leaveBoard()
 
 OrderEntry OrderDesk::takeOrder(int row)
 {
-    m_links.clock.acted();
-    m_links.clock.setEntryInProgress(true);
-    m_links.panels.show(Panel::RollEntry);
+    m_links.openEntry();
     m_takenRow = row;
     const ShiftClock& clock = m_links.clock;
     return OrderEntry::fromOrder(m_orders.at(row), clock.slashedDate(),

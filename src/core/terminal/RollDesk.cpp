@@ -163,9 +163,7 @@ void RollDesk::save()
 
 void RollDesk::cancelEntry()
 {
-    m_links.clock.acted();
-    m_links.clock.setEntryInProgress(false);
-    m_links.panels.show(Panel::Home);
+    m_links.leaveEntry(Panel::Home);
     m_orders.releaseMachine();
 }
 
@@ -299,16 +297,12 @@ void RollDesk::listPreviousShift()
 
 void RollDesk::leaveShiftList()
 {
-    m_links.clock.setEntryInProgress(false);
-    m_links.clock.acted();
-    m_links.panels.show(Panel::Board);
+    m_links.leaveEntry(Panel::Board);
 }
 
 void RollDesk::chooseListedRoll(int row)
 {
-    m_links.clock.acted();
-    m_links.clock.setEntryInProgress(true);
-    m_links.panels.show(Panel::RollEntry);
+    m_links.openEntry();
     m_editRow = row;
     m_correcting = true;
     const RollCorrection::EntryView view = RollCorrection::entryView(m_listed.roll(row));
@@ -375,9 +369,7 @@ void RollDesk::writeListedRoll(const WriteTexts& texts,
 
 void RollDesk::cancelCorrection()
 {
-    m_links.clock.acted();
-    m_links.clock.setEntryInProgress(false);
-    m_links.panels.show(Panel::Board);
+    m_links.leaveEntry(Panel::Board);
     clearWeight();
 }
 
