@@ -210,28 +210,150 @@ private slots:
         cells[20] = QStringLiteral("L-OLD");
         const QString list = ShiftList::statement(
             {QStringLiteral("2024/02/29"), QStringLiteral("N"), QStringLiteral("01"), QStringLiteral("M01")});
-        const QString stored = ShiftList::storedRollStatement(ShiftRoll(cells));
+        const QString stored = ShiftList::storedRollStatement(ShiftList::rollOf(cells));
         const QString where =
             QStringLiteral(" WHERE A.ROLL_NUM = 'R''1' AND A.JOB_DATE = '2024/02/29' AND "
                            "A.MACH_CODE = 'M01' AND A.DAY_GUBUN = 'N' AND A.ORD_SERL = '3' ");
         QCOMPARE(stored, list.left(list.indexOf(QStringLiteral(" WHERE "))) + where);
     }
 
-    void shiftRollCells()
+    // A row of the list query, every column told apart: each lands in its named field, and the
+    // grid gets the row back in the query's order.
+    void rollOfNamesEveryColumn()
     {
-        QStringList values;
+        const QStringList row{
+            QStringLiteral("K-01-24030700"),
+            QStringLiteral("V"),
+            QStringLiteral("(Evening)"),
+            QStringLiteral("[ST-100] Jersey 30s - Navy"),
+            QStringLiteral("500"),
+            QStringLiteral("36.6"),
+            QStringLiteral("01"),
+            QStringLiteral("M01"),
+            QStringLiteral("K-01 호기"),
+            QStringLiteral("ST-100"),
+            QStringLiteral("C001"),
+            QStringLiteral("Alpha"),
+            QStringLiteral("Jersey 30s"),
+            QStringLiteral("2"),
+            QStringLiteral("Navy"),
+            QStringLiteral("E001"),
+            QStringLiteral("Kim"),
+            QStringLiteral("7"),
+            QStringLiteral("03"),
+            QStringLiteral("2024/03/05"),
+            QStringLiteral("L-1"),
+            QStringLiteral("24"),
+            QStringLiteral("100"),
+            QStringLiteral("18.3"),
+            QStringLiteral("2400"),
+            QStringLiteral("PO-1"),
+            QStringLiteral("5"),
+            QStringLiteral("S-9"),
+            QStringLiteral("B1"),
+            QStringLiteral("P1"),
+        };
+        const ShiftRoll roll = ShiftList::rollOf(row);
+        QCOMPARE(roll.rollNo, QStringLiteral("K-01-24030700"));
+        QCOMPARE(roll.dayGubun, QStringLiteral("V"));
+        QCOMPARE(roll.shiftName, QStringLiteral("(Evening)"));
+        QCOMPARE(roll.fabricName, QStringLiteral("[ST-100] Jersey 30s - Navy"));
+        QCOMPARE(roll.orderKg.number, std::optional<double>(500));
+        QCOMPARE(roll.lotWeight.number, std::optional<double>(36.6));
+        QCOMPARE(roll.ftCode, QStringLiteral("01"));
+        QCOMPARE(roll.machCode, QStringLiteral("M01"));
+        QCOMPARE(roll.machName, QStringLiteral("K-01 호기"));
+        QCOMPARE(roll.styleNo, QStringLiteral("ST-100"));
+        QCOMPARE(roll.comCode, QStringLiteral("C001"));
+        QCOMPARE(roll.customer, QStringLiteral("Alpha"));
+        QCOMPARE(roll.wsName, QStringLiteral("Jersey 30s"));
+        QCOMPARE(roll.nameNo, QStringLiteral("2"));
+        QCOMPARE(roll.gubunName, QStringLiteral("Navy"));
+        QCOMPARE(roll.workerCode, QStringLiteral("E001"));
+        QCOMPARE(roll.workerName, QStringLiteral("Kim"));
+        QCOMPARE(roll.ordSerl, QStringLiteral("7"));
+        QCOMPARE(roll.iptCode, QStringLiteral("03"));
+        QCOMPARE(roll.jobDate, QStringLiteral("2024/03/05"));
+        QCOMPARE(roll.lotNo, QStringLiteral("L-1"));
+        QCOMPARE(roll.rpm.number, std::optional<double>(24));
+        QCOMPARE(roll.thisCount.number, std::optional<double>(100));
+        QCOMPARE(roll.weight.number, std::optional<double>(18.3));
+        QCOMPARE(roll.chimSu.number, std::optional<double>(2400));
+        QCOMPARE(roll.poNo, QStringLiteral("PO-1"));
+        QCOMPARE(roll.wsSerl, QStringLiteral("5"));
+        QCOMPARE(roll.smpNo, QStringLiteral("S-9"));
+        QCOMPARE(roll.bodyGubun, QStringLiteral("B1"));
+        QCOMPARE(roll.passCom, QStringLiteral("P1"));
+        QCOMPARE(roll.listedLot, QStringLiteral("L-1"));
+        QCOMPARE(ShiftList::cellsOf(roll), row);
+    }
+
+    // Rows as the list query may give them. Figures are given as "orderKg lotWeight rpm thisCount
+    // weight chimSu", "-" where there is no number.
+    void rollOf_data()
+    {
+        QTest::addColumn<QStringList>("row");
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<QString>("figures");
+
+        const auto withFigures = [](const QStringList& six) {
+            QStringList row(30);
+            const int columns[] = {5, 6, 22, 23, 24, 25};
+            for (int i = 0; i < 6; ++i)
+                row[columns[i] - 1] = six.at(i);
+            row[0] = QStringLiteral("R01");
+            row[20] = QStringLiteral("L-1");
+            return row;
+        };
+        const QStringList padded =
+            withFigures({QStringLiteral(" 500.00"), QStringLiteral("18.30 "), QStringLiteral(" 24 "),
+                         QStringLiteral("0100"), QStringLiteral(" 18.30 "), QStringLiteral("2400")});
+        QTest::newRow("blanks and zeros: the text as read, the number")
+            << padded << padded << "500 18.3 24 100 18.3 2400";
+        // The embedded engine and the server give NULL as an empty text.
+        const QStringList nulls = withFigures({{}, {}, {}, {}, {}, {}});
+        QTest::newRow("NULL figures have no number") << nulls << nulls << "- - - - - -";
+        const QStringList words =
+            withFigures({QStringLiteral("n/a"), QStringLiteral("12,5"), QStringLiteral("24 rpm"),
+                         QStringLiteral("1e2x"), QStringLiteral("abc"), QStringLiteral("-")});
+        QTest::newRow("text that is not a number is kept, without a number")
+            << words << words << "- - - - - -";
+
+        QStringList longRow;
         for (int i = 1; i <= 32; ++i)
-            values << QStringLiteral("v%1").arg(i);
-        ShiftRoll roll(values);
-        QCOMPARE(roll.cells().size(), 30);
-        QCOMPARE(roll.cell(1), QStringLiteral("v1"));
-        QCOMPARE(roll.cell(30), QStringLiteral("v30"));
-        QCOMPARE(roll.cell(31), QString());
-        QCOMPARE(roll.cell(0), QString());
-        roll.setCell(ShiftRollColumn::LOT_NO, QStringLiteral("new lot"));
-        QCOMPARE(roll.cell(21), QStringLiteral("new lot"));
-        QCOMPARE(roll.listedLot(), QStringLiteral("v21"));
-        QCOMPARE(ShiftRoll(QStringList{QStringLiteral("only")}).cell(2), QString());
+            longRow << QStringLiteral("v%1").arg(i);
+        QTest::newRow("past the 30th column dropped") << longRow << longRow.mid(0, 30) << "- - - - - -";
+
+        QStringList shortRow(30);
+        shortRow[0] = QStringLiteral("only");
+        QTest::newRow("a short row leaves the rest empty")
+            << QStringList{QStringLiteral("only")} << shortRow << "- - - - - -";
+        QTest::newRow("no columns at all") << QStringList() << QStringList(30) << "- - - - - -";
+    }
+    void rollOf()
+    {
+        QFETCH(QStringList, row);
+        QFETCH(QStringList, cells);
+        QFETCH(QString, figures);
+        const ShiftRoll roll = ShiftList::rollOf(row);
+        QCOMPARE(ShiftList::cellsOf(roll), cells);
+        QStringList got;
+        for (const ListedFigure* f :
+             {&roll.orderKg, &roll.lotWeight, &roll.rpm, &roll.thisCount, &roll.weight, &roll.chimSu})
+            got << (f->number ? QString::number(*f->number) : QStringLiteral("-"));
+        QCOMPARE(got.join(u' '), figures);
+        QCOMPARE(roll.listedLot, cells.at(20));
+    }
+
+    // A corrected lot goes into the grid; the lot as listed stays for the deletion.
+    void correctedLotKeepsTheListedOne()
+    {
+        QStringList row(30);
+        row[20] = QStringLiteral("L-1");
+        ShiftRoll roll = ShiftList::rollOf(row);
+        roll.lotNo = QStringLiteral("new lot");
+        QCOMPARE(ShiftList::cellsOf(roll).at(20), QStringLiteral("new lot"));
+        QCOMPARE(roll.listedLot, QStringLiteral("L-1"));
     }
 };
 

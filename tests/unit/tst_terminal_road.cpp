@@ -178,7 +178,7 @@ void TstTerminalRoad::chooseListed(const QString& rollNo)
     QVERIFY(t.isShown(Panel::ShiftList));
     int row = 0;
     for (int r = 1; r <= t.listedRolls().size(); ++r) {
-        if (t.listedRoll(r).cell(ShiftRollColumn::ROLL_NUM) == rollNo) {
+        if (t.listedRoll(r).rollNo == rollNo) {
             row = r;
         }
     }

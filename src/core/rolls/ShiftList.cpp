@@ -115,10 +115,17 @@ QString selectPart()
         .join(QString());
 }
 
+ListedFigure figureOf(const QString& text)
+{
+    bool ok = false;
+    const double number = text.trimmed().toDouble(&ok);
+    return {text, ok ? std::optional<double>(number) : std::nullopt};
+}
+
 Result loadRows(DbSession& session, const QString& sql)
 {
     Result r;
-    const QueryRows read = queryRows(session, sql, ShiftRollColumn::kCount);
+    const QueryRows read = queryRows(session, sql, kColumns);
     if (takeFailure(read, r)) {
         return r;
     }
@@ -128,19 +135,17 @@ Result loadRows(DbSession& session, const QString& sql)
     }
     r.rolls.reserve(read.rows.size());
     for (const QStringList& values : read.rows) {
-        const QString weight = values.at(ShiftRollColumn::WEIGHT - 1);
-        bool ok = false;
-        const double kg = weight.trimmed().toDouble(&ok);
-        if (!ok) {
+        const ShiftRoll roll = rollOf(values);
+        if (!roll.weight.number) {
             r.status = Result::Status::Failed;
             r.rolls.clear();
             r.totalKg = 0;
             r.error = QStringLiteral("Type mismatch: the weight of roll %1 is '%2'.")
-                          .arg(values.at(ShiftRollColumn::ROLL_NUM - 1), weight);
+                          .arg(roll.rollNo, roll.weight.text);
             return r;
         }
-        r.totalKg += kg;
-        r.rolls.append(ShiftRoll(values));
+        r.totalKg += *roll.weight.number;
+        r.rolls.append(roll);
     }
     r.status = Result::Status::Listed;
     return r;
@@ -160,6 +165,55 @@ QString statement(const Query& q)
         .join(QString());
 }
 
+ShiftRoll rollOf(const QStringList& columns)
+{
+    // 1-based, in the order the list query selects them.
+    const auto column = [&columns](int j) { return columns.value(j - 1); };
+    ShiftRoll roll;
+    roll.rollNo = column(1);
+    roll.dayGubun = column(2);
+    roll.shiftName = column(3);
+    roll.fabricName = column(4);
+    roll.orderKg = figureOf(column(5));
+    roll.lotWeight = figureOf(column(6));
+    roll.ftCode = column(7);
+    roll.machCode = column(8);
+    roll.machName = column(9);
+    roll.styleNo = column(10);
+    roll.comCode = column(11);
+    roll.customer = column(12);
+    roll.wsName = column(13);
+    roll.nameNo = column(14);
+    roll.gubunName = column(15);
+    roll.workerCode = column(16);
+    roll.workerName = column(17);
+    roll.ordSerl = column(18);
+    roll.iptCode = column(19);
+    roll.jobDate = column(20);
+    roll.lotNo = column(21);
+    roll.rpm = figureOf(column(22));
+    roll.thisCount = figureOf(column(23));
+    roll.weight = figureOf(column(24));
+    roll.chimSu = figureOf(column(25));
+    roll.poNo = column(26);
+    roll.wsSerl = column(27);
+    roll.smpNo = column(28);
+    roll.bodyGubun = column(29);
+    roll.passCom = column(30);
+    roll.listedLot = roll.lotNo;
+    return roll;
+}
+
+QStringList cellsOf(const ShiftRoll& roll)
+{
+    return {roll.rollNo,         roll.dayGubun,   roll.shiftName,      roll.fabricName,  roll.orderKg.text,
+            roll.lotWeight.text, roll.ftCode,     roll.machCode,       roll.machName,    roll.styleNo,
+            roll.comCode,        roll.customer,   roll.wsName,         roll.nameNo,      roll.gubunName,
+            roll.workerCode,     roll.workerName, roll.ordSerl,        roll.iptCode,     roll.jobDate,
+            roll.lotNo,          roll.rpm.text,   roll.thisCount.text, roll.weight.text, roll.chimSu.text,
+            roll.poNo,           roll.wsSerl,     roll.smpNo,          roll.bodyGubun,   roll.passCom};
+}
+
 Result load(DbSession& session, const Query& q)
 {
     return loadRows(session, statement(q));
@@ -167,13 +221,12 @@ Result load(DbSession& session, const Query& q)
 
 QString storedRollStatement(const ShiftRoll& listed)
 {
-    namespace C = ShiftRollColumn;
-    const auto value = [&](int column) { return SqlLiteral::quoted(listed.cell(column).trimmed()); };
-    return selectPart() + QStringLiteral(" WHERE A.ROLL_NUM = '") + value(C::ROLL_NUM) +
-           QStringLiteral("' AND A.JOB_DATE = '") + value(C::JOB_DATE) +
-           QStringLiteral("' AND A.MACH_CODE = '") + value(C::MACH_CODE) +
-           QStringLiteral("' AND A.DAY_GUBUN = '") + value(C::DAY_GUBUN) +
-           QStringLiteral("' AND A.ORD_SERL = '") + value(C::ORD_SERL) + QStringLiteral("' ");
+    const auto value = [](const QString& text) { return SqlLiteral::quoted(text.trimmed()); };
+    return selectPart() + QStringLiteral(" WHERE A.ROLL_NUM = '") + value(listed.rollNo) +
+           QStringLiteral("' AND A.JOB_DATE = '") + value(listed.jobDate) +
+           QStringLiteral("' AND A.MACH_CODE = '") + value(listed.machCode) +
+           QStringLiteral("' AND A.DAY_GUBUN = '") + value(listed.dayGubun) +
+           QStringLiteral("' AND A.ORD_SERL = '") + value(listed.ordSerl) + QStringLiteral("' ");
 }
 
 Result loadStoredRoll(DbSession& session, const ShiftRoll& listed)

@@ -299,12 +299,12 @@ void RollDesk::openLots()
     m_t.showOnly({Panel::Lots}, {Panel::RollEntry});
 }
 
-void RollDesk::setListedCell(int column, const QString& value)
+void RollDesk::setListedRoll(const ShiftRoll& roll)
 {
     const int row = m_t.m_state.editRow;
     if (row >= 1 && row <= m_t.m_listed.size()) {
-        m_t.m_listed[row - 1].setCell(column, value);
-        emit m_t.listedRollChanged(row, column, value);
+        m_t.m_listed[row - 1] = roll;
+        emit m_t.listedRollChanged(row, roll);
     }
 }
 
@@ -313,8 +313,10 @@ void RollDesk::chooseLot(const QString& lotNo, const QString& passCom)
     m_t.m_entry.lotNo = lotNo;
     m_t.m_entry.passCom = passCom;
     if (m_t.m_state.correctionMode) {
-        setListedCell(ShiftRollColumn::LOT_NO, lotNo);
-        setListedCell(ShiftRollColumn::PASS_COM, passCom);
+        ShiftRoll roll = m_t.listedRoll(m_t.m_state.editRow);
+        roll.lotNo = lotNo;
+        roll.passCom = passCom;
+        setListedRoll(roll);
     } else {
         WorkOrder order = m_t.m_orders.at(m_t.m_state.orderRow);
         order.lotNo = lotNo;
@@ -338,7 +340,9 @@ void RollDesk::openWorkers()
 void RollDesk::chooseWorker(const QString& code, const QString& shownText)
 {
     if (m_t.m_state.correctionMode) {
-        setListedCell(ShiftRollColumn::INS_SCODE, code);
+        ShiftRoll roll = m_t.listedRoll(m_t.m_state.editRow);
+        roll.workerCode = code;
+        setListedRoll(roll);
     } else {
         WorkOrder order = m_t.m_orders.at(m_t.m_state.orderRow);
         order.workerCode = code;

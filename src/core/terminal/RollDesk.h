@@ -53,8 +53,8 @@ private:
                          const std::function<std::optional<WritePlan>(const ShiftRoll&)>& planOf);
     void loadShiftRolls(const ShiftList::ShiftKey& shift);
     ShiftRoll listedRollIntoRecord();
-    // A cell of the roll under correction, in the production list.
-    void setListedCell(int column, const QString& value);
+    // The roll under correction, in the production list.
+    void setListedRoll(const ShiftRoll& roll);
 
     Terminal& m_t;
 };

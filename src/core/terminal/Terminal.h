@@ -165,8 +165,8 @@ signals:
     void rollNumberMade(const QString& rollNo);
     void inspectionRoomPreset(int room);
     void shiftListed(const ShiftList::Result& result);
-    // A cell of a listed roll changed (a corrected lot, PASS_COM or worker).
-    void listedRollChanged(int row, int column, const QString& value);
+    // A listed roll changed (a corrected lot, PASS_COM or worker).
+    void listedRollChanged(int row, const ShiftRoll& roll);
     // A saved roll's label is due now; the roll record holds its values.
     void labelDue();
     void scaleStatusChanged(const QString& kor, const QString& eng);

@@ -283,7 +283,7 @@ void FRMFAC::attachRollPanels()
     connect(m_rollEntry, &RollEntryPanel::workerFieldTouched, t, &Terminal::openWorkers);
 
     connect(t, &Terminal::shiftListed, m_shiftList, &ShiftListPanel::showList);
-    connect(t, &Terminal::listedRollChanged, m_shiftList, &ShiftListPanel::setRollCell);
+    connect(t, &Terminal::listedRollChanged, m_shiftList, &ShiftListPanel::setRoll);
     connect(m_shiftList, &ShiftListPanel::backRequested, t, &Terminal::leaveShiftList);
     connect(m_shiftList, &ShiftListPanel::rollChosen, t, &Terminal::chooseListedRoll);
 
