@@ -222,69 +222,52 @@ private slots:
     void rollOfNamesEveryColumn()
     {
         const QStringList row{
-            QStringLiteral("K-01-24030700"),
-            QStringLiteral("V"),
-            QStringLiteral("(Evening)"),
-            QStringLiteral("[ST-100] Jersey 30s - Navy"),
-            QStringLiteral("500"),
-            QStringLiteral("36.6"),
-            QStringLiteral("01"),
-            QStringLiteral("M01"),
-            QStringLiteral("K-01 호기"),
-            QStringLiteral("ST-100"),
-            QStringLiteral("C001"),
-            QStringLiteral("Alpha"),
-            QStringLiteral("Jersey 30s"),
-            QStringLiteral("2"),
-            QStringLiteral("Navy"),
-            QStringLiteral("E001"),
-            QStringLiteral("Kim"),
-            QStringLiteral("7"),
+            QStringLiteral("K-02-24030812"),
+            QStringLiteral("N"),
+            QStringLiteral("(Night)"),
+            QStringLiteral("[샘플] Sample rib - Grey"),
+            QStringLiteral("320.5"),
+            QStringLiteral("61.25"),
+            QStringLiteral("02"),
+            QStringLiteral("M07"),
+            QStringLiteral("K-02 호기"),
+            QStringLiteral("샘플"),
+            QStringLiteral("C014"),
+            QStringLiteral("Beta"),
+            QStringLiteral("Sample rib"),
+            QStringLiteral("3"),
+            QStringLiteral("Grey"),
+            QStringLiteral("E017"),
+            QStringLiteral("Park"),
+            QStringLiteral("12"),
             QStringLiteral("03"),
-            QStringLiteral("2024/03/05"),
-            QStringLiteral("L-1"),
-            QStringLiteral("24"),
-            QStringLiteral("100"),
-            QStringLiteral("18.3"),
-            QStringLiteral("2400"),
-            QStringLiteral("PO-1"),
-            QStringLiteral("5"),
-            QStringLiteral("S-9"),
-            QStringLiteral("B1"),
-            QStringLiteral("P1"),
+            QStringLiteral("2024/03/08"),
+            QStringLiteral("L-27"),
+            QStringLiteral("28"),
+            QStringLiteral("96"),
+            QStringLiteral("30.65"),
+            QStringLiteral("1800"),
+            QStringLiteral("PO-88"),
+            QStringLiteral("4"),
+            QStringLiteral("S-31"),
+            QStringLiteral("B2"),
+            QStringLiteral("P5"),
         };
         const ShiftRoll roll = ShiftList::rollOf(row);
-        QCOMPARE(roll.rollNo, QStringLiteral("K-01-24030700"));
-        QCOMPARE(roll.dayGubun, QStringLiteral("V"));
-        QCOMPARE(roll.shiftName, QStringLiteral("(Evening)"));
-        QCOMPARE(roll.fabricName, QStringLiteral("[ST-100] Jersey 30s - Navy"));
-        QCOMPARE(roll.orderKg.number, std::optional<double>(500));
-        QCOMPARE(roll.lotWeight.number, std::optional<double>(36.6));
-        QCOMPARE(roll.ftCode, QStringLiteral("01"));
-        QCOMPARE(roll.machCode, QStringLiteral("M01"));
-        QCOMPARE(roll.machName, QStringLiteral("K-01 호기"));
-        QCOMPARE(roll.styleNo, QStringLiteral("ST-100"));
-        QCOMPARE(roll.comCode, QStringLiteral("C001"));
-        QCOMPARE(roll.customer, QStringLiteral("Alpha"));
-        QCOMPARE(roll.wsName, QStringLiteral("Jersey 30s"));
-        QCOMPARE(roll.nameNo, QStringLiteral("2"));
-        QCOMPARE(roll.gubunName, QStringLiteral("Navy"));
-        QCOMPARE(roll.workerCode, QStringLiteral("E001"));
-        QCOMPARE(roll.workerName, QStringLiteral("Kim"));
-        QCOMPARE(roll.ordSerl, QStringLiteral("7"));
-        QCOMPARE(roll.iptCode, QStringLiteral("03"));
-        QCOMPARE(roll.jobDate, QStringLiteral("2024/03/05"));
-        QCOMPARE(roll.lotNo, QStringLiteral("L-1"));
-        QCOMPARE(roll.rpm.number, std::optional<double>(24));
-        QCOMPARE(roll.thisCount.number, std::optional<double>(100));
-        QCOMPARE(roll.weight.number, std::optional<double>(18.3));
-        QCOMPARE(roll.chimSu.number, std::optional<double>(2400));
-        QCOMPARE(roll.poNo, QStringLiteral("PO-1"));
-        QCOMPARE(roll.wsSerl, QStringLiteral("5"));
-        QCOMPARE(roll.smpNo, QStringLiteral("S-9"));
-        QCOMPARE(roll.bodyGubun, QStringLiteral("B1"));
-        QCOMPARE(roll.passCom, QStringLiteral("P1"));
-        QCOMPARE(roll.listedLot, QStringLiteral("L-1"));
+        // The named fields, in the order of the query's columns.
+        const QStringList byName{
+            roll.rollNo,         roll.dayGubun,   roll.shiftName,      roll.fabricName,  roll.orderKg.text,
+            roll.lotWeight.text, roll.ftCode,     roll.machCode,       roll.machName,    roll.styleNo,
+            roll.comCode,        roll.customer,   roll.wsName,         roll.nameNo,      roll.gubunName,
+            roll.workerCode,     roll.workerName, roll.ordSerl,        roll.iptCode,     roll.jobDate,
+            roll.lotNo,          roll.rpm.text,   roll.thisCount.text, roll.weight.text, roll.chimSu.text,
+            roll.poNo,           roll.wsSerl,     roll.smpNo,          roll.bodyGubun,   roll.passCom};
+        QCOMPARE(byName, row);
+        const QList<std::optional<double>> numbers{roll.orderKg.number, roll.lotWeight.number,
+                                                   roll.rpm.number,     roll.thisCount.number,
+                                                   roll.weight.number,  roll.chimSu.number};
+        QCOMPARE(numbers, (QList<std::optional<double>>{320.5, 61.25, 28, 96, 30.65, 1800}));
+        QCOMPARE(roll.listedLot, QStringLiteral("L-27"));
         QCOMPARE(ShiftList::cellsOf(roll), row);
     }
 

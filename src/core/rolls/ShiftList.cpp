@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <iterator>
+
 namespace ShiftList {
 
 namespace {
@@ -115,6 +117,43 @@ QString selectPart()
         .join(QString());
 }
 
+// The list query's columns in its order, each a text kept as read or a figure: the one place
+// that ties a column to its field, both ways.
+struct ListColumn
+{
+    QString ShiftRoll::*text = nullptr;
+    ListedFigure ShiftRoll::*figure = nullptr;
+};
+
+constexpr ListColumn textColumn(QString ShiftRoll::*field)
+{
+    return {field, nullptr};
+}
+
+constexpr ListColumn figureColumn(ListedFigure ShiftRoll::*field)
+{
+    return {nullptr, field};
+}
+
+constexpr ListColumn kListColumns[] = {
+    textColumn(&ShiftRoll::rollNo),      textColumn(&ShiftRoll::dayGubun),
+    textColumn(&ShiftRoll::shiftName),   textColumn(&ShiftRoll::fabricName),
+    figureColumn(&ShiftRoll::orderKg),   figureColumn(&ShiftRoll::lotWeight),
+    textColumn(&ShiftRoll::ftCode),      textColumn(&ShiftRoll::machCode),
+    textColumn(&ShiftRoll::machName),    textColumn(&ShiftRoll::styleNo),
+    textColumn(&ShiftRoll::comCode),     textColumn(&ShiftRoll::customer),
+    textColumn(&ShiftRoll::wsName),      textColumn(&ShiftRoll::nameNo),
+    textColumn(&ShiftRoll::gubunName),   textColumn(&ShiftRoll::workerCode),
+    textColumn(&ShiftRoll::workerName),  textColumn(&ShiftRoll::ordSerl),
+    textColumn(&ShiftRoll::iptCode),     textColumn(&ShiftRoll::jobDate),
+    textColumn(&ShiftRoll::lotNo),       figureColumn(&ShiftRoll::rpm),
+    figureColumn(&ShiftRoll::thisCount), figureColumn(&ShiftRoll::weight),
+    figureColumn(&ShiftRoll::chimSu),    textColumn(&ShiftRoll::poNo),
+    textColumn(&ShiftRoll::wsSerl),      textColumn(&ShiftRoll::smpNo),
+    textColumn(&ShiftRoll::bodyGubun),   textColumn(&ShiftRoll::passCom),
+};
+static_assert(std::size(kListColumns) == kColumns);
+
 ListedFigure figureOf(const QString& text)
 {
     bool ok = false;
@@ -167,51 +206,27 @@ QString statement(const Query& q)
 
 ShiftRoll rollOf(const QStringList& columns)
 {
-    // 1-based, in the order the list query selects them.
-    const auto column = [&columns](int j) { return columns.value(j - 1); };
     ShiftRoll roll;
-    roll.rollNo = column(1);
-    roll.dayGubun = column(2);
-    roll.shiftName = column(3);
-    roll.fabricName = column(4);
-    roll.orderKg = figureOf(column(5));
-    roll.lotWeight = figureOf(column(6));
-    roll.ftCode = column(7);
-    roll.machCode = column(8);
-    roll.machName = column(9);
-    roll.styleNo = column(10);
-    roll.comCode = column(11);
-    roll.customer = column(12);
-    roll.wsName = column(13);
-    roll.nameNo = column(14);
-    roll.gubunName = column(15);
-    roll.workerCode = column(16);
-    roll.workerName = column(17);
-    roll.ordSerl = column(18);
-    roll.iptCode = column(19);
-    roll.jobDate = column(20);
-    roll.lotNo = column(21);
-    roll.rpm = figureOf(column(22));
-    roll.thisCount = figureOf(column(23));
-    roll.weight = figureOf(column(24));
-    roll.chimSu = figureOf(column(25));
-    roll.poNo = column(26);
-    roll.wsSerl = column(27);
-    roll.smpNo = column(28);
-    roll.bodyGubun = column(29);
-    roll.passCom = column(30);
+    for (int i = 0; i < kColumns; ++i) {
+        const ListColumn& c = kListColumns[i];
+        if (c.text) {
+            roll.*c.text = columns.value(i);
+        } else {
+            roll.*c.figure = figureOf(columns.value(i));
+        }
+    }
     roll.listedLot = roll.lotNo;
     return roll;
 }
 
 QStringList cellsOf(const ShiftRoll& roll)
 {
-    return {roll.rollNo,         roll.dayGubun,   roll.shiftName,      roll.fabricName,  roll.orderKg.text,
-            roll.lotWeight.text, roll.ftCode,     roll.machCode,       roll.machName,    roll.styleNo,
-            roll.comCode,        roll.customer,   roll.wsName,         roll.nameNo,      roll.gubunName,
-            roll.workerCode,     roll.workerName, roll.ordSerl,        roll.iptCode,     roll.jobDate,
-            roll.lotNo,          roll.rpm.text,   roll.thisCount.text, roll.weight.text, roll.chimSu.text,
-            roll.poNo,           roll.wsSerl,     roll.smpNo,          roll.bodyGubun,   roll.passCom};
+    QStringList cells;
+    cells.reserve(kColumns);
+    for (const ListColumn& c : kListColumns) {
+        cells << (c.text ? roll.*c.text : (roll.*c.figure).text);
+    }
+    return cells;
 }
 
 Result load(DbSession& session, const Query& q)
