@@ -97,7 +97,7 @@ ShiftRoll listedRoll(const QString& lot = QStringLiteral("L-1"))
     cells[25] = QStringLiteral("PO-1");
     cells[26] = QStringLiteral("1");
     cells[29] = QStringLiteral("P1");
-    return ShiftRoll(cells);
+    return ShiftList::rollOf(cells);
 }
 
 QList<Builder> builders()

@@ -123,7 +123,7 @@ void TstRollLists::shiftListHoldsOnlyThatShift()
     const ShiftList::Result r = list(date, shift, dept, machine);
     QStringList got;
     for (const ShiftRoll& roll : r.rolls)
-        got << roll.cell(ShiftRollColumn::ROLL_NUM);
+        got << roll.rollNo;
     got.sort();
     QCOMPARE(got, rolls);
     QCOMPARE(r.status,
@@ -171,7 +171,7 @@ void TstRollLists::shiftListColumns()
         QString(),
         QStringLiteral("P1"),
     };
-    QCOMPARE(r.rolls.at(0).cells(), expected);
+    QCOMPARE(ShiftList::cellsOf(r.rolls.at(0)), expected);
 }
 
 void TstRollLists::shiftListTotals()
@@ -203,11 +203,11 @@ void TstRollLists::shiftListOfASampleOrder()
         list(QStringLiteral("2024/03/05"), QStringLiteral("N"), QStringLiteral("01"), QStringLiteral("M01"));
     QCOMPARE(r.rolls.size(), 1);
     const ShiftRoll& roll = r.rolls.at(0);
-    QCOMPARE(roll.cell(ShiftRollColumn::DNNAME), QStringLiteral("(Night)"));
-    QCOMPARE(roll.cell(ShiftRollColumn::WS_NAME), QStringLiteral("Sample rib"));
-    QCOMPARE(roll.cell(ShiftRollColumn::SNAME), QStringLiteral("[샘플] Sample rib - "));
-    QCOMPARE(roll.cell(ShiftRollColumn::SMP_NO), QStringLiteral("S-9"));
-    QCOMPARE(roll.cell(ShiftRollColumn::BODY_GUBUN), QStringLiteral("B1"));
+    QCOMPARE(roll.shiftName, QStringLiteral("(Night)"));
+    QCOMPARE(roll.wsName, QStringLiteral("Sample rib"));
+    QCOMPARE(roll.fabricName, QStringLiteral("[샘플] Sample rib - "));
+    QCOMPARE(roll.smpNo, QStringLiteral("S-9"));
+    QCOMPARE(roll.bodyGubun, QStringLiteral("B1"));
 }
 
 void TstRollLists::lotsOfAnOrder()

@@ -80,8 +80,7 @@ ShiftRoll TstRollRecords::listedRoll(const QString& rollNum, const QString& lot)
         ShiftList::load(*m_session, {QStringLiteral("2024/03/05"), QStringLiteral("D"), QStringLiteral("01"),
                                      QStringLiteral("M01")});
     for (const ShiftRoll& roll : r.rolls) {
-        if (roll.cell(ShiftRollColumn::ROLL_NUM) == rollNum &&
-            (lot.isEmpty() || roll.cell(ShiftRollColumn::LOT_NO) == lot))
+        if (roll.rollNo == rollNum && (lot.isEmpty() || roll.lotNo == lot))
             return roll;
     }
     return ShiftRoll();
@@ -144,7 +143,7 @@ void TstRollRecords::modifyCounterOnly()
     QVERIFY(RollSeed::roll(*m_db, QStringLiteral("M01"), QStringLiteral("2024/03/05"), QStringLiteral("D"), 1,
                            QStringLiteral("R01"), QStringLiteral("L-1"), 18.3, QStringLiteral("02")));
     const ShiftRoll roll = listedRoll(QStringLiteral("R01"));
-    QCOMPARE(roll.cell(ShiftRollColumn::ROLL_NUM), QStringLiteral("R01"));
+    QCOMPARE(roll.rollNo, QStringLiteral("R01"));
     const RollCorrection::EntryView view = RollCorrection::entryView(roll);
     const RollCorrection::Entry entry{view.lotNo, view.passCom, QStringLiteral("130"), view.iptIndex};
     const WriteOutcome out = runWritePlan(*m_session, *RollCorrection::modifyPlan(roll, entry));
@@ -245,7 +244,7 @@ void TstRollRecords::deleteRemovesExactlyOneRow()
                            QStringLiteral("R02"), QStringLiteral("L-1"), 16));
     ShiftRoll roll = listedRoll(QStringLiteral("R01"), QStringLiteral("L-1"));
     // A lot chosen during the correction does not change which row goes.
-    roll.setCell(ShiftRollColumn::LOT_NO, QStringLiteral("L-2"));
+    roll.lotNo = QStringLiteral("L-2");
     const WriteOutcome out = runWritePlan(*m_session, *RollCorrection::deletePlan(roll));
     QVERIFY2(out.done, qPrintable(out.reason));
     QCOMPARE(RollSeed::rows(

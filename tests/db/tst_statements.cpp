@@ -200,7 +200,7 @@ void TstStatements::statementRuns_data()
     cells[20] = QStringLiteral("L'1");
     cells[25] = QStringLiteral("PO-1");
     cells[26] = QStringLiteral("1");
-    const ShiftRoll listed(cells);
+    const ShiftRoll listed = ShiftList::rollOf(cells);
     const RollCorrection::Entry entry{QStringLiteral("L'2"), QStringLiteral("P'2"), QStringLiteral("130"), 2};
     QTest::newRow("rolls: modify roll")
         << RollCorrection::rollStatement(listed, entry).value_or(QString()) << false;

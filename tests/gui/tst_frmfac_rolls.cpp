@@ -492,13 +492,16 @@ void TstFrmfacRolls::lotAndWorkerOfACorrection()
     QVERIFY(touchCell(
         t.find<LotPanel>(QStringLiteral("sspLot_IN"))->findChild<TouchGrid*>(QStringLiteral("ssLot")), 1, 3));
     QCOMPARE(e->findChild<TouchLabel*>(QStringLiteral("LBLLOT_NO"))->text(), QStringLiteral("L03"));
-    QCOMPARE(list->roll(1).cell(21), QStringLiteral("L03"));
-    QCOMPARE(list->roll(1).cell(30), QStringLiteral("P3"));
+    QCOMPARE(list->roll(1).lotNo, QStringLiteral("L03"));
+    QCOMPARE(list->roll(1).passCom, QStringLiteral("P3"));
+    QCOMPARE(list->SS1()->text(21, 1), QStringLiteral("L03"));
+    QCOMPARE(list->SS1()->text(30, 1), QStringLiteral("P3"));
 
     QTest::mouseClick(e->findChild<TouchLabel*>(QStringLiteral("LBLWORKER")), Qt::LeftButton);
     QVERIFY(touchCell(
         t.find<WorkerPanel>(QStringLiteral("SP7_IN"))->findChild<TouchGrid*>(QStringLiteral("SS2")), 2, 2));
-    QCOMPARE(list->roll(1).cell(16), QStringLiteral("E002"));
+    QCOMPARE(list->roll(1).workerCode, QStringLiteral("E002"));
+    QCOMPARE(list->SS1()->text(16, 1), QStringLiteral("E002"));
     QCOMPARE(e->findChild<TouchLabel*>(QStringLiteral("LBLWORKER"))->text(), QStringLiteral("Lee\r\n(E002)"));
     // The order record is not the target of a correction.
     QCOMPARE((QStringList{t.SS().at(1).lotNo, t.SS().at(1).workerCode, t.SS().at(1).passCom}), ssBefore);

@@ -148,16 +148,21 @@ void TstShiftListPanel::chooseARow()
     QVERIFY(touchCell(grid(), 17, 3));
     QCOMPARE(chosen.size(), 1);
     QCOMPARE(chosen[0][0].toInt(), 3);
-    QCOMPARE(m_panel->roll(3).cell(ShiftRollColumn::ROLL_NUM), QStringLiteral("R03"));
+    QCOMPARE(m_panel->roll(3).rollNo, QStringLiteral("R03"));
 
     // The lot and worker panels write into the chosen row; the listed lot stays for deletion.
-    m_panel->setRollCell(3, ShiftRollColumn::LOT_NO, QStringLiteral("L-9"));
-    m_panel->setRollCell(3, ShiftRollColumn::INS_SCODE, QStringLiteral("E002"));
+    ShiftRoll corrected = m_panel->roll(3);
+    corrected.lotNo = QStringLiteral("L-9");
+    corrected.workerCode = QStringLiteral("E002");
+    m_panel->setRoll(3, corrected);
     QCOMPARE(grid()->text(21, 3), QStringLiteral("L-9"));
-    QCOMPARE(m_panel->roll(3).cell(ShiftRollColumn::LOT_NO), QStringLiteral("L-9"));
-    QCOMPARE(m_panel->roll(3).cell(ShiftRollColumn::INS_SCODE), QStringLiteral("E002"));
-    QCOMPARE(m_panel->roll(3).listedLot(), QStringLiteral("L-1"));
-    QCOMPARE(m_panel->roll(4).cell(ShiftRollColumn::LOT_NO), QStringLiteral("L-1"));
+    QCOMPARE(grid()->text(16, 3), QStringLiteral("E002"));
+    QCOMPARE(grid()->text(1, 3), QStringLiteral("R03"));
+    QCOMPARE(grid()->text(21, 4), QStringLiteral("L-1"));
+    QCOMPARE(m_panel->roll(3).lotNo, QStringLiteral("L-9"));
+    QCOMPARE(m_panel->roll(3).workerCode, QStringLiteral("E002"));
+    QCOMPARE(m_panel->roll(3).listedLot, QStringLiteral("L-1"));
+    QCOMPARE(m_panel->roll(4).lotNo, QStringLiteral("L-1"));
 }
 
 void TstShiftListPanel::headerTouchIsIgnored()

@@ -4,6 +4,7 @@
 #include "core/devices/LabelComponent.h"
 #include "core/rolls/LabelReprint.h"
 #include "core/rolls/ReprintLog.h"
+#include "core/rolls/ShiftList.h"
 
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -32,7 +33,7 @@ ShiftRoll listed(const QString& weight, const QString& passCom = QStringLiteral(
     v[23] = weight;
     v[24] = QStringLiteral("2400");
     v[29] = passCom;
-    return ShiftRoll(v);
+    return ShiftList::rollOf(v);
 }
 
 const QDateTime kAt(QDate(2024, 3, 7), QTime(14, 5, 9), QTimeZone(7 * 3600));
@@ -138,14 +139,14 @@ private slots:
     void lotAndSupplierOfTheSameRow()
     {
         ShiftRoll roll = listed(QStringLiteral("12.4"), QStringLiteral("P9"));
-        roll.setCell(ShiftRollColumn::LOT_NO, QStringLiteral("L-NEW"));
+        roll.lotNo = QStringLiteral("L-NEW");
         QCOMPARE(LabelReprint::itemsOf(roll, kAt).lot, QStringLiteral("(P9) L-NEW"));
     }
 
     void recordKeepsOneReprintOnOneLine()
     {
         ShiftRoll roll = listed(QStringLiteral("12.4"));
-        roll.setCell(ShiftRollColumn::ROLL_NUM, QStringLiteral("K-01\t2403\n0701"));
+        roll.rollNo = QStringLiteral("K-01\t2403\n0701");
         const auto r =
             LabelReprint::recordOf(roll, kAt, QStringLiteral("10.20.30.165"), QStringLiteral("floor-7"));
         QCOMPARE(

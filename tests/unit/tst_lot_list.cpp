@@ -1,4 +1,5 @@
 #include "core/rolls/LotList.h"
+#include "core/rolls/ShiftList.h"
 
 #include <QtTest>
 
@@ -69,7 +70,7 @@ private slots:
         v[25] = QStringLiteral("PO-1");
         v[27] = QStringLiteral("S-9");
         v[28] = QStringLiteral("B1");
-        const LotList::QueryKey fromList = LotList::QueryKey::fromShiftRoll(ShiftRoll(v));
+        const LotList::QueryKey fromList = LotList::QueryKey::fromShiftRoll(ShiftList::rollOf(v));
         QCOMPARE(fromList.comCode, QStringLiteral("C001"));
         QCOMPARE(fromList.styleNo, QStringLiteral("샘플"));
         QCOMPARE(fromList.nameNo, QStringLiteral("2"));

@@ -1,12 +1,13 @@
 #include "core/rolls/RollCorrection.h"
+#include "core/rolls/ShiftList.h"
 
 #include <QtTest>
 
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
 
-// A listed roll as the list query gives it (padded like fixed-width columns may be).
-ShiftRoll listedRoll()
+// A row of the list query (padded like fixed-width columns may be).
+QStringList listedRow()
 {
     QStringList v(30);
     v[0] = QStringLiteral("K01-24013101 ");
@@ -31,7 +32,12 @@ ShiftRoll listedRoll()
     v[27] = QString();
     v[28] = QString();
     v[29] = QStringLiteral("P1");
-    return ShiftRoll(v);
+    return v;
+}
+
+ShiftRoll listedRoll()
+{
+    return ShiftList::rollOf(listedRow());
 }
 
 RollCorrection::Entry entry(int ipt = 3)
@@ -76,7 +82,7 @@ private slots:
         QFETCH(QString, code);
         QFETCH(int, index);
         ShiftRoll roll = listedRoll();
-        roll.setCell(ShiftRollColumn::IPT_CODE, code);
+        roll.iptCode = code;
         QCOMPARE(RollCorrection::entryView(roll).iptIndex, index);
     }
 
@@ -138,7 +144,7 @@ private slots:
     void modifyTakesTheEditedRow()
     {
         ShiftRoll roll = listedRoll();
-        roll.setCell(ShiftRollColumn::INS_SCODE, QStringLiteral("E'9"));
+        roll.workerCode = QStringLiteral("E'9");
         RollCorrection::Entry e = entry();
         e.lotNo = QStringLiteral("L'3");
         const QString sql = RollCorrection::rollStatement(roll, e).value_or(QString());
@@ -152,7 +158,7 @@ private slots:
     {
         ShiftRoll roll = listedRoll();
         // A lot chosen during the correction does not name the row to delete.
-        roll.setCell(ShiftRollColumn::LOT_NO, QStringLiteral("L-9"));
+        roll.lotNo = QStringLiteral("L-9");
         const QString expected =
             QStringLiteral(" DELETE FROM MK_DAYMAKE ") + CRLF +
             QStringLiteral(" WHERE ROLL_NUM = 'K01-24013101' AND JOB_DATE = '2024/01/31' AND "
@@ -176,9 +182,10 @@ private slots:
         QTest::addColumn<bool>("remove");
         QTest::newRow("counter") << 0 << "1,2" << false << true;
         QTest::newRow("empty counter") << 0 << "" << false << true;
-        QTest::newRow("WS_SERL") << int(ShiftRollColumn::WS_SERL) << "1 OR 1=1" << false << true;
-        QTest::newRow("NAME_NO") << int(ShiftRollColumn::NAME_NO) << "" << false << true;
-        QTest::newRow("order serial") << int(ShiftRollColumn::ORD_SERL) << "7 OR 1=1" << true << false;
+        // Columns of the list query's row.
+        QTest::newRow("WS_SERL") << 27 << "1 OR 1=1" << false << true;
+        QTest::newRow("NAME_NO") << 14 << "" << false << true;
+        QTest::newRow("order serial") << 18 << "7 OR 1=1" << true << false;
     }
     void notNumbersFailBeforeAnySql()
     {
@@ -186,12 +193,13 @@ private slots:
         QFETCH(QString, value);
         QFETCH(bool, modify);
         QFETCH(bool, remove);
-        ShiftRoll roll = listedRoll();
+        QStringList row = listedRow();
         RollCorrection::Entry e = entry();
         if (column == 0)
             e.rollCount = value;
         else
-            roll.setCell(column, value);
+            row[column - 1] = value;
+        const ShiftRoll roll = ShiftList::rollOf(row);
         QCOMPARE(RollCorrection::modifyPlan(roll, e).has_value(), modify);
         QCOMPARE(RollCorrection::deletePlan(roll).has_value(), remove);
     }

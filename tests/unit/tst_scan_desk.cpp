@@ -212,7 +212,7 @@ QString TstScanDesk::snapshot() const
         s << orders.takenOrder().lotNo << orders.takenOrder().workerCode;
     }
     for (const ShiftRoll& r : t.rolls().listed().rolls()) {
-        s << r.cells().join(u',');
+        s << ShiftList::cellsOf(r).join(u',');
     }
     return s.join(u'|');
 }
@@ -277,9 +277,9 @@ void TstScanDesk::lotAndWorkerOfACorrection()
     QCOMPARE(m_desk->scan(QStringLiteral("L03")), Outcome::Taken);
     QCOMPARE(m_desk->scan(QStringLiteral("E002")), Outcome::Taken);
     QCOMPARE(t.rolls().entry().lotNo, QStringLiteral("L03"));
-    QCOMPARE(t.rolls().listed().roll(1).cell(ShiftRollColumn::LOT_NO), QStringLiteral("L03"));
-    QCOMPARE(t.rolls().listed().roll(1).cell(ShiftRollColumn::PASS_COM), QStringLiteral("P3"));
-    QCOMPARE(t.rolls().listed().roll(1).cell(ShiftRollColumn::INS_SCODE), QStringLiteral("E002"));
+    QCOMPARE(t.rolls().listed().roll(1).lotNo, QStringLiteral("L03"));
+    QCOMPARE(t.rolls().listed().roll(1).passCom, QStringLiteral("P3"));
+    QCOMPARE(t.rolls().listed().roll(1).workerCode, QStringLiteral("E002"));
     t.rolls().correct();
     QCOMPARE(value("SELECT LOT_NO, PASS_COM FROM MK_DAYMAKE WHERE ROLL_NUM = 'K-01-24030700'"),
              QStringLiteral("L03|P3"));

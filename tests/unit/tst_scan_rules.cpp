@@ -218,8 +218,8 @@ void TstScanRules::listMatches()
     QCOMPARE(ScanRules::workerIndex(workers, QStringLiteral("Kim")), -1);
 
     QVector<ShiftRoll> rolls(2);
-    rolls[0].setCell(ShiftRollColumn::ROLL_NUM, QStringLiteral("K-01-24030700"));
-    rolls[1].setCell(ShiftRollColumn::ROLL_NUM, QStringLiteral("K-01-24030701 "));
+    rolls[0].rollNo = QStringLiteral("K-01-24030700");
+    rolls[1].rollNo = QStringLiteral("K-01-24030701 ");
     QCOMPARE(ScanRules::listedRow(rolls, QStringLiteral("K-01-24030701")), 2);
     QCOMPARE(ScanRules::listedRow(rolls, QStringLiteral("K-01-24030702")), 0);
 }

@@ -210,28 +210,133 @@ private slots:
         cells[20] = QStringLiteral("L-OLD");
         const QString list = ShiftList::statement(
             {QStringLiteral("2024/02/29"), QStringLiteral("N"), QStringLiteral("01"), QStringLiteral("M01")});
-        const QString stored = ShiftList::storedRollStatement(ShiftRoll(cells));
+        const QString stored = ShiftList::storedRollStatement(ShiftList::rollOf(cells));
         const QString where =
             QStringLiteral(" WHERE A.ROLL_NUM = 'R''1' AND A.JOB_DATE = '2024/02/29' AND "
                            "A.MACH_CODE = 'M01' AND A.DAY_GUBUN = 'N' AND A.ORD_SERL = '3' ");
         QCOMPARE(stored, list.left(list.indexOf(QStringLiteral(" WHERE "))) + where);
     }
 
-    void shiftRollCells()
+    // A row of the list query, every column told apart: each lands in its named field, and the
+    // grid gets the row back in the query's order.
+    void rollOfNamesEveryColumn()
     {
-        QStringList values;
+        const QStringList row{
+            QStringLiteral("K-02-24030812"),
+            QStringLiteral("N"),
+            QStringLiteral("(Night)"),
+            QStringLiteral("[샘플] Sample rib - Grey"),
+            QStringLiteral("320.5"),
+            QStringLiteral("61.25"),
+            QStringLiteral("02"),
+            QStringLiteral("M07"),
+            QStringLiteral("K-02 호기"),
+            QStringLiteral("샘플"),
+            QStringLiteral("C014"),
+            QStringLiteral("Beta"),
+            QStringLiteral("Sample rib"),
+            QStringLiteral("3"),
+            QStringLiteral("Grey"),
+            QStringLiteral("E017"),
+            QStringLiteral("Park"),
+            QStringLiteral("12"),
+            QStringLiteral("03"),
+            QStringLiteral("2024/03/08"),
+            QStringLiteral("L-27"),
+            QStringLiteral("28"),
+            QStringLiteral("96"),
+            QStringLiteral("30.65"),
+            QStringLiteral("1800"),
+            QStringLiteral("PO-88"),
+            QStringLiteral("4"),
+            QStringLiteral("S-31"),
+            QStringLiteral("B2"),
+            QStringLiteral("P5"),
+        };
+        const ShiftRoll roll = ShiftList::rollOf(row);
+        // The named fields, in the order of the query's columns.
+        const QStringList byName{
+            roll.rollNo,         roll.dayGubun,   roll.shiftName,      roll.fabricName,  roll.orderKg.text,
+            roll.lotWeight.text, roll.ftCode,     roll.machCode,       roll.machName,    roll.styleNo,
+            roll.comCode,        roll.customer,   roll.wsName,         roll.nameNo,      roll.gubunName,
+            roll.workerCode,     roll.workerName, roll.ordSerl,        roll.iptCode,     roll.jobDate,
+            roll.lotNo,          roll.rpm.text,   roll.thisCount.text, roll.weight.text, roll.chimSu.text,
+            roll.poNo,           roll.wsSerl,     roll.smpNo,          roll.bodyGubun,   roll.passCom};
+        QCOMPARE(byName, row);
+        const QList<std::optional<double>> numbers{roll.orderKg.number, roll.lotWeight.number,
+                                                   roll.rpm.number,     roll.thisCount.number,
+                                                   roll.weight.number,  roll.chimSu.number};
+        QCOMPARE(numbers, (QList<std::optional<double>>{320.5, 61.25, 28, 96, 30.65, 1800}));
+        QCOMPARE(roll.listedLot, QStringLiteral("L-27"));
+        QCOMPARE(ShiftList::cellsOf(roll), row);
+    }
+
+    // Rows as the list query may give them. Figures are given as "orderKg lotWeight rpm thisCount
+    // weight chimSu", "-" where there is no number.
+    void rollOf_data()
+    {
+        QTest::addColumn<QStringList>("row");
+        QTest::addColumn<QStringList>("cells");
+        QTest::addColumn<QString>("figures");
+
+        const auto withFigures = [](const QStringList& six) {
+            QStringList row(30);
+            const int columns[] = {5, 6, 22, 23, 24, 25};
+            for (int i = 0; i < 6; ++i)
+                row[columns[i] - 1] = six.at(i);
+            row[0] = QStringLiteral("R01");
+            row[20] = QStringLiteral("L-1");
+            return row;
+        };
+        const QStringList padded =
+            withFigures({QStringLiteral(" 500.00"), QStringLiteral("18.30 "), QStringLiteral(" 24 "),
+                         QStringLiteral("0100"), QStringLiteral(" 18.30 "), QStringLiteral("2400")});
+        QTest::newRow("blanks and zeros: the text as read, the number")
+            << padded << padded << "500 18.3 24 100 18.3 2400";
+        // The embedded engine and the server give NULL as an empty text.
+        const QStringList nulls = withFigures({{}, {}, {}, {}, {}, {}});
+        QTest::newRow("NULL figures have no number") << nulls << nulls << "- - - - - -";
+        const QStringList words =
+            withFigures({QStringLiteral("n/a"), QStringLiteral("12,5"), QStringLiteral("24 rpm"),
+                         QStringLiteral("1e2x"), QStringLiteral("abc"), QStringLiteral("-")});
+        QTest::newRow("text that is not a number is kept, without a number")
+            << words << words << "- - - - - -";
+
+        QStringList longRow;
         for (int i = 1; i <= 32; ++i)
-            values << QStringLiteral("v%1").arg(i);
-        ShiftRoll roll(values);
-        QCOMPARE(roll.cells().size(), 30);
-        QCOMPARE(roll.cell(1), QStringLiteral("v1"));
-        QCOMPARE(roll.cell(30), QStringLiteral("v30"));
-        QCOMPARE(roll.cell(31), QString());
-        QCOMPARE(roll.cell(0), QString());
-        roll.setCell(ShiftRollColumn::LOT_NO, QStringLiteral("new lot"));
-        QCOMPARE(roll.cell(21), QStringLiteral("new lot"));
-        QCOMPARE(roll.listedLot(), QStringLiteral("v21"));
-        QCOMPARE(ShiftRoll(QStringList{QStringLiteral("only")}).cell(2), QString());
+            longRow << QStringLiteral("v%1").arg(i);
+        QTest::newRow("past the 30th column dropped") << longRow << longRow.mid(0, 30) << "- - - - - -";
+
+        QStringList shortRow(30);
+        shortRow[0] = QStringLiteral("only");
+        QTest::newRow("a short row leaves the rest empty")
+            << QStringList{QStringLiteral("only")} << shortRow << "- - - - - -";
+        QTest::newRow("no columns at all") << QStringList() << QStringList(30) << "- - - - - -";
+    }
+    void rollOf()
+    {
+        QFETCH(QStringList, row);
+        QFETCH(QStringList, cells);
+        QFETCH(QString, figures);
+        const ShiftRoll roll = ShiftList::rollOf(row);
+        QCOMPARE(ShiftList::cellsOf(roll), cells);
+        QStringList got;
+        for (const ListedFigure* f :
+             {&roll.orderKg, &roll.lotWeight, &roll.rpm, &roll.thisCount, &roll.weight, &roll.chimSu})
+            got << (f->number ? QString::number(*f->number) : QStringLiteral("-"));
+        QCOMPARE(got.join(u' '), figures);
+        QCOMPARE(roll.listedLot, cells.at(20));
+    }
+
+    // A corrected lot goes into the grid; the lot as listed stays for the deletion.
+    void correctedLotKeepsTheListedOne()
+    {
+        QStringList row(30);
+        row[20] = QStringLiteral("L-1");
+        ShiftRoll roll = ShiftList::rollOf(row);
+        roll.lotNo = QStringLiteral("new lot");
+        QCOMPARE(ShiftList::cellsOf(roll).at(20), QStringLiteral("new lot"));
+        QCOMPARE(roll.listedLot, QStringLiteral("L-1"));
     }
 };
 

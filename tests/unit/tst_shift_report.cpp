@@ -24,7 +24,7 @@ QVector<ShiftRoll> rollsOf(const QStringList& specs)
         v[21] = QStringLiteral("25");
         v[22] = QStringLiteral("130");
         v[23] = parts.value(1);
-        rolls.append(ShiftRoll(v));
+        rolls.append(ShiftList::rollOf(v));
     }
     return rolls;
 }

@@ -179,7 +179,7 @@ void TstTerminalRoad::chooseListed(const QString& rollNo)
     QVERIFY(t.panels().isShown(Panel::ShiftList));
     int row = 0;
     for (int r = 1; r <= t.rolls().listed().rolls().size(); ++r) {
-        if (t.rolls().listed().roll(r).cell(ShiftRollColumn::ROLL_NUM) == rollNo) {
+        if (t.rolls().listed().roll(r).rollNo == rollNo) {
             row = r;
         }
     }

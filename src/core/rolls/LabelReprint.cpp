@@ -21,11 +21,6 @@ QString oneLine(QString value)
     return value.trimmed();
 }
 
-QString cell(const ShiftRoll& roll, int column)
-{
-    return roll.cell(column).trimmed();
-}
-
 // With its offset from UTC (Z for UTC): a record read elsewhere must not guess the zone.
 QString isoTime(const QDateTime& at)
 {
@@ -40,21 +35,22 @@ QString mark(const QDateTime& madeAt)
 
 LabelItems itemsOf(const ShiftRoll& roll, const QDateTime& madeAt)
 {
-    using namespace ShiftRollColumn;
     LabelItems items;
     // The order's date is the roll's job date: the list joins the day order on it.
-    items.orderDate = cell(roll, JOB_DATE);
-    items.rollNumber = cell(roll, ROLL_NUM);
-    items.styleNumber = cell(roll, STYLE_NO);
-    items.customer = cell(roll, CUSTOMER);
+    items.orderDate = roll.jobDate.trimmed();
+    items.rollNumber = roll.rollNo.trimmed();
+    items.styleNumber = roll.styleNo.trimmed();
+    items.customer = roll.customer.trimmed();
     // The lot as stored, not one chosen on the lot panel and not yet saved.
-    items.lot = QStringLiteral("(") + cell(roll, PASS_COM) + QStringLiteral(") ") + cell(roll, LOT_NO);
-    items.fabricName = cell(roll, WS_NAME);
-    items.patternKind = cell(roll, GUBUN_NAME);
+    items.lot = QStringLiteral("(") + roll.passCom.trimmed() + QStringLiteral(") ") + roll.lotNo.trimmed();
+    items.fabricName = roll.wsName.trimmed();
+    items.patternKind = roll.gubunName.trimmed();
+    // A float, as the save wrote it; a weight no float holds is printed as read.
+    const QString weight = roll.weight.text.trimmed();
     bool ok = false;
-    const float kg = cell(roll, WEIGHT).toFloat(&ok);
-    items.weight = ok ? RollSave::numberText(kg) : cell(roll, WEIGHT);
-    items.needleCount = cell(roll, CHIM_SU);
+    const float kg = weight.toFloat(&ok);
+    items.weight = ok ? RollSave::numberText(kg) : weight;
+    items.needleCount = roll.chimSu.text.trimmed();
     items.mark = mark(madeAt);
     return items;
 }
@@ -62,16 +58,15 @@ LabelItems itemsOf(const ShiftRoll& roll, const QDateTime& madeAt)
 Record recordOf(const ShiftRoll& roll, const QDateTime& at, const QString& terminalAddress,
                 const QString& hostName)
 {
-    using namespace ShiftRollColumn;
     return {at,
             terminalAddress,
             hostName,
-            cell(roll, ROLL_NUM),
-            cell(roll, MACH_CODE),
-            cell(roll, JOB_DATE),
-            cell(roll, DAY_GUBUN),
-            cell(roll, ORD_SERL),
-            cell(roll, LOT_NO)};
+            roll.rollNo.trimmed(),
+            roll.machCode.trimmed(),
+            roll.jobDate.trimmed(),
+            roll.dayGubun.trimmed(),
+            roll.ordSerl.trimmed(),
+            roll.lotNo.trimmed()};
 }
 
 QString recordLine(const Record& r)

@@ -14,11 +14,8 @@ QString literal(const QString& value)
 
 QueryKey QueryKey::fromShiftRoll(const ShiftRoll& roll)
 {
-    namespace C = ShiftRollColumn;
-    return {roll.cell(C::COM_CODE).trimmed(),  roll.cell(C::STYLE_NO).trimmed(),
-            roll.cell(C::NAME_NO).trimmed(),   roll.cell(C::WS_SERL).trimmed(),
-            roll.cell(C::PO_NO).trimmed(),     roll.cell(C::SMP_NO).trimmed(),
-            roll.cell(C::BODY_GUBUN).trimmed()};
+    return {roll.comCode.trimmed(), roll.styleNo.trimmed(), roll.nameNo.trimmed(),   roll.wsSerl.trimmed(),
+            roll.poNo.trimmed(),    roll.smpNo.trimmed(),   roll.bodyGubun.trimmed()};
 }
 
 QueryKey QueryKey::fromOrder(const WorkOrder& order)

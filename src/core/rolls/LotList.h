@@ -28,7 +28,7 @@ struct QueryKey
     QString smpNo;
     QString bodyGubun;
 
-    // A listed roll under correction: SS1 columns 11, 10, 14, 27, 26, 28, 29.
+    // A listed roll under correction.
     static QueryKey fromShiftRoll(const ShiftRoll& roll);
     // A new roll: the order taken.
     static QueryKey fromOrder(const WorkOrder& order);

@@ -9,16 +9,10 @@ namespace RollCorrection {
 
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
-namespace C = ShiftRollColumn;
 
-QString trimmedCell(const ShiftRoll& roll, int column)
+QString quotedValue(const QString& value)
 {
-    return roll.cell(column).trimmed();
-}
-
-QString quotedCell(const ShiftRoll& roll, int column)
-{
-    return SqlLiteral::quoted(trimmedCell(roll, column));
+    return SqlLiteral::quoted(value.trimmed());
 }
 
 QString iptPiece(int optionIndex)
@@ -29,23 +23,22 @@ QString iptPiece(int optionIndex)
 
 RollKey rollKey(const ShiftRoll& roll)
 {
-    return {trimmedCell(roll, C::JOB_DATE), trimmedCell(roll, C::MACH_CODE), trimmedCell(roll, C::ORD_SERL),
-            trimmedCell(roll, C::DAY_GUBUN)};
+    return {roll.jobDate.trimmed(), roll.machCode.trimmed(), roll.ordSerl.trimmed(), roll.dayGubun.trimmed()};
 }
 
 EntryView entryView(const ShiftRoll& roll)
 {
     EntryView v;
-    v.fabricName = trimmedCell(roll, C::SNAME);
-    v.makeDate = trimmedCell(roll, C::JOB_DATE) + QLatin1Char(' ') + trimmedCell(roll, C::DNNAME);
-    v.worker = trimmedCell(roll, C::EMP_KNAME);
-    v.rpm = trimmedCell(roll, C::RPM);
-    v.lotNo = trimmedCell(roll, C::LOT_NO);
-    v.passCom = trimmedCell(roll, C::PASS_COM);
-    v.rollCount = trimmedCell(roll, C::THIS_COUNT);
-    v.rollNo = trimmedCell(roll, C::ROLL_NUM);
-    v.weight = trimmedCell(roll, C::WEIGHT);
-    const QString ipt = trimmedCell(roll, C::IPT_CODE);
+    v.fabricName = roll.fabricName.trimmed();
+    v.makeDate = roll.jobDate.trimmed() + QLatin1Char(' ') + roll.shiftName.trimmed();
+    v.worker = roll.workerName.trimmed();
+    v.rpm = roll.rpm.text.trimmed();
+    v.lotNo = roll.lotNo.trimmed();
+    v.passCom = roll.passCom.trimmed();
+    v.rollCount = roll.thisCount.text.trimmed();
+    v.rollNo = roll.rollNo.trimmed();
+    v.weight = roll.weight.text.trimmed();
+    const QString ipt = roll.iptCode.trimmed();
     v.iptIndex = 4;
     for (int i = 1; i <= 3; ++i) {
         if (ipt == RollSave::iptCode(i)) {
@@ -70,8 +63,8 @@ std::optional<QString> rollStatement(const ShiftRoll& roll, const Entry& entry)
         QStringLiteral(" PASS_COM = '") + SqlLiteral::quoted(entry.passCom.trimmed()) +
             QStringLiteral("', ") + CRLF,
         QStringLiteral(" THIS_COUNT = ") + *count + QStringLiteral(", ") + CRLF,
-        QStringLiteral(" INS_SCODE = '") + quotedCell(roll, C::INS_SCODE) + QStringLiteral("' ") + CRLF,
-        QStringLiteral(" WHERE ROLL_NUM = '") + quotedCell(roll, C::ROLL_NUM) +
+        QStringLiteral(" INS_SCODE = '") + quotedValue(roll.workerCode) + QStringLiteral("' ") + CRLF,
+        QStringLiteral(" WHERE ROLL_NUM = '") + quotedValue(roll.rollNo) +
             QStringLiteral("' AND JOB_DATE = '") + SqlLiteral::quoted(key.JOB_DATE) +
             QStringLiteral("' AND MACH_CODE = '") + SqlLiteral::quoted(key.MACH_CODE) +
             QStringLiteral("' AND DAY_GUBUN = '") + SqlLiteral::quoted(key.DAY_GUBUN) +
@@ -83,8 +76,8 @@ std::optional<QString> rollStatement(const ShiftRoll& roll, const Entry& entry)
 
 std::optional<QString> orderStatement(const ShiftRoll& roll, const Entry& entry)
 {
-    const auto wsSerl = SqlLiteral::number(roll.cell(C::WS_SERL));
-    const auto nameNo = SqlLiteral::number(roll.cell(C::NAME_NO));
+    const auto wsSerl = SqlLiteral::number(roll.wsSerl);
+    const auto nameNo = SqlLiteral::number(roll.nameNo);
     if (!wsSerl || !nameNo) {
         return std::nullopt;
     }
@@ -95,14 +88,14 @@ std::optional<QString> orderStatement(const ShiftRoll& roll, const Entry& entry)
             CRLF,
         QStringLiteral(" PASS_COM = '") + SqlLiteral::quoted(entry.passCom.trimmed()) +
             QStringLiteral("', ") + CRLF,
-        QStringLiteral(" WORK_ID = '") + quotedCell(roll, C::INS_SCODE) + QStringLiteral("' ") + CRLF,
-        QStringLiteral(" WHERE MACH_CODE = '") + quotedCell(roll, C::MACH_CODE) + QStringLiteral("' ") + CRLF,
-        QStringLiteral(" AND PO_NO = '") + quotedCell(roll, C::PO_NO) + QStringLiteral("' ") + CRLF,
-        QStringLiteral(" AND COM_CODE = '") + quotedCell(roll, C::COM_CODE) + QStringLiteral("' ") + CRLF,
+        QStringLiteral(" WORK_ID = '") + quotedValue(roll.workerCode) + QStringLiteral("' ") + CRLF,
+        QStringLiteral(" WHERE MACH_CODE = '") + quotedValue(roll.machCode) + QStringLiteral("' ") + CRLF,
+        QStringLiteral(" AND PO_NO = '") + quotedValue(roll.poNo) + QStringLiteral("' ") + CRLF,
+        QStringLiteral(" AND COM_CODE = '") + quotedValue(roll.comCode) + QStringLiteral("' ") + CRLF,
         QStringLiteral(" AND WS_SERL = ") + *wsSerl + QStringLiteral(" ") + CRLF,
         QStringLiteral(" AND NAME_NO = ") + *nameNo + QStringLiteral(" ") + CRLF,
-        QStringLiteral(" AND SMP_NO = '") + quotedCell(roll, C::SMP_NO) + QStringLiteral("' ") + CRLF,
-        QStringLiteral(" AND BODY_GUBUN = '") + quotedCell(roll, C::BODY_GUBUN) + QStringLiteral("' ") + CRLF,
+        QStringLiteral(" AND SMP_NO = '") + quotedValue(roll.smpNo) + QStringLiteral("' ") + CRLF,
+        QStringLiteral(" AND BODY_GUBUN = '") + quotedValue(roll.bodyGubun) + QStringLiteral("' ") + CRLF,
     }
         .join(QString());
 }
@@ -126,13 +119,12 @@ std::optional<QString> deleteStatement(const ShiftRoll& roll)
     }
     return QStringList{
         QStringLiteral(" DELETE FROM MK_DAYMAKE ") + CRLF,
-        QStringLiteral(" WHERE ROLL_NUM = '") + quotedCell(roll, C::ROLL_NUM) +
+        QStringLiteral(" WHERE ROLL_NUM = '") + quotedValue(roll.rollNo) +
             QStringLiteral("' AND JOB_DATE = '") + SqlLiteral::quoted(key.JOB_DATE) +
             QStringLiteral("' AND MACH_CODE = '") + SqlLiteral::quoted(key.MACH_CODE),
         QStringLiteral("' AND DAY_GUBUN = '") + SqlLiteral::quoted(key.DAY_GUBUN) +
             QStringLiteral("' AND ORD_SERL = ") + *ordSerl,
-        QStringLiteral(" AND LOT_NO = '") + SqlLiteral::quoted(roll.listedLot().trimmed()) +
-            QStringLiteral("'") + CRLF,
+        QStringLiteral(" AND LOT_NO = '") + quotedValue(roll.listedLot) + QStringLiteral("'") + CRLF,
     }
         .join(QString());
 }

@@ -12,31 +12,31 @@ namespace RollCorrection {
 // The roll's key as the roll record takes it over for a correction or deletion.
 struct RollKey
 {
-    QString JOB_DATE;  // column 20
-    QString MACH_CODE; // column 8
-    QString ORD_SERL;  // column 18
-    QString DAY_GUBUN; // column 2
+    QString JOB_DATE;
+    QString MACH_CODE;
+    QString ORD_SERL;
+    QString DAY_GUBUN;
 };
 RollKey rollKey(const ShiftRoll& roll);
 
 // What the roll-entry panel shows for a listed roll (every value trimmed).
 struct EntryView
 {
-    QString fabricName; // LBLSNAME: column 4
+    QString fabricName; // LBLSNAME: the fabric name
     QString makeDate;   // LBLMAKEDATE: job date, a blank, shift caption ("2024/01/31 (Evening)")
-    QString worker;     // LBLWORKER: column 17
-    QString rpm;        // LBLRPM: column 22
-    QString lotNo;      // LBLLOT_NO: column 21
-    QString passCom;    // LBLPASS_COM: column 30
-    QString rollCount;  // LBLROLL_COUNT: column 23
-    QString rollNo;     // LBLROLL_NO: column 1
-    QString weight;     // LBLWEIGHT: column 24
+    QString worker;     // LBLWORKER: the worker's name
+    QString rpm;        // LBLRPM
+    QString lotNo;      // LBLLOT_NO
+    QString passCom;    // LBLPASS_COM
+    QString rollCount;  // LBLROLL_COUNT: THIS_COUNT
+    QString rollNo;     // LBLROLL_NO
+    QString weight;     // LBLWEIGHT
     // OPTIPT: 1..3 for "01".."03", 4 for anything else.
     int iptIndex = 4;
 };
 EntryView entryView(const ShiftRoll& roll);
 
-// The entry fields a correction writes (the worker comes from column 16 of the roll's row).
+// The entry fields a correction writes (the worker is the roll's workerCode).
 struct Entry
 {
     QString lotNo;     // LBLLOT_NO

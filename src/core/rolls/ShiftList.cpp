@@ -8,6 +8,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <iterator>
+
 namespace ShiftList {
 
 namespace {
@@ -115,10 +117,54 @@ QString selectPart()
         .join(QString());
 }
 
+// The list query's columns in its order, each a text kept as read or a figure: the one place
+// that ties a column to its field, both ways.
+struct ListColumn
+{
+    QString ShiftRoll::*text = nullptr;
+    ListedFigure ShiftRoll::*figure = nullptr;
+};
+
+constexpr ListColumn textColumn(QString ShiftRoll::*field)
+{
+    return {field, nullptr};
+}
+
+constexpr ListColumn figureColumn(ListedFigure ShiftRoll::*field)
+{
+    return {nullptr, field};
+}
+
+constexpr ListColumn kListColumns[] = {
+    textColumn(&ShiftRoll::rollNo),      textColumn(&ShiftRoll::dayGubun),
+    textColumn(&ShiftRoll::shiftName),   textColumn(&ShiftRoll::fabricName),
+    figureColumn(&ShiftRoll::orderKg),   figureColumn(&ShiftRoll::lotWeight),
+    textColumn(&ShiftRoll::ftCode),      textColumn(&ShiftRoll::machCode),
+    textColumn(&ShiftRoll::machName),    textColumn(&ShiftRoll::styleNo),
+    textColumn(&ShiftRoll::comCode),     textColumn(&ShiftRoll::customer),
+    textColumn(&ShiftRoll::wsName),      textColumn(&ShiftRoll::nameNo),
+    textColumn(&ShiftRoll::gubunName),   textColumn(&ShiftRoll::workerCode),
+    textColumn(&ShiftRoll::workerName),  textColumn(&ShiftRoll::ordSerl),
+    textColumn(&ShiftRoll::iptCode),     textColumn(&ShiftRoll::jobDate),
+    textColumn(&ShiftRoll::lotNo),       figureColumn(&ShiftRoll::rpm),
+    figureColumn(&ShiftRoll::thisCount), figureColumn(&ShiftRoll::weight),
+    figureColumn(&ShiftRoll::chimSu),    textColumn(&ShiftRoll::poNo),
+    textColumn(&ShiftRoll::wsSerl),      textColumn(&ShiftRoll::smpNo),
+    textColumn(&ShiftRoll::bodyGubun),   textColumn(&ShiftRoll::passCom),
+};
+static_assert(std::size(kListColumns) == kColumns);
+
+ListedFigure figureOf(const QString& text)
+{
+    bool ok = false;
+    const double number = text.trimmed().toDouble(&ok);
+    return {text, ok ? std::optional<double>(number) : std::nullopt};
+}
+
 Result loadRows(DbSession& session, const QString& sql)
 {
     Result r;
-    const QueryRows read = queryRows(session, sql, ShiftRollColumn::kCount);
+    const QueryRows read = queryRows(session, sql, kColumns);
     if (takeFailure(read, r)) {
         return r;
     }
@@ -128,19 +174,17 @@ Result loadRows(DbSession& session, const QString& sql)
     }
     r.rolls.reserve(read.rows.size());
     for (const QStringList& values : read.rows) {
-        const QString weight = values.at(ShiftRollColumn::WEIGHT - 1);
-        bool ok = false;
-        const double kg = weight.trimmed().toDouble(&ok);
-        if (!ok) {
+        const ShiftRoll roll = rollOf(values);
+        if (!roll.weight.number) {
             r.status = Result::Status::Failed;
             r.rolls.clear();
             r.totalKg = 0;
             r.error = QStringLiteral("Type mismatch: the weight of roll %1 is '%2'.")
-                          .arg(values.at(ShiftRollColumn::ROLL_NUM - 1), weight);
+                          .arg(roll.rollNo, roll.weight.text);
             return r;
         }
-        r.totalKg += kg;
-        r.rolls.append(ShiftRoll(values));
+        r.totalKg += *roll.weight.number;
+        r.rolls.append(roll);
     }
     r.status = Result::Status::Listed;
     return r;
@@ -160,6 +204,31 @@ QString statement(const Query& q)
         .join(QString());
 }
 
+ShiftRoll rollOf(const QStringList& columns)
+{
+    ShiftRoll roll;
+    for (int i = 0; i < kColumns; ++i) {
+        const ListColumn& c = kListColumns[i];
+        if (c.text) {
+            roll.*c.text = columns.value(i);
+        } else {
+            roll.*c.figure = figureOf(columns.value(i));
+        }
+    }
+    roll.listedLot = roll.lotNo;
+    return roll;
+}
+
+QStringList cellsOf(const ShiftRoll& roll)
+{
+    QStringList cells;
+    cells.reserve(kColumns);
+    for (const ListColumn& c : kListColumns) {
+        cells << (c.text ? roll.*c.text : (roll.*c.figure).text);
+    }
+    return cells;
+}
+
 Result load(DbSession& session, const Query& q)
 {
     return loadRows(session, statement(q));
@@ -167,13 +236,12 @@ Result load(DbSession& session, const Query& q)
 
 QString storedRollStatement(const ShiftRoll& listed)
 {
-    namespace C = ShiftRollColumn;
-    const auto value = [&](int column) { return SqlLiteral::quoted(listed.cell(column).trimmed()); };
-    return selectPart() + QStringLiteral(" WHERE A.ROLL_NUM = '") + value(C::ROLL_NUM) +
-           QStringLiteral("' AND A.JOB_DATE = '") + value(C::JOB_DATE) +
-           QStringLiteral("' AND A.MACH_CODE = '") + value(C::MACH_CODE) +
-           QStringLiteral("' AND A.DAY_GUBUN = '") + value(C::DAY_GUBUN) +
-           QStringLiteral("' AND A.ORD_SERL = '") + value(C::ORD_SERL) + QStringLiteral("' ");
+    const auto value = [](const QString& text) { return SqlLiteral::quoted(text.trimmed()); };
+    return selectPart() + QStringLiteral(" WHERE A.ROLL_NUM = '") + value(listed.rollNo) +
+           QStringLiteral("' AND A.JOB_DATE = '") + value(listed.jobDate) +
+           QStringLiteral("' AND A.MACH_CODE = '") + value(listed.machCode) +
+           QStringLiteral("' AND A.DAY_GUBUN = '") + value(listed.dayGubun) +
+           QStringLiteral("' AND A.ORD_SERL = '") + value(listed.ordSerl) + QStringLiteral("' ");
 }
 
 Result loadStoredRoll(DbSession& session, const ShiftRoll& listed)

@@ -3,6 +3,7 @@
 #include "ShiftRoll.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <optional>
 
@@ -33,9 +34,18 @@ struct Query
     QString machineCode; // trimmed here; empty when no machine is chosen (the list comes back empty)
 };
 
+// Columns of the list query, and of the grid that shows its rolls.
+constexpr int kColumns = 30;
+
 // sbLoadShiftRolls: the rolls of one machine, department, job date and shift that have a lot
 // summary row and a day order with a known style.
 QString statement(const Query& q);
+
+// A row of the list query as a roll: values past the row's end are empty, values past the 30th
+// are dropped.
+ShiftRoll rollOf(const QStringList& columns);
+// The roll's 30 values in the query's column order, as the grid holds them.
+QStringList cellsOf(const ShiftRoll& roll);
 
 struct Result
 {
@@ -47,7 +57,7 @@ struct Result
     };
     Status status = Status::Empty;
     QVector<ShiftRoll> rolls;
-    // Sum of the recorded weights (column 24), in double.
+    // Sum of the recorded weights, in double.
     double totalKg = 0;
     QString error;
 };

@@ -9,7 +9,7 @@ namespace ShiftListLayout {
 
 struct VisibleColumn
 {
-    int column;
+    int column;      // 1-based, in the order of ShiftList::cellsOf
     QString korean;  // first header line; empty for a one-line header
     QString english; // second header line (or the only one)
     // Grid width units; 0 = the grid's default width.

@@ -10,15 +10,12 @@ namespace ShiftReport {
 
 Report build(const ShiftList::Query& shown, const QVector<ShiftRoll>& rolls)
 {
-    using namespace ShiftRollColumn;
     Report r;
     r.jobDate = shown.jobDate.trimmed();
     r.shiftCode = shown.shiftCode;
     r.deptCode = shown.deptCode;
     for (const ShiftRoll& roll : rolls) {
-        bool ok = false;
-        const double kg = roll.cell(WEIGHT).trimmed().toDouble(&ok);
-        if (!ok) {
+        if (!roll.weight.number) {
             return Report{r.jobDate,
                           r.shiftCode,
                           r.deptCode,
@@ -27,20 +24,22 @@ Report build(const ShiftList::Query& shown, const QVector<ShiftRoll>& rolls)
                           0,
                           0,
                           QStringLiteral("The weight of roll %1 is not a number: '%2'.")
-                              .arg(roll.cell(ROLL_NUM).trimmed(), roll.cell(WEIGHT))};
+                              .arg(roll.rollNo.trimmed(), roll.weight.text)};
         }
-        const QString code = roll.cell(MACH_CODE).trimmed();
+        const double kg = *roll.weight.number;
+        const QString code = roll.machCode.trimmed();
         auto line = std::find_if(r.machines.begin(), r.machines.end(),
                                  [&code](const MachineLine& m) { return m.machineCode == code; });
         if (line == r.machines.end()) {
-            r.machines.append({code, roll.cell(MACH_NAME).trimmed(), 0, 0});
+            r.machines.append({code, roll.machName.trimmed(), 0, 0});
             line = r.machines.end() - 1;
         }
         line->rolls += 1;
         line->kg += kg;
+        const QStringList listed = ShiftList::cellsOf(roll);
         QStringList cells;
         for (const auto& column : ShiftListLayout::visibleColumns()) {
-            cells << roll.cell(column.column).trimmed();
+            cells << listed.value(column.column - 1).trimmed();
         }
         r.rolls.append(cells);
         r.totalRolls += 1;

@@ -1,61 +1,52 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
+#include <optional>
 
-// Columns of the shift production list SS1: column n holds the n-th value of the list query.
-namespace ShiftRollColumn {
-constexpr int ROLL_NUM = 1;
-constexpr int DAY_GUBUN = 2;
-constexpr int DNNAME = 3;
-constexpr int SNAME = 4;
-constexpr int ORDER_KG = 5;
-constexpr int LOT_WEIGHT = 6;
-constexpr int FT_CODE = 7;
-constexpr int MACH_CODE = 8;
-constexpr int MACH_NAME = 9;
-constexpr int STYLE_NO = 10;
-constexpr int COM_CODE = 11;
-constexpr int CUSTOMER = 12;
-constexpr int WS_NAME = 13;
-constexpr int NAME_NO = 14;
-constexpr int GUBUN_NAME = 15;
-constexpr int INS_SCODE = 16;
-constexpr int EMP_KNAME = 17;
-constexpr int ORD_SERL = 18;
-constexpr int IPT_CODE = 19;
-constexpr int JOB_DATE = 20;
-constexpr int LOT_NO = 21;
-constexpr int RPM = 22;
-constexpr int THIS_COUNT = 23;
-constexpr int WEIGHT = 24;
-constexpr int CHIM_SU = 25;
-constexpr int PO_NO = 26;
-constexpr int WS_SERL = 27;
-constexpr int SMP_NO = 28;
-constexpr int BODY_GUBUN = 29;
-constexpr int PASS_COM = 30;
-constexpr int kCount = 30;
-} // namespace ShiftRollColumn
-
-// One listed roll: a row of SS1. The lot and worker panels write the corrected lot, PASS_COM and
-// worker into it; the lot as listed is kept apart, since a deletion names the row by it.
-class ShiftRoll
+// A figure of a listed roll: its number, and its text as read, which the grid, the entry panel
+// and the label show (a number could not give back "18.30" or a NULL).
+struct ListedFigure
 {
-public:
-    ShiftRoll() : m_cells(ShiftRollColumn::kCount) {}
-    // The query's values in order; missing ones are empty, extra ones dropped.
-    explicit ShiftRoll(const QStringList& values);
+    QString text;
+    // nullopt when the column is NULL or holds text that is not a number.
+    std::optional<double> number;
+};
 
-    // 1-based; empty outside 1..30.
-    QString cell(int column) const;
-    // Writes outside 1..30 are ignored.
-    void setCell(int column, const QString& value);
-    const QStringList& cells() const { return m_cells; }
-    // Column LOT_NO as the list query gave it.
-    QString listedLot() const { return m_listedLot; }
-
-private:
-    QStringList m_cells;
-    QString m_listedLot;
+// One listed roll of the shift production list, as ShiftList::rollOf reads a row of the list
+// query: texts as read (untrimmed), the figures with their numbers. A correction sets lotNo,
+// passCom and workerCode; the lot as listed is kept apart, since a deletion names the row by it.
+struct ShiftRoll
+{
+    QString rollNo;         // ROLL_NUM
+    QString dayGubun;       // DAY_GUBUN: D, N or V
+    QString shiftName;      // DNNAME: "(Day)", "(Night)" or "(Evening)"
+    QString fabricName;     // SNAME: "[style] worksheet - pattern"
+    ListedFigure orderKg;   // ORDER_KG
+    ListedFigure lotWeight; // X.WEIGHT: the lot's weight on the shift
+    QString ftCode;         // FT_CODE
+    QString machCode;       // MACH_CODE
+    QString machName;       // MACH_NAME: "101 호기"
+    QString styleNo;        // STYLE_NO
+    QString comCode;        // COM_CODE
+    QString customer;       // F.SNAME
+    QString wsName;         // WS_NAME
+    QString nameNo;         // NAME_NO: a key, sent back as read
+    QString gubunName;      // GUBUN_NAME
+    QString workerCode;     // INS_SCODE
+    QString workerName;     // EMP_KNAME
+    QString ordSerl;        // ORD_SERL: a key, sent back as read
+    QString iptCode;        // IPT_CODE
+    QString jobDate;        // JOB_DATE
+    QString lotNo;          // LOT_NO
+    ListedFigure rpm;       // RPM
+    ListedFigure thisCount; // THIS_COUNT: the roll counter
+    ListedFigure weight;    // WEIGHT
+    ListedFigure chimSu;    // CHIM_SU
+    QString poNo;           // PO_NO
+    QString wsSerl;         // WS_SERL: a key, sent back as read
+    QString smpNo;          // SMP_NO
+    QString bodyGubun;      // BODY_GUBUN
+    QString passCom;        // PASS_COM
+    // LOT_NO as the list query gave it.
+    QString listedLot;
 };

@@ -61,7 +61,7 @@ int workerIndex(const QVector<WorkerList::Worker>& workers, const QString& code)
 int listedRow(const QVector<ShiftRoll>& rolls, const QString& rollNumber)
 {
     for (int i = 0; i < rolls.size(); ++i) {
-        if (rolls.at(i).cell(ShiftRollColumn::ROLL_NUM).trimmed() == rollNumber) {
+        if (rolls.at(i).rollNo.trimmed() == rollNumber) {
             return i + 1;
         }
     }

@@ -110,7 +110,7 @@ signals:
     void lotSearchChanged(const QString& text);
     // The production list was read, or a roll of it changed.
     void shiftListed(const ShiftList::Result& result);
-    void listedRollChanged(int row, int column, const QString& value);
+    void listedRollChanged(int row, const ShiftRoll& roll);
 
 private:
     struct WriteTexts

@@ -27,23 +27,25 @@ void ShiftRolls::load(const ShiftList::Query& query)
     emit listed(r);
 }
 
-void ShiftRolls::setCell(int row, int column, const QString& value)
+void ShiftRolls::change(int row, const std::function<void(ShiftRoll&)>& edit)
 {
     if (row >= 1 && row <= m_rolls.size()) {
-        m_rolls[row - 1].setCell(column, value);
-        emit rollChanged(row, column, value);
+        edit(m_rolls[row - 1]);
+        emit rollChanged(row, m_rolls.at(row - 1));
     }
 }
 
 void ShiftRolls::setLot(int row, const QString& lotNo, const QString& passCom)
 {
-    setCell(row, ShiftRollColumn::LOT_NO, lotNo);
-    setCell(row, ShiftRollColumn::PASS_COM, passCom);
+    change(row, [&](ShiftRoll& roll) {
+        roll.lotNo = lotNo;
+        roll.passCom = passCom;
+    });
 }
 
 void ShiftRolls::setWorker(int row, const QString& code)
 {
-    setCell(row, ShiftRollColumn::INS_SCODE, code);
+    change(row, [&](ShiftRoll& roll) { roll.workerCode = code; });
 }
 
 std::optional<ShiftReport::Report> ShiftRolls::report()

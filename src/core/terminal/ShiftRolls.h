@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QVector>
+#include <functional>
 #include <optional>
 
 class DbSession;
@@ -35,11 +36,12 @@ public:
 
 signals:
     void listed(const ShiftList::Result& result);
-    // A cell of a listed roll changed (a corrected lot, PASS_COM or worker).
-    void rollChanged(int row, int column, const QString& value);
+    // A listed roll took a corrected lot, PASS_COM or worker.
+    void rollChanged(int row, const ShiftRoll& roll);
 
 private:
-    void setCell(int row, int column, const QString& value);
+    // The roll of a row changed by edit; rows outside the list are left alone.
+    void change(int row, const std::function<void(ShiftRoll&)>& edit);
 
     DbSession& m_session;
     OperatorDialog& m_dialog;

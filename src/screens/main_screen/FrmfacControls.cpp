@@ -283,7 +283,7 @@ void FRMFAC::attachRollPanels()
     connect(m_rollEntry, &RollEntryPanel::workerFieldTouched, t, &RollDesk::openWorkers);
 
     connect(t, &RollDesk::shiftListed, m_shiftList, &ShiftListPanel::showList);
-    connect(t, &RollDesk::listedRollChanged, m_shiftList, &ShiftListPanel::setRollCell);
+    connect(t, &RollDesk::listedRollChanged, m_shiftList, &ShiftListPanel::setRoll);
     connect(m_shiftList, &ShiftListPanel::backRequested, t, &RollDesk::leaveShiftList);
     connect(m_shiftList, &ShiftListPanel::rollChosen, t, &RollDesk::chooseListedRoll);
 

@@ -40,10 +40,10 @@ ShiftListPanel::ShiftListPanel(QWidget* parent) : ThreeDPanel(parent, QStringLit
     setBevelWidth(1);
 
     m_grid = new TouchGrid(this, QStringLiteral("SS1"));
-    m_grid->setColumns(ShiftRollColumn::kCount);
+    m_grid->setColumns(ShiftList::kColumns);
     m_grid->setRowTwips(450);
     QStringList headers;
-    for (int c = 1; c <= ShiftRollColumn::kCount; ++c) {
+    for (int c = 1; c <= ShiftList::kColumns; ++c) {
         headers << QString();
         m_grid->setColumnShown(c, false);
     }
@@ -115,10 +115,7 @@ void ShiftListPanel::showList(const ShiftList::Result& list)
     m_grid->setUpdatesEnabled(false);
     m_grid->setRows(int(m_rolls.size()));
     for (int row = 1; row <= m_rolls.size(); ++row) {
-        const ShiftRoll& roll = m_rolls.at(row - 1);
-        for (int c = 1; c <= ShiftRollColumn::kCount; ++c) {
-            m_grid->setText(c, row, roll.cell(c));
-        }
+        drawRow(row);
     }
     m_grid->setUpdatesEnabled(true);
     showTotals(int(m_rolls.size()), list.totalKg);
@@ -129,13 +126,21 @@ ShiftRoll ShiftListPanel::roll(int row) const
     return row >= 1 && row <= m_rolls.size() ? m_rolls.at(row - 1) : ShiftRoll();
 }
 
-void ShiftListPanel::setRollCell(int row, int column, const QString& value)
+void ShiftListPanel::setRoll(int row, const ShiftRoll& roll)
 {
     if (row < 1 || row > m_rolls.size()) {
         return;
     }
-    m_rolls[row - 1].setCell(column, value);
-    m_grid->setText(column, row, value);
+    m_rolls[row - 1] = roll;
+    drawRow(row);
+}
+
+void ShiftListPanel::drawRow(int row)
+{
+    const QStringList cells = ShiftList::cellsOf(m_rolls.at(row - 1));
+    for (int c = 1; c <= cells.size(); ++c) {
+        m_grid->setText(c, row, cells.at(c - 1));
+    }
 }
 
 void ShiftListPanel::showTotals(int rolls, double kg)

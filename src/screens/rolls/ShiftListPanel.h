@@ -27,8 +27,8 @@ public:
     int rollCount() const { return int(m_rolls.size()); }
     // 1-based row of SS1; rows outside the list give an empty roll.
     ShiftRoll roll(int row) const;
-    // Writes a cell of a listed roll (the corrected lot, PASS_COM or worker), in the grid too.
-    void setRollCell(int row, int column, const QString& value);
+    // Replaces a listed roll (a corrected lot, PASS_COM or worker) and redraws its row.
+    void setRoll(int row, const ShiftRoll& roll);
 
     TouchGrid* SS1() const { return m_grid; }
     ThreeDPanel* SPCNT() const { return m_count; }
@@ -45,6 +45,7 @@ signals:
 
 private:
     void showTotals(int rolls, double kg);
+    void drawRow(int row);
 
     QVector<ShiftRoll> m_rolls;
     TouchGrid* m_grid = nullptr;
