@@ -455,9 +455,15 @@ void TestBoardOrders::rollNumberWithNonDigitTail()
     MainScreen s(dayShift(), true, kNoScale, kBoardAddress);
     QVERIFY2(s.ok(), qPrintable(s.fx.error()));
     s.machineWithOneOrder(1000);
-    s.roll("M05", "2024/03/07", "D", 1, "K05-2403070X", 10);
+    // The entry shows the number made for an earlier take of the order.
     s.chooseMachine(1, 1);
-    const QString previous = s.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_NO"))->text();
+    s.click("BTNORD_1");
+    QCOMPARE(s.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_NO"))->text(),
+             QStringLiteral("K05-24030701"));
+    s.click("BTNCANCEL");
+    s.roll("M05", "2024/03/07", "D", 1, "K05-2403070X", 10);
+    // The department stays chosen after a cancel: its machine is touched again.
+    s.click("BTN_HO_1");
 
     s.click("BTNORD_1");
     const auto records = MessageBox::takeRecords();
@@ -465,10 +471,20 @@ void TestBoardOrders::rollNumberWithNonDigitTail()
     QCOMPARE(records[0].title, QStringLiteral("자료 관리"));
     QCOMPARE(records[0].icon, MessageBox::Exclamation);
     QVERIFY(records[0].text.contains("K05-2403070X"));
-    QCOMPARE(s.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_NO"))->text(), previous);
-    QCOMPARE(s.frm->terminal().rolls().entry().rollNo, previous);
+    // No number was made: the last one is not shown as this roll's.
+    QCOMPARE(s.rollEntry()->findChild<TouchLabel*>(QStringLiteral("LBLROLL_NO"))->text(), QString());
+    QCOMPARE(s.frm->terminal().rolls().entry().rollNo, QString());
     // The inspection room is still preset after the roll-number error.
     QVERIFY(s.rollEntry()->findChild<QRadioButton*>(QStringLiteral("OPTIPT_%1").arg(4))->isChecked());
+
+    // Weighed and counted, the roll is still refused: nothing is written under another number.
+    s.frm->terminal().rolls().scaleReading(QStringLiteral("12.31"));
+    s.click("BTNSAVE");
+    const auto refused = MessageBox::takeRecords();
+    QCOMPARE(refused.size(), 1);
+    QCOMPARE(refused[0].text, Expected::kNoRollNo);
+    QCOMPARE(s.value(QStringLiteral("SELECT COUNT(*) FROM MK_DAYMAKE")), QStringLiteral("1"));
+    QCOMPARE(s.shownPanel(), QStringLiteral("SP4"));
 }
 
 void TestBoardOrders::inspectionRoom_data()

@@ -35,6 +35,9 @@ inline const QString kScaleNotConnectedEng = QStringLiteral("NOT CONNECTED\r\n")
 inline const QString kSaveFailed =
     QStringLiteral("자료가 저장되지 않았습니다. 다시시도하여주십시오.     \r\n\r\n"
                    "Could not be saved. Please try again.     ");
+inline const QString kNoRollNo =
+    QStringLiteral("롤 번호가 만들어지지 않았습니다. 오더를 다시 선택하여 주십시오.     \r\n\r\n"
+                   "No roll number was made. Please choose the order again.     ");
 inline const QString kBadWeight =
     QStringLiteral("중량을 입력하여 주십시오.     \r\n\r\nEnter the weight.     ");
 inline const QString kUpdateQuestion =

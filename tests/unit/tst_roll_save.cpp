@@ -61,37 +61,47 @@ private slots:
     // The lot is checked first; the weight range includes both ends.
     void entryCheck_data()
     {
+        QTest::addColumn<QString>("rollNo");
         QTest::addColumn<QString>("lot");
         QTest::addColumn<QString>("weight");
         QTest::addColumn<int>("check");
         const int ok = int(RollSave::EntryCheck::Ok);
+        const int noRollNo = int(RollSave::EntryCheck::NoRollNo);
         const int noLot = int(RollSave::EntryCheck::NoLot);
         const int bad = int(RollSave::EntryCheck::BadWeight);
-        QTest::newRow("12.31kg") << "L1"
+        const QString roll = QStringLiteral("K05-24030701");
+        QTest::newRow("12.31kg") << roll << "L1"
                                  << "12.31kg" << ok;
-        QTest::newRow("1.0 accepted") << "L1"
+        QTest::newRow("1.0 accepted") << roll << "L1"
                                       << "1.0" << ok;
-        QTest::newRow("40.0 accepted") << "L1"
+        QTest::newRow("40.0 accepted") << roll << "L1"
                                        << "40.0kg" << ok;
-        QTest::newRow("0.0 refused") << "L1"
+        QTest::newRow("0.0 refused") << roll << "L1"
                                      << "0.0" << bad;
-        QTest::newRow("0.9 refused") << "L1"
+        QTest::newRow("0.9 refused") << roll << "L1"
                                      << "0.9" << bad;
-        QTest::newRow("40.01 refused") << "L1"
+        QTest::newRow("40.01 refused") << roll << "L1"
                                        << "40.01kg" << bad;
-        QTest::newRow("not a number refused") << "L1"
+        QTest::newRow("not a number refused") << roll << "L1"
                                               << "--kg" << bad;
-        QTest::newRow("blank lot") << "   "
+        QTest::newRow("blank lot") << roll << "   "
                                    << "12.0" << noLot;
-        QTest::newRow("lot and weight missing: only the lot") << ""
+        QTest::newRow("lot and weight missing: only the lot") << roll << ""
                                                               << "0.0" << noLot;
+        QTest::newRow("no roll number") << ""
+                                        << "L1"
+                                        << "12.31kg" << noRollNo;
+        QTest::newRow("blank roll number, all missing: only the number") << "  "
+                                                                         << ""
+                                                                         << "0.0" << noRollNo;
     }
     void entryCheck()
     {
+        QFETCH(QString, rollNo);
         QFETCH(QString, lot);
         QFETCH(QString, weight);
         QFETCH(int, check);
-        QCOMPARE(int(RollSave::checkEntry(lot, weight)), check);
+        QCOMPARE(int(RollSave::checkEntry(rollNo, lot, weight)), check);
     }
 
     // Single precision at every step: the figures the mill has always recorded.

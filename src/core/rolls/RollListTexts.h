@@ -20,6 +20,9 @@ inline const QString kServerError =
                   QStringLiteral("Server not connected, please contact the administrator     "));
 
 // Roll save.
+inline const QString kNoRollNo =
+    bilingualText(QStringLiteral("롤 번호가 만들어지지 않았습니다. 오더를 다시 선택하여 주십시오.     "),
+                  QStringLiteral("No roll number was made. Please choose the order again.     "));
 inline const QString kNoLot = bilingualText(QStringLiteral("LOT NO를 입력하여 주십시오.     "),
                                             QStringLiteral("Enter the LOT NO.     "));
 inline const QString kBadWeight =

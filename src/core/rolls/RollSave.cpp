@@ -42,8 +42,12 @@ bool weightInRange(float weight)
     return weight >= 1.0f && weight <= 40.0f;
 }
 
-EntryCheck checkEntry(const QString& lotCaption, const QString& weightCaption)
+EntryCheck checkEntry(const QString& rollNo, const QString& lotCaption, const QString& weightCaption)
 {
+    // A roll number that could not be made must not be replaced by the last roll's.
+    if (rollNo.trimmed().isEmpty()) {
+        return EntryCheck::NoRollNo;
+    }
     if (lotCaption.trimmed().isEmpty()) {
         return EntryCheck::NoLot;
     }

@@ -12,16 +12,16 @@
 // insert and the values of the roll record the label prints from.
 namespace RollSave {
 
-// What the save refuses before starting a transaction. The lot is checked first, so with both
-// missing only the lot message shows.
-enum class EntryCheck { Ok, NoLot, BadWeight };
+// What the save refuses before starting a transaction. The roll number is checked first, then
+// the lot, so with several missing only the first message shows.
+enum class EntryCheck { Ok, NoRollNo, NoLot, BadWeight };
 
 // The scale weight of a weight caption: every "kg" removed, blanks trimmed; empty reads as 0.
 // nullopt when the rest is not a plain decimal number.
 std::optional<float> weightOf(const QString& caption);
 // 1.0 to 40.0 kg, both ends included.
 bool weightInRange(float weight);
-EntryCheck checkEntry(const QString& lotCaption, const QString& weightCaption);
+EntryCheck checkEntry(const QString& rollNo, const QString& lotCaption, const QString& weightCaption);
 
 // The recorded weight: a 0.25 % allowance for customer "0002", then up to the next tenth of a
 // kilogram, dropping an excess below 0.01 kg. Every step is kept in single precision, as the

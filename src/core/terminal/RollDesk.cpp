@@ -51,6 +51,8 @@ void RollDesk::startRoll(const OrderEntry& order)
 
 void RollDesk::numberRoll()
 {
+    // A number that cannot be made leaves none, not the last roll's: the save refuses it.
+    m_entry.rollNo.clear();
     try {
         const WorkOrder& order = m_orders.takenOrder();
         const QString highest = BoardReads::highestRollNo(m_links.session, order.machCode, order.orderDate);
@@ -120,7 +122,11 @@ void RollDesk::save()
         return;
     }
     const RollSave::Inputs in = saveInputs();
-    const RollSave::EntryCheck check = RollSave::checkEntry(in.lotNo, in.weightCaption);
+    const RollSave::EntryCheck check = RollSave::checkEntry(in.rollNo, in.lotNo, in.weightCaption);
+    if (check == RollSave::EntryCheck::NoRollNo) {
+        m_links.dialog.tell(RollListTexts::kNoRollNo, RollListTexts::kSaveTitle, Icon::Exclamation);
+        return;
+    }
     if (check == RollSave::EntryCheck::NoLot) {
         m_links.dialog.tell(RollListTexts::kNoLot, RollListTexts::kSaveTitle, Icon::Exclamation);
         return;
