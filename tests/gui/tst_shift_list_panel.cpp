@@ -21,7 +21,7 @@ private slots:
     void columns();
     void listAndTotals();
     void emptyListShowsZeroTotals();
-    void refusedQueryKeepsTheTotals();
+    void refusedQueryLeavesNoTotals();
     void chooseARow();
     void headerTouchIsIgnored();
     void backButton();
@@ -130,15 +130,17 @@ void TstShiftListPanel::emptyListShowsZeroTotals()
     QCOMPARE(caption("SPKG"), QStringLiteral("0.00  (Kg)"));
 }
 
-void TstShiftListPanel::refusedQueryKeepsTheTotals()
+void TstShiftListPanel::refusedQueryLeavesNoTotals()
 {
     list(dayShift());
+    QCOMPARE(caption("SPCNT"), QStringLiteral("12"));
     QVERIFY(m_db->exec(QStringLiteral("DROP TABLE TSL15")));
-    // The server message is the terminal's (tst_terminal_road).
+    // The server message is the terminal's (tst_terminal_road). The last list's totals would
+    // stand beside an empty grid as if they were this one's.
     QCOMPARE(list(dayShift()), ShiftList::Result::Status::Refused);
     QCOMPARE(grid()->rowCount(), 0);
-    QCOMPARE(caption("SPCNT"), QStringLiteral("12"));
-    QCOMPARE(caption("SPKG"), QStringLiteral("1,234.50  (Kg)"));
+    QCOMPARE(caption("SPCNT"), QString());
+    QCOMPARE(caption("SPKG"), QString());
 }
 
 void TstShiftListPanel::chooseARow()

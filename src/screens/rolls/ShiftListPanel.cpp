@@ -103,6 +103,10 @@ void ShiftListPanel::showList(const ShiftList::Result& list)
     switch (list.status) {
     case Status::Refused:
     case Status::Failed:
+        // No figures: the last list's would belong to another shift or machine, and zero would
+        // say the shift made nothing.
+        m_count->setCaption(QString());
+        m_kg->setCaption(QString());
         return;
     case Status::Empty:
         // Zero totals rather than the last list's, which would belong to another shift or machine.
